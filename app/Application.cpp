@@ -1,0 +1,128 @@
+#include "app/Application.h"
+
+#include "app/LocalDrive.h"
+#include "app/OpenDataStore.h"
+#include "app/SingleInstance.h"
+#include "app/SplashWindow.h"
+#include "app/srvMain.h"
+#include "common/Prompt.h"
+#include "common/Version.h"
+#include "settings/CurrentSettings.h"
+#include "settings/SettingsStore.h"
+#include "store/Database.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QTimer>
+
+Application::Environment Application::Environment::system()
+{
+    Environment env;
+    env.folders = Folders::system();
+    env.instanceFolder = SingleInstance::defaultFolder();
+    return env;
+}
+
+Application::Application(const Environment &environment, Prompt &prompt, QObject *parent)
+    : QObject(parent), m_env(environment), m_prompt(prompt), m_db(std::make_unique<Database>())
+{
+}
+
+Application::~Application()
+{
+    closeSplash();
+    m_main.reset();
+    m_db->close();
+}
+
+QWidget *Application::splash() const
+{
+    return m_splash.data();
+}
+
+Application::Outcome Application::start()
+{
+    QCoreApplication::setApplicationName(Version::applicationTitle());
+
+    m_instance = std::make_unique<SingleInstance>(Version::applicationTitle(), m_env.instanceFolder);
+    if (!m_instance->acquire())
+        return Outcome::AnotherInstance;
+
+    if (!createMainWindow()) {
+        closeSplash();
+        m_main.reset();
+        return Outcome::Failed;
+    }
+    connect(m_instance.get(), &SingleInstance::activationRequested, m_main.get(), &srvMain::bringToFront);
+
+    CurrentSettings &current = CurrentSettings::current();
+    current = CurrentSettings::load(*m_db, *m_settings, m_env.folders, m_dataFolder, m_motherService);
+    m_main->setWindowTitle(current.caption);
+    m_main->show();
+    if (m_startTimer)
+        m_startTimer->start();
+    return Outcome::Running;
+}
+
+bool Application::createMainWindow()
+{
+    m_main = std::make_unique<srvMain>();
+    if (m_env.showSplash) {
+        m_splash = new SplashWindow;
+        m_splash->show();
+    }
+
+    if (!LocalDrive::isLocal(m_env.folders.program, m_env.mountInfoFile)) {
+        m_prompt.error(QStringLiteral("Грешка"),
+                       QStringLiteral("Не се опитвайте да стартирате тази програма през мрежата!\r"
+                                      "Програмата е предвидена да работи само на локален компютър!"));
+        return false;
+    }
+
+    // The one-second start-up timer: the splash stays up until it fires.
+    m_startTimer = new QTimer(m_main.get());
+    m_startTimer->setObjectName(QStringLiteral("StartTimer"));
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(1000);
+    connect(m_startTimer, &QTimer::timeout, this, &Application::closeSplash);
+    m_startTimer->start();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_main->place(screen->geometry());
+
+    m_settings = std::make_unique<SettingsStore>(m_env.folders.settingsFile());
+    return openDataStore();
+}
+
+bool Application::openDataStore()
+{
+    OpenDataStore opener(*m_db, *m_settings, m_env.folders, m_prompt);
+    std::unique_ptr<QProgressDialog> progress;
+    opener.setCopyObserver([&](const QString &file, int index, int count) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(m_main.get());
+            progress->setWindowTitle(QStringLiteral("Копиране на файл с дневни отчети ..."));
+            progress->setCancelButton(nullptr);
+            progress->setRange(0, count);
+            progress->setMinimumDuration(0);
+        }
+        progress->setLabelText(file);
+        progress->setValue(index);
+        QCoreApplication::processEvents();
+    });
+    const bool ok = opener.run();
+    m_firstRun = opener.firstRun();
+    m_dataFolder = opener.dataFolder();
+    m_motherService = opener.motherServiceName();
+    return ok;
+}
+
+void Application::closeSplash()
+{
+    if (m_splash) {
+        m_splash->close();
+        delete m_splash.data();
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "settings/Folders.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class Database;
+class Prompt;
+class SettingsStore;
+class SingleInstance;
+class SplashWindow;
+class srvMain;
+class QTimer;
+
+// The program's start-up: single instance, local-disk check, splash, data
+// folder, database and current settings, then the main window.
+class Application : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Environment
+    {
+        Folders folders;
+        QString instanceFolder;                                   // lock and socket
+        QString mountInfoFile = QStringLiteral("/proc/self/mountinfo");
+        bool showSplash = true;
+
+        static Environment system();
+    };
+
+    enum class Outcome { Running, AnotherInstance, Failed };
+
+    Application(const Environment &environment, Prompt &prompt, QObject *parent = nullptr);
+    ~Application() override;
+
+    Outcome start();
+
+    srvMain *mainWindow() const { return m_main.get(); }
+    Database &database() const { return *m_db; }
+    SettingsStore &settings() const { return *m_settings; }
+    bool firstRun() const { return m_firstRun; }
+    QString dataFolder() const { return m_dataFolder; }
+    QWidget *splash() const;
+
+    // Opens the data store again (after an archive or restore closed it).
+    bool openDataStore();
+
+private:
+    bool createMainWindow();
+    void closeSplash();
+
+    Environment m_env;
+    Prompt &m_prompt;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<srvMain> m_main;
+    QPointer<SplashWindow> m_splash;
+    QTimer *m_startTimer = nullptr;
+    bool m_firstRun = false;
+    QString m_dataFolder;
+    QString m_motherService;
+};

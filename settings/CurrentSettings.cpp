@@ -1,0 +1,104 @@
+#include "settings/CurrentSettings.h"
+
+#include "common/Version.h"
+#include "settings/Folders.h"
+#include "settings/SettingsStore.h"
+#include "store/Database.h"
+#include "store/StoreError.h"
+
+#include <QVariant>
+
+namespace {
+
+// Each Shop field on its own: one that an old file lacks reads as empty.
+QString shopField(Database &db, const QString &field)
+{
+    try {
+        return db
+            .scalar(QStringLiteral("SELECT %1 FROM Shop ORDER BY rowid LIMIT 1").arg(Database::quoted(field)))
+            .toString();
+    } catch (const StoreError &) {
+        return QString();
+    }
+}
+
+void writeDefaults(SettingsStore &store, const Folders &folders)
+{
+    auto ensureBool = [&](const char *name, bool value) {
+        if (!store.contains(QString::fromUtf8(name)))
+            store.setBoolean(QString::fromUtf8(name), value);
+    };
+    auto ensureString = [&](const char *name, const QString &value) {
+        if (!store.contains(QString::fromUtf8(name)))
+            store.setString(QString::fromUtf8(name), value);
+    };
+    ensureBool("Auto archive on exit", true);
+    ensureBool("Auto archive on time", false);
+    if (!store.contains(QStringLiteral("Time Interval")))
+        store.setInteger(QStringLiteral("Time Interval"), 1);
+    ensureString("Archives dir", folders.documents + QStringLiteral("Service Archives"));
+    ensureString("Serv. orders dir", folders.documents + QStringLiteral("Service orders"));
+    ensureBool("Logo", false);
+    ensureBool("Logo align left", false);
+    ensureString("Self Advertising", QString());
+}
+
+} // namespace
+
+int CurrentSettings::archiveIntervalMinutes() const
+{
+    if (!chkArchTime)
+        return 0;
+    switch (cmbMin) {
+    case 0:
+        return 15;
+    case 2:
+        return 60;
+    default:
+        return 30;
+    }
+}
+
+QString CurrentSettings::captionFor(const QString &shopName, const QString &motherServiceName)
+{
+    // The first letter is a Latin capital M, as the shop has always seen it.
+    QString caption = QStringLiteral("Mагазин ") + shopName + QStringLiteral(" - ") + Version::text();
+    if (!motherServiceName.isEmpty())
+        caption += QStringLiteral(" - дистрибуция ") + motherServiceName;
+    return caption;
+}
+
+CurrentSettings CurrentSettings::load(Database &db, SettingsStore &store, const Folders &folders,
+                                      const QString &dataFolder, const QString &motherServiceName)
+{
+    CurrentSettings s;
+    s.eShopName = shopField(db, QStringLiteral("Shop"));
+    s.eShopAdres = shopField(db, QStringLiteral("ShopAddr"));
+    s.eFirm = shopField(db, QStringLiteral("Firm"));
+    s.eAdres = shopField(db, QStringLiteral("FirmAddr"));
+    s.eMol = shopField(db, QStringLiteral("MOL"));
+    s.eBul = shopField(db, QStringLiteral("Bulstat"));
+    s.eVat = shopField(db, QStringLiteral("Vat"));
+    s.chkDDS = shopField(db, QStringLiteral("DDS")).toInt() != 0;
+
+    s.motherService = motherServiceName;
+    s.caption = captionFor(s.eShopName, motherServiceName);
+
+    writeDefaults(store, folders);
+    s.chkArchAuto = store.boolean(QStringLiteral("Auto archive on exit"), true);
+    s.chkArchTime = store.boolean(QStringLiteral("Auto archive on time"), false);
+    s.cmbMin = store.integer(QStringLiteral("Time Interval"), 1);
+    s.eDirArch = store.string(QStringLiteral("Archives dir"));
+    s.chkPrintLogo = store.boolean(QStringLiteral("Logo"), false);
+    s.rbLogoLeft = store.boolean(QStringLiteral("Logo align left"), false);
+    s.advMemo = store.string(QStringLiteral("Self Advertising"));
+    s.eDirServ = store.string(QStringLiteral("Serv. orders dir"));
+    s.logoPath = dataFolder + QStringLiteral("logo.jpg");
+    return s;
+}
+
+CurrentSettings &CurrentSettings::current()
+{
+    static CurrentSettings settings;
+    return settings;
+}

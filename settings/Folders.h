@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The folders the program works with, each kept with a trailing separator.
+// Tests build their own set in a temporary folder.
+struct Folders
+{
+    QString documents; // the user's documents folder; empty when unknown
+    QString config;    // where the settings files live
+    QString program;   // the folder of the executable
+
+    // The folders of this user and this executable.
+    static Folders system();
+
+    // The settings key of the program and the read-only mother-service key.
+    QString settingsFile() const;
+    QString motherServiceFile() const;
+
+    // The data folder proposed on first run.
+    QString defaultDataFolder() const;
+
+    static QString withSeparator(const QString &folder);
+};

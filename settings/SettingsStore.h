@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QSettings;
+
+// One key of the per-user settings store: an INI file readable by its owner
+// only. Value names match whatever their letter case ("LOGO" is "Logo"), and a
+// value written under another case keeps the spelling already in the file.
+// Booleans are kept as 0 and 1.
+class SettingsStore
+{
+public:
+    explicit SettingsStore(const QString &filePath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    QString filePath() const { return m_path; }
+    bool exists() const; // the key (file) is there at all
+
+    bool contains(const QString &name) const;
+    QVariant value(const QString &name, const QVariant &fallback = {}) const;
+    QString string(const QString &name, const QString &fallback = {}) const;
+    int integer(const QString &name, int fallback = 0) const;
+    bool boolean(const QString &name, bool fallback = false) const;
+
+    void setString(const QString &name, const QString &value);
+    void setInteger(const QString &name, int value);
+    void setBoolean(const QString &name, bool value);
+    void remove(const QString &name);
+
+    // Values of a subkey (a group of the file), for stored layouts.
+    QByteArray bytes(const QString &subkey, const QString &name) const;
+    void setBytes(const QString &subkey, const QString &name, const QByteArray &value);
+
+    // Writes pending changes and keeps the file private.
+    void sync();
+
+private:
+    QString actualName(const QString &name) const;
+    void write(const QString &name, const QVariant &value);
+
+    QString m_path;
+    QSettings *m_settings;
+};

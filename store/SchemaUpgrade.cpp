@@ -1,0 +1,162 @@
+#include "store/SchemaUpgrade.h"
+
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/StoreError.h"
+#include "store/Transaction.h"
+
+namespace SchemaUpgrade {
+
+namespace {
+
+const QString FactData = QStringLiteral("FactData");
+const QString FactStocks = QStringLiteral("FactStocks");
+
+void addField(Database &db, const QString &table, const QString &name, Schema::Type type, int width = 0)
+{
+    Schema::Field f{name, type, width, false, false, false};
+    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Database::quoted(table), Schema::declaration(f)));
+}
+
+void addMissing(Database &db, const QString &table, const QString &name, Schema::Type type, int width = 0)
+{
+    if (!db.hasField(table, name, Qt::CaseInsensitive))
+        addField(db, table, name, type, width);
+}
+
+// The document number written in FactNo, leading zeros ignored.
+qlonglong documentNumber(const QString &factNo)
+{
+    bool ok = false;
+    const QString trimmed = factNo.trimmed();
+    const qlonglong number = trimmed.toLongLong(&ok, 10);
+    if (!ok || trimmed.startsWith(QLatin1Char('+')) || trimmed.startsWith(QLatin1Char('-')))
+        throw StoreError(QStringLiteral("Document number \"%1\" is not a number").arg(factNo));
+    return number;
+}
+
+void bankAccounts(Database &db)
+{
+    if (db.hasTable(QStringLiteral("NewBank")))
+        return;
+    const Schema::Table *t = Schema::table(QStringLiteral("NewBank"));
+    QStringList columns;
+    for (const Schema::Field &f : t->fields)
+        columns << Schema::declaration(f);
+    db.exec(QStringLiteral("CREATE TABLE \"NewBank\" (%1)").arg(columns.join(QStringLiteral(", "))));
+}
+
+void invoiceNumbering(Database &db)
+{
+    if (db.hasField(FactData, QStringLiteral("idFact"), Qt::CaseSensitive))
+        return;
+    addMissing(db, FactData, QStringLiteral("idFact"), Schema::Type::Long);
+    addMissing(db, FactData, QStringLiteral("idBank"), Schema::Type::Short);
+    addMissing(db, FactData, QStringLiteral("sumCash"), Schema::Type::Single);
+    addMissing(db, FactData, QStringLiteral("Anulated"), Schema::Type::Bool);
+    addMissing(db, FactData, QStringLiteral("idType"), Schema::Type::Short);
+    addMissing(db, FactData, QStringLiteral("idClient"), Schema::Type::Short);
+
+    const bool hasSumBank = db.hasField(FactData, QStringLiteral("sumBank"), Qt::CaseInsensitive);
+    Statement rows = db.prepare(hasSumBank
+                                    ? QStringLiteral("SELECT rowid, FactNo, EndSum, sumBank, Deleted FROM FactData ORDER BY rowid")
+                                    : QStringLiteral("SELECT rowid, FactNo, EndSum, NULL, Deleted FROM FactData ORDER BY rowid"));
+    Statement write = db.prepare(QStringLiteral(
+        "UPDATE FactData SET idFact = ?, sumCash = ?, idBank = 0, Anulated = ?, idType = 0 WHERE rowid = ?"));
+    while (rows.step()) {
+        QVariant cash;
+        if (!hasSumBank)
+            cash = rows.value(2);
+        else if (!rows.isNull(2) && !rows.isNull(3))
+            cash = rows.real(2) - rows.real(3);
+        const QString deleted = rows.text(4);
+        const bool annulled = !deleted.isEmpty() && deleted.contains(QStringLiteral("Анулирана"));
+        write.reset();
+        write.bindAll({documentNumber(rows.text(1)), cash, annulled, rows.integer(0)}).exec();
+    }
+
+    addMissing(db, FactStocks, QStringLiteral("idFact"), Schema::Type::Long);
+    Statement lines = db.prepare(QStringLiteral("SELECT rowid, FactNo FROM FactStocks ORDER BY rowid"));
+    Statement writeLine = db.prepare(QStringLiteral("UPDATE FactStocks SET idFact = ? WHERE rowid = ?"));
+    while (lines.step()) {
+        writeLine.reset();
+        writeLine.bindAll({documentNumber(lines.text(1)), lines.integer(0)}).exec();
+    }
+}
+
+void clientContact(Database &db)
+{
+    if (!db.hasField(QStringLiteral("Clients"), QStringLiteral("Contact"), Qt::CaseSensitive))
+        addField(db, QStringLiteral("Clients"), QStringLiteral("Contact"), Schema::Type::Text, 50);
+}
+
+void vatRegistration(Database &db)
+{
+    const QString shop = QStringLiteral("Shop");
+    if (db.hasField(shop, QStringLiteral("DDS"), Qt::CaseSensitive))
+        return;
+    addField(db, shop, QStringLiteral("DDS"), Schema::Type::Bool);
+    // A shop from an old database is taken to be registered for VAT.
+    const QVariant first = db.scalar(QStringLiteral("SELECT rowid FROM Shop ORDER BY rowid LIMIT 1"));
+    if (first.isValid())
+        db.update(shop, {{QStringLiteral("DDS"), true}}, QStringLiteral("rowid = ?"), {first});
+    else
+        db.insert(shop, {{QStringLiteral("DDS"), true}});
+}
+
+void vatNumbers(Database &db)
+{
+    addMissing(db, QStringLiteral("Shop"), QStringLiteral("Vat"), Schema::Type::Text, 15);
+    addMissing(db, QStringLiteral("Clients"), QStringLiteral("Vat"), Schema::Type::Text, 15);
+    addMissing(db, FactData, QStringLiteral("clientVat"), Schema::Type::Text, 15);
+}
+
+void ownWorkValue(Database &db)
+{
+    addMissing(db, QStringLiteral("serv_orders"), QStringLiteral("InnerValue"), Schema::Type::Single);
+}
+
+void linesIndex(Database &db)
+{
+    if (db.hasIndex(FactStocks, QStringLiteral("FactNo")))
+        db.exec(QStringLiteral("DROP INDEX \"FactNo\""));
+}
+
+} // namespace
+
+void run(Database &db)
+{
+    // One transaction for the whole upgrade: a failed step leaves the file
+    // exactly as it was, and an up-to-date file is only read.
+    Transaction tx(db);
+
+    db.exec(QStringLiteral("SAVEPOINT bank_accounts"));
+    try {
+        bankAccounts(db);
+        db.exec(QStringLiteral("RELEASE bank_accounts"));
+    } catch (const StoreError &) {
+        // Not essential: the bank account window reports a missing table itself.
+        db.exec(QStringLiteral("ROLLBACK TO bank_accounts"));
+        db.exec(QStringLiteral("RELEASE bank_accounts"));
+    }
+
+    invoiceNumbering(db);
+    clientContact(db);
+    vatRegistration(db);
+    vatNumbers(db);
+    ownWorkValue(db);
+
+    db.exec(QStringLiteral("SAVEPOINT lines_index"));
+    try {
+        linesIndex(db);
+        db.exec(QStringLiteral("RELEASE lines_index"));
+    } catch (const StoreError &) {
+        // An index that cannot be dropped changes nothing the program relies on.
+        db.exec(QStringLiteral("ROLLBACK TO lines_index"));
+        db.exec(QStringLiteral("RELEASE lines_index"));
+    }
+
+    tx.commit();
+}
+
+} // namespace SchemaUpgrade

@@ -1,0 +1,13 @@
+#pragma once
+
+class Database;
+
+// Brings a database made by an earlier version of the program up to date.
+// Each step checks for itself whether it is needed, so an up-to-date file is
+// left untouched. The whole upgrade runs in one transaction: a failure in a step that matters
+// throws StoreError and leaves the file exactly as it was.
+namespace SchemaUpgrade {
+
+void run(Database &db);
+
+} // namespace SchemaUpgrade

@@ -1,0 +1,182 @@
+#include "Fixtures.h"
+#include "settings/DatabaseKey.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/SchemaUpgrade.h"
+#include "store/StoreError.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A database as an early version of the program left it: invoices numbered
+// only by text, no payment split, no VAT fields, no bank accounts table.
+void makeOldDatabase(Database &db, bool withSumBank)
+{
+    db.exec(QStringLiteral("CREATE TABLE serv_orders (idPor INTEGER PRIMARY KEY, ClientNames VARCHAR(40), Suma DOUBLE)"));
+    db.exec(QStringLiteral("CREATE TABLE Services (id INTEGER PRIMARY KEY, Name VARCHAR(35))"));
+    db.exec(QStringLiteral("CREATE TABLE Shop (id INTEGER, Shop VARCHAR(30), Firm VARCHAR(35))"));
+    db.exec(QStringLiteral("CREATE TABLE Clients (id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(30) NOT NULL)"));
+    db.exec(withSumBank ? QStringLiteral("CREATE TABLE FactData (id INTEGER PRIMARY KEY AUTOINCREMENT, FactNo VARCHAR(10) NOT NULL, "
+                                         "EndSum DOUBLE, sumBank DOUBLE, Deleted VARCHAR(25))")
+                        : QStringLiteral("CREATE TABLE FactData (id INTEGER PRIMARY KEY AUTOINCREMENT, FactNo VARCHAR(10) NOT NULL, "
+                                         "EndSum DOUBLE, Deleted VARCHAR(25))"));
+    db.exec(QStringLiteral("CREATE TABLE FactStocks (id INTEGER PRIMARY KEY AUTOINCREMENT, FactNo VARCHAR(10), Stooka VARCHAR(50))"));
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX FactNo ON FactStocks (FactNo)"));
+    db.exec(QStringLiteral("INSERT INTO Services VALUES (0, 'Собствен сервиз')"));
+}
+
+QVariantList column(Database &db, const QString &sql)
+{
+    QVariantList values;
+    Statement st = db.prepare(sql);
+    while (st.step())
+        values << st.value(0);
+    return values;
+}
+
+QString schemaText(Database &db)
+{
+    QStringList all;
+    for (const QVariant &v : column(db, QStringLiteral("SELECT coalesce(sql, name) FROM sqlite_master ORDER BY name")))
+        all << v.toString();
+    return all.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestSchemaUpgrade : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    Database m_db;
+
+private slots:
+    void init()
+    {
+        m_path = m_dir.filePath(QStringLiteral("old.mdb"));
+        QFile::remove(m_path);
+        m_db.open(m_path, DatabaseKey::builtIn(), true);
+    }
+
+    void cleanup() { m_db.close(); }
+
+    void oldDatabaseBroughtUpToDate()
+    {
+        makeOldDatabase(m_db, true);
+        m_db.exec(QStringLiteral("INSERT INTO FactData (FactNo, EndSum, sumBank, Deleted) VALUES "
+                                 "('0000000123', 100.5, 40, NULL), "
+                                 "('0000000124', 80, NULL, 'Анулирана на 01.02.2005'), "
+                                 "('0000000125', NULL, 10, 'бележка'), "
+                                 "('0000000007', 10, 10, '')"));
+        m_db.exec(QStringLiteral("INSERT INTO FactStocks (FactNo, Stooka) VALUES ('0000000123', 'Ремонт'), ('0000000124', 'Части')"));
+        m_db.exec(QStringLiteral("INSERT INTO Shop (id, Shop) VALUES (1, 'Витоша')"));
+
+        SchemaUpgrade::run(m_db);
+
+        QVERIFY(m_db.hasTable(QStringLiteral("NewBank")));
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM NewBank")).toInt(), 0);
+        QCOMPARE(m_db.fields(QStringLiteral("NewBank")),
+                 (QStringList{"id", "Bank", "IBAN", "BIC", "DDS"}));
+
+        QCOMPARE(column(m_db, QStringLiteral("SELECT idFact FROM FactData ORDER BY id")), (QVariantList{123, 124, 125, 7}));
+        QCOMPARE(column(m_db, QStringLiteral("SELECT sumCash FROM FactData ORDER BY id")),
+                 (QVariantList{60.5, QVariant(), QVariant(), 0.0}));
+        QCOMPARE(column(m_db, QStringLiteral("SELECT Anulated FROM FactData ORDER BY id")), (QVariantList{0, 1, 0, 0}));
+        QCOMPARE(column(m_db, QStringLiteral("SELECT idBank || '/' || idType FROM FactData ORDER BY id")),
+                 (QVariantList{"0/0", "0/0", "0/0", "0/0"}));
+        QVERIFY(m_db.hasField(QStringLiteral("FactData"), QStringLiteral("idClient"), Qt::CaseSensitive));
+        QVERIFY(m_db.hasField(QStringLiteral("FactData"), QStringLiteral("clientVat"), Qt::CaseSensitive));
+        QCOMPARE(column(m_db, QStringLiteral("SELECT idFact FROM FactStocks ORDER BY id")), (QVariantList{123, 124}));
+
+        QVERIFY(m_db.hasField(QStringLiteral("Clients"), QStringLiteral("Contact"), Qt::CaseSensitive));
+        QVERIFY(m_db.hasField(QStringLiteral("Clients"), QStringLiteral("Vat"), Qt::CaseSensitive));
+        QVERIFY(m_db.hasField(QStringLiteral("Shop"), QStringLiteral("Vat"), Qt::CaseSensitive));
+        QCOMPARE(column(m_db, QStringLiteral("SELECT Shop || ':' || DDS FROM Shop")), (QVariantList{"Витоша:1"}));
+        QVERIFY(m_db.hasField(QStringLiteral("serv_orders"), QStringLiteral("InnerValue"), Qt::CaseSensitive));
+        QVERIFY(!m_db.hasIndex(QStringLiteral("FactStocks"), QStringLiteral("FactNo")));
+        QVERIFY(!m_db.inTransaction());
+    }
+
+    void withoutSumBankCashIsTheWholeSum()
+    {
+        makeOldDatabase(m_db, false);
+        m_db.exec(QStringLiteral("INSERT INTO FactData (FactNo, EndSum) VALUES ('0000000001', 55.5), ('0000000002', NULL)"));
+        SchemaUpgrade::run(m_db);
+        QCOMPARE(column(m_db, QStringLiteral("SELECT sumCash FROM FactData ORDER BY id")), (QVariantList{55.5, QVariant()}));
+        // An empty Shop table gets its one record, registered for VAT.
+        QCOMPARE(column(m_db, QStringLiteral("SELECT DDS FROM Shop")), (QVariantList{1}));
+    }
+
+    // A document number that is no number stops the upgrade, and nothing of
+    // it stays behind: not the fields, not the rows, not the new table.
+    void failedUpgradeLeavesTheFileAsItWas_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("factNo");
+        QTest::newRow("header") << "FactData" << "12A";
+        QTest::newRow("line") << "FactStocks" << "x-001";
+        QTest::newRow("empty") << "FactData" << "";
+    }
+
+    void failedUpgradeLeavesTheFileAsItWas()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, factNo);
+        makeOldDatabase(m_db, true);
+        m_db.exec(QStringLiteral("INSERT INTO FactData (FactNo, EndSum, sumBank) VALUES ('0000000001', 1, 1)"));
+        m_db.exec(QStringLiteral("INSERT INTO %1 (FactNo) VALUES (?)").arg(table), {factNo});
+        m_db.close();
+        const QByteArray before = Fixtures::fileHash(m_path);
+        m_db.open(m_path, DatabaseKey::builtIn());
+
+        QVERIFY_THROWS_EXCEPTION(StoreError, SchemaUpgrade::run(m_db));
+        QVERIFY(!m_db.inTransaction());
+        QVERIFY(!m_db.hasTable(QStringLiteral("NewBank")));
+        QVERIFY(!m_db.hasField(QStringLiteral("FactData"), QStringLiteral("idFact"), Qt::CaseInsensitive));
+        m_db.close();
+        QCOMPARE(Fixtures::fileHash(m_path), before);
+    }
+
+    void upToDateDatabaseIsNotTouched()
+    {
+        m_db.close();
+        Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn(), QStringLiteral("old.mdb"));
+        m_db.open(m_path, DatabaseKey::builtIn());
+        m_db.insert(QStringLiteral("Shop"), {{QStringLiteral("Shop"), QStringLiteral("Витоша")}, {QStringLiteral("DDS"), false}});
+        m_db.close();
+        const QByteArray before = Fixtures::fileHash(m_path);
+
+        m_db.open(m_path, DatabaseKey::builtIn());
+        const QString schema = schemaText(m_db);
+        const qlonglong changes = m_db.totalChanges();
+        SchemaUpgrade::run(m_db);
+        SchemaUpgrade::run(m_db);
+        QCOMPARE(m_db.totalChanges(), changes);
+        QCOMPARE(schemaText(m_db), schema);
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT DDS FROM Shop")).toInt(), 0);
+        m_db.close();
+        QCOMPARE(Fixtures::fileHash(m_path), before);
+    }
+
+    // Steps that find their field in any letter case do not add it twice;
+    // the invoice step looks for "idFact" exactly as the program writes it.
+    void fieldNamesInOtherCase()
+    {
+        makeOldDatabase(m_db, true);
+        m_db.exec(QStringLiteral("ALTER TABLE Shop ADD COLUMN VAT VARCHAR(15)"));
+        m_db.exec(QStringLiteral("ALTER TABLE serv_orders ADD COLUMN innervalue FLOAT"));
+        SchemaUpgrade::run(m_db);
+        QCOMPARE(m_db.fields(QStringLiteral("Shop")).filter(QStringLiteral("vat"), Qt::CaseInsensitive), QStringList{"VAT"});
+        QCOMPARE(m_db.fields(QStringLiteral("serv_orders")).filter(QStringLiteral("innervalue"), Qt::CaseInsensitive),
+                 QStringList{"innervalue"});
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM FactData WHERE clientvat IS NULL")).toInt(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchemaUpgrade)
+#include "test_schema_upgrade.moc"
