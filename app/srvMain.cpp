@@ -14,7 +14,7 @@ void srvMain::place(const QRect &screen)
 {
     if (screen.width() > 1024) {
         resize(DesignedWidth, DesignedHeight);
-        move(screen.center() - QPoint(DesignedWidth / 2, DesignedHeight / 2));
+        move(screen.x() + (screen.width() - DesignedWidth) / 2, screen.y() + (screen.height() - DesignedHeight) / 2);
         setWindowState(windowState() & ~Qt::WindowMaximized);
     } else {
         move(screen.topLeft() + QPoint(5, 5));

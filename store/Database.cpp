@@ -244,7 +244,10 @@ qlonglong Database::totalChanges() const
 
 QString Database::quoted(const QString &identifier)
 {
+    // Back-quotes, not double quotes: the engine reads a double-quoted name
+    // that matches no column as a string literal, which would turn a missing
+    // field into its own name instead of an error.
     QString q = identifier;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    q.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + q + QLatin1Char('`');
 }
