@@ -4,6 +4,7 @@
 #include "app/OpenDataStore.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
+#include "app/AppContext.h"
 #include "app/srvMain.h"
 #include "common/Prompt.h"
 #include "common/Version.h"
@@ -57,12 +58,21 @@ Application::Outcome Application::start()
     }
     connect(m_instance.get(), &SingleInstance::activationRequested, m_main.get(), &srvMain::bringToFront);
 
+    AppContext context;
+    context.db = m_db.get();
+    context.settings = m_settings.get();
+    context.prompt = &m_prompt;
+    context.folders = m_env.folders;
+    context.dataFolder = m_dataFolder;
+    context.firstRun = m_firstRun;
+    m_main->setContext(context);
+
     CurrentSettings &current = CurrentSettings::current();
     current = CurrentSettings::load(*m_db, *m_settings, m_env.folders, m_dataFolder, m_motherService);
     m_main->setWindowTitle(current.caption);
     m_main->show();
-    if (m_startTimer)
-        m_startTimer->start();
+    if (m_splash)
+        m_splash->raise();
     return Outcome::Running;
 }
 
@@ -81,13 +91,8 @@ bool Application::createMainWindow()
         return false;
     }
 
-    // The one-second start-up timer: the splash stays up until it fires.
-    m_startTimer = new QTimer(m_main.get());
-    m_startTimer->setObjectName(QStringLiteral("StartTimer"));
-    m_startTimer->setSingleShot(true);
-    m_startTimer->setInterval(1000);
-    connect(m_startTimer, &QTimer::timeout, this, &Application::closeSplash);
-    m_startTimer->start();
+    // The splash stays up until the main window's one-second timer fires.
+    m_main->setSplashCloser([this] { closeSplash(); });
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_main->place(screen->geometry());

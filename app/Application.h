@@ -59,7 +59,6 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<srvMain> m_main;
     QPointer<SplashWindow> m_splash;
-    QTimer *m_startTimer = nullptr;
     bool m_firstRun = false;
     QString m_dataFolder;
     QString m_motherService;

@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cstdlib>
+#include <unistd.h>
 
 Folders Folders::system()
 {
@@ -34,4 +39,26 @@ QString Folders::withSeparator(const QString &folder)
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
         return folder;
     return folder + QLatin1Char('/');
+}
+
+QString Folders::work()
+{
+    static QString cached;
+    if (!cached.isEmpty() && QFileInfo(cached).isDir())
+        return cached;
+    // A folder of ours only: made by us, owned by us, closed to everyone else.
+    // A name in the shared temporary folder that someone else took first is
+    // passed over for a fresh, randomly named one.
+    const QString fixed = QDir::tempPath() + QStringLiteral("/quillmar-") + QString::number(getuid());
+    QDir().mkdir(fixed);
+    QFileInfo info(fixed);
+    if (info.isDir() && !info.isSymLink() && info.ownerId() == getuid()
+        && QFile::setPermissions(fixed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        cached = fixed + QLatin1Char('/');
+        return cached;
+    }
+    QByteArray pattern = (QDir::tempPath() + QStringLiteral("/quillmar-XXXXXX")).toLocal8Bit();
+    if (char *made = mkdtemp(pattern.data()))
+        cached = QString::fromLocal8Bit(made) + QLatin1Char('/');
+    return cached;
 }

@@ -21,4 +21,8 @@ struct Folders
     QString defaultDataFolder() const;
 
     static QString withSeparator(const QString &folder);
+
+    // The program's private working folder for documents on their way to the
+    // printer: under the system's temporary folder, one per user, mode 0700.
+    static QString work();
 };

@@ -1,0 +1,95 @@
+#include "app/RegisterRoute.h"
+
+#include "app/RegisterWindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+RegisterRoute::RegisterRoute(QMdiArea *area, QObject *parent) : QObject(parent), m_area(area)
+{
+}
+
+RegisterWindow *RegisterRoute::current() const
+{
+    // A register the operator has just closed is on its way out: gone.
+    return m_sub && m_area->subWindowList().contains(m_sub.data()) ? m_window : nullptr;
+}
+
+RegisterWindow *RegisterRoute::make(bool visible)
+{
+    RegisterWindow *window = m_factory();
+    QWidget *widget = window->widget();
+    widget->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = m_area->addSubWindow(widget);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    m_sub = sub;
+    m_window = window;
+    connect(sub, &QObject::destroyed, this, [this, sub] {
+        if (m_sub == sub || !m_sub)
+            m_window = nullptr;
+    });
+    if (visible) {
+        sub->showMaximized();
+        m_area->setActiveSubWindow(sub);
+    }
+    emit created(window);
+    return window;
+}
+
+RegisterWindow *RegisterRoute::open()
+{
+    if (!m_factory)
+        return nullptr;
+    if (RegisterWindow *window = current()) {
+        m_sub->showMaximized();
+        m_area->setActiveSubWindow(m_sub);
+        return window;
+    }
+    return make(true);
+}
+
+void RegisterRoute::runOnce(const QString &command)
+{
+    if (!m_factory)
+        return;
+    if (current()) {
+        open()->runCommand(command);
+        return;
+    }
+    RegisterWindow *window = make(false);
+    window->limitToNoRows();
+    QPointer<QMdiSubWindow> sub = m_sub;
+    window->runCommand(command);
+    // Made only for this command: gone again afterwards.
+    if (sub) {
+        m_area->removeSubWindow(sub);
+        delete sub.data();
+    }
+    m_window = nullptr;
+}
+
+void RegisterRoute::runOrElse(const QString &command, const std::function<void(RegisterWindow *)> &otherwise,
+                              const std::function<void()> &create)
+{
+    if (!m_factory)
+        return;
+    if (current()) {
+        RegisterWindow *window = open();
+        if (window->commandEnabled(command))
+            window->runCommand(command);
+        else
+            otherwise(window);
+        return;
+    }
+    create();
+}
+
+void RegisterRoute::closeRegister()
+{
+    if (m_sub) {
+        m_sub->close();
+        delete m_sub.data();
+    }
+    m_window = nullptr;
+}
