@@ -4,6 +4,9 @@
 #include "app/OpenDataStore.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
+#include "app/Commands.h"
+#include "service/frmServ.h"
+#include "service/frmServices.h"
 #include "app/AppContext.h"
 #include "app/srvMain.h"
 #include "common/Prompt.h"
@@ -66,6 +69,7 @@ Application::Outcome Application::start()
     context.dataFolder = m_dataFolder;
     context.firstRun = m_firstRun;
     m_main->setContext(context);
+    wireCommands();
 
     CurrentSettings &current = CurrentSettings::current();
     current = CurrentSettings::load(*m_db, *m_settings, m_env.folders, m_dataFolder, m_motherService);
@@ -99,6 +103,35 @@ bool Application::createMainWindow()
 
     m_settings = std::make_unique<SettingsStore>(m_env.folders.settingsFile());
     return openDataStore();
+}
+
+qlonglong Application::openServices()
+{
+    frmServices window(*m_db, m_env.folders.documents, m_main.get());
+    window.exec();
+    return window.currentServiceId();
+}
+
+ServiceContext Application::serviceContext()
+{
+    ServiceContext ctx;
+    ctx.db = m_db.get();
+    ctx.dataFolder = m_dataFolder;
+    ctx.programFolder = m_env.folders.program;
+    ctx.documentsFolder = m_env.folders.documents;
+    srvMain *main = m_main.get();
+    ctx.setInformation = [main](const QString &html, std::function<QString(const QString &)> details) {
+        main->setInformation(html, std::move(details));
+    };
+    ctx.showInformation = [main](bool visible) { main->showInformation(visible); };
+    ctx.openServices = [this] { return openServices(); };
+    return ctx;
+}
+
+void Application::wireCommands()
+{
+    m_main->setCommand(Commands::Services, [this] { openServices(); });
+    m_main->setServiceRegister([this]() -> RegisterWindow * { return new frmServ(serviceContext()); });
 }
 
 bool Application::openDataStore()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/ServiceContext.h"
 #include "settings/Folders.h"
 
 #include <QObject>
@@ -50,6 +51,9 @@ public:
 
 private:
     bool createMainWindow();
+    void wireCommands();
+    ServiceContext serviceContext();
+    qlonglong openServices();
     void closeSplash();
 
     Environment m_env;

@@ -1,6 +1,6 @@
 #include "app/RegisterRoute.h"
 
-#include "app/RegisterWindow.h"
+#include "common/RegisterWindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -56,6 +56,7 @@ int main(int argc, char *argv[])
     // For the start-up benchmark: report the time to the shown main window
     // and the memory once idle, then leave.
     if (qEnvironmentVariableIsSet("QUILLMAR_BENCH_STARTUP")) {
+        app.mainWindow()->setAskBeforeClosing(false);
         QTimer::singleShot(0, &qapp, [&] {
             QTextStream(stdout) << "shown_ms " << sinceStart.nsecsElapsed() / 1.0e6 << Qt::endl;
             QTimer::singleShot(1500, &qapp, [&] {

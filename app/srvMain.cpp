@@ -5,7 +5,7 @@
 #include "app/Commands.h"
 #include "app/DetailPanel.h"
 #include "app/RegisterRoute.h"
-#include "app/RegisterWindow.h"
+#include "common/RegisterWindow.h"
 #include "common/Clock.h"
 #include "common/Desktop.h"
 #include "common/Format.h"

@@ -61,6 +61,26 @@ void patternFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, TextFold::matches(*pattern, value) ? 1 : 0);
 }
 
+// fstarts(value, text) and fcontains(value, text): literal searches that fold
+// letter case, for text typed at the counter (no character of it is a wildcard).
+template<bool Contains>
+void literalSearch(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    auto *needle = static_cast<QString *>(sqlite3_get_auxdata(ctx, 1));
+    QString local;
+    if (!needle) {
+        local = TextFold::fold(fromSqlite(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1])));
+        sqlite3_set_auxdata(ctx, 1, new QString(local), deleteString);
+        needle = &local;
+    }
+    const QString value = TextFold::fold(fromSqlite(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0])));
+    sqlite3_result_int(ctx, (Contains ? value.contains(*needle) : value.startsWith(*needle)) ? 1 : 0);
+}
+
 } // namespace
 
 Database::~Database()
@@ -116,6 +136,12 @@ void Database::registerFunctions()
         || sqlite3_create_function_v2(m_db, "fold", 1, flags, nullptr, foldFunction, nullptr, nullptr, nullptr)
             != SQLITE_OK
         || sqlite3_create_function_v2(m_db, "pmatch", 2, flags, nullptr, patternFunction, nullptr, nullptr, nullptr)
+            != SQLITE_OK
+        || sqlite3_create_function_v2(m_db, "fstarts", 2, flags, nullptr, literalSearch<false>, nullptr, nullptr,
+                                      nullptr)
+            != SQLITE_OK
+        || sqlite3_create_function_v2(m_db, "fcontains", 2, flags, nullptr, literalSearch<true>, nullptr, nullptr,
+                                      nullptr)
             != SQLITE_OK) {
         throw StoreError(QString::fromUtf8(sqlite3_errmsg(m_db)));
     }

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "app/Application.h"
+#include "app/Commands.h"
 #include "app/OpenDataStore.h"
 #include "app/srvMain.h"
 #include "settings/DatabaseKey.h"
@@ -79,6 +80,7 @@ private slots:
 
         QVERIFY(app.mainWindow()->isVisible());
         QCOMPARE(app.mainWindow()->windowTitle(), QStringLiteral("Mагазин  - ver. 1.32.30"));
+        QVERIFY(app.mainWindow()->action(Commands::Services)->isEnabled());
         QCOMPARE(app.database().scalar(QStringLiteral("SELECT Name FROM Services WHERE id = 0")).toString(),
                  QStringLiteral("Собствен сервиз"));
     }

@@ -1,4 +1,4 @@
-#include "app/DetailTexts.h"
+#include "service/DetailTexts.h"
 
 #include "store/Database.h"
 

@@ -1,0 +1,50 @@
+#include "common/GridExport.h"
+
+#include "common/GridModel.h"
+#include "common/GridView.h"
+#include "common/Prompt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace GridExport {
+
+XlsxSheet sheetOf(const GridView &view, const QStringList &title)
+{
+    XlsxSheet sheet;
+    sheet.title = title;
+    sheet.columns = view.shownColumns();
+    const int preview = view.gridModel()->previewColumn();
+    if (preview >= 0 && !sheet.columns.contains(preview))
+        sheet.columns.append(preview);
+    return sheet;
+}
+
+bool toExcel(const GridView &view, const GridExportOptions &options)
+{
+    if (view.isEmpty())
+        return false;
+
+    QString path = Prompt::instance().saveFile(options.caption, options.folder + options.proposedName,
+                                               XlsxExport::qtFilter(options.filter), options.suffix);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty() && !options.suffix.isEmpty())
+        path += QLatin1Char('.') + options.suffix;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        XlsxExport::write(path, *view.gridModel(), sheetOf(view, options.title));
+    } catch (const XlsxError &) {
+        QApplication::restoreOverrideCursor();
+        Prompt::instance().error(QStringLiteral("Грешка"),
+                                 QStringLiteral("Файлът не може да бъде записан:\n")
+                                     + QDir::toNativeSeparators(path));
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+} // namespace GridExport

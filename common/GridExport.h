@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/XlsxExport.h"
+
+#include <QString>
+#include <QStringList>
+
+class GridView;
+
+struct GridExportOptions
+{
+    QString folder;       // where the save dialog opens: the documents folder
+    QString proposedName; // the list's file name without extension: "serv_orders"
+    QStringList title;    // band rows above the column captions; empty for none
+    QString caption = QStringLiteral("Експорт в Excel");
+    QString filter = QStringLiteral("Microsoft Excel worksheet|*.xlsx");
+    QString suffix = QStringLiteral("xlsx");
+};
+
+// The "Експорт" command of every list: asks for the file through Prompt and
+// writes the list as the grid shows it (shown columns in their order, then the
+// preview line's column, rows in the current order, the totals).
+namespace GridExport {
+
+// The sheet a grid's list makes.
+XlsxSheet sheetOf(const GridView &view, const QStringList &title);
+
+// False when there was nothing to export, the dialog was cancelled or the file
+// could not be written (reported with the caption "Грешка").
+bool toExcel(const GridView &view, const GridExportOptions &options);
+
+} // namespace GridExport

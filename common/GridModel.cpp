@@ -1,0 +1,512 @@
+#include "common/GridModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QVariant &nullVariant()
+{
+    static const QVariant none;
+    return none;
+}
+
+double numberOf(const QVariant &raw)
+{
+    switch (raw.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double *>(raw.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(raw.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong *>(raw.constData()));
+    default:
+        return GridValue::isEmpty(raw) ? 0.0 : raw.toDouble();
+    }
+}
+
+int textWeight(const QVariant &raw)
+{
+    if (raw.typeId() == QMetaType::QString)
+        return int(static_cast<const QString *>(raw.constData())->size());
+    return GridValue::isEmpty(raw) ? 0 : int(raw.toString().size());
+}
+
+} // namespace
+
+GridModel::GridModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    m_sorter.reset(&m_rows, &m_columns);
+}
+
+void GridModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_rows = GridRows(int(columns.size()));
+    m_sortKeys.clear();
+    m_keyColumn = -1;
+    m_previewColumn = -1;
+    m_groupColumn = -1;
+    m_groupText = {};
+    m_sorter.reset(&m_rows, &m_columns);
+    computeTotals();
+    rebuildView();
+    endResetModel();
+}
+
+int GridModel::columnOf(const QString &key) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).key.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void GridModel::setRows(GridRows rows)
+{
+    beginResetModel();
+    if (rows.columnCount() == m_columns.size()) {
+        m_rows = std::move(rows);
+    } else {
+        GridRows fitted(int(m_columns.size()));
+        fitted.reserve(rows.rowCount());
+        const int shared = std::min(rows.columnCount(), int(m_columns.size()));
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QVariant *cells = fitted.appendRow();
+            for (int c = 0; c < shared; ++c)
+                cells[c] = std::move(rows.at(r, c));
+        }
+        m_rows = std::move(fitted);
+    }
+    m_sorter.reset(&m_rows, &m_columns);
+    m_widest.assign(size_t(m_columns.size()), -2);
+    computeTotals();
+    rebuildView();
+    endResetModel();
+}
+
+void GridModel::clear()
+{
+    setRows(GridRows(int(m_columns.size())));
+}
+
+void GridModel::computeTotals()
+{
+    m_totals = QList<QVariant>(m_columns.size());
+    const int count = m_rows.rowCount();
+    for (int c = 0; c < m_columns.size(); ++c) {
+        switch (m_columns.at(c).total) {
+        case GridTotal::None:
+            break;
+        case GridTotal::Count:
+            m_totals[c] = count;
+            break;
+        case GridTotal::Sum: {
+            double sum = 0.0;
+            for (int r = 0; r < count; ++r)
+                sum += numberOf(m_rows.at(r, c));
+            m_totals[c] = sum;
+            break;
+        }
+        }
+    }
+}
+
+QList<GridSortKey> GridModel::effectiveKeys() const
+{
+    if (m_groupColumn < 0)
+        return m_sortKeys;
+    // The groups come first in the order; a sort the operator chose on the grouping
+    // column itself decides the direction of the groups.
+    GridSortKey group{m_groupColumn, Qt::AscendingOrder};
+    QList<GridSortKey> keys;
+    for (const GridSortKey &key : m_sortKeys) {
+        if (key.column == m_groupColumn)
+            group.order = key.order;
+        else
+            keys.append(key);
+    }
+    keys.prepend(group);
+    return keys;
+}
+
+void GridModel::rebuildView()
+{
+    std::vector<int> order = m_sorter.order(effectiveKeys());
+    m_groups.clear();
+
+    if (m_groupColumn < 0) {
+        m_view = std::move(order);
+    } else {
+        m_view.clear();
+        m_view.reserve(order.size() + 16);
+        const GridColumn &groupBy = m_columns.at(m_groupColumn);
+        std::vector<int> numeric;
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (m_columns.at(c).isNumeric())
+                numeric.push_back(c);
+        }
+        std::vector<double> sums(numeric.size());
+        const auto closeGroup = [&] {
+            if (m_groups.isEmpty())
+                return;
+            for (size_t i = 0; i < numeric.size(); ++i)
+                m_groups.last().sums.insert(m_columns.at(numeric[i]).key, sums[i]);
+            std::fill(sums.begin(), sums.end(), 0.0);
+        };
+        int previous = -1;
+        for (const int source : order) {
+            if (previous < 0 || m_sorter.compare(m_groupColumn, previous, source) != 0) {
+                closeGroup();
+                GridGroup group;
+                group.value = m_rows.at(source, m_groupColumn);
+                group.valueText = groupBy.format(group.value);
+                group.headerRow = int(m_view.size());
+                m_groups.append(group);
+                m_view.push_back(-int(m_groups.size()));
+            }
+            ++m_groups.last().rowCount;
+            for (size_t i = 0; i < numeric.size(); ++i)
+                sums[i] += numberOf(m_rows.at(source, numeric[i]));
+            m_view.push_back(source);
+            previous = source;
+        }
+        closeGroup();
+    }
+
+    m_viewOfSource.assign(size_t(m_rows.rowCount()), -1);
+    for (size_t row = 0; row < m_view.size(); ++row) {
+        if (m_view[row] >= 0)
+            m_viewOfSource[size_t(m_view[row])] = int(row);
+    }
+}
+
+void GridModel::relayout(const std::function<void()> &change)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+
+    // Persistent indexes (the current row, the selection) follow their source row;
+    // one on a group header follows the group of its first row.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> sources;
+    sources.reserve(size_t(before.size()));
+    for (const QModelIndex &index : before) {
+        int source = sourceRow(index.row());
+        if (source < 0) {
+            const GridGroup *group = groupAt(index.row());
+            source = group && group->headerRow + 1 < int(m_view.size())
+                         ? m_view[size_t(group->headerRow + 1)]
+                         : -1;
+            sources.push_back(source < 0 ? -1 : -(source + 2)); // marks a header
+        } else {
+            sources.push_back(source);
+        }
+    }
+
+    change();
+
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int mark = sources[size_t(i)];
+        int row = -1;
+        if (mark >= 0) {
+            row = rowOfSource(mark);
+        } else if (mark <= -2) {
+            const int first = rowOfSource(-mark - 2);
+            row = first > 0 && isGroupRow(first - 1) ? first - 1 : first;
+        }
+        after.append(row < 0 ? QModelIndex() : index(row, before.at(i).column()));
+    }
+    changePersistentIndexList(before, after);
+
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool GridModel::isGroupRow(int row) const
+{
+    return row >= 0 && row < int(m_view.size()) && m_view[size_t(row)] < 0;
+}
+
+int GridModel::sourceRow(int row) const
+{
+    if (row < 0 || row >= int(m_view.size()))
+        return -1;
+    const int entry = m_view[size_t(row)];
+    return entry < 0 ? -1 : entry;
+}
+
+int GridModel::rowOfSource(int source) const
+{
+    if (source < 0 || source >= int(m_viewOfSource.size()))
+        return -1;
+    return m_viewOfSource[size_t(source)];
+}
+
+const QVariant &GridModel::rawValue(int row, int column) const
+{
+    const int source = sourceRow(row);
+    if (source < 0 || column < 0 || column >= m_columns.size())
+        return nullVariant();
+    return m_rows.at(source, column);
+}
+
+QVariant GridModel::rawValue(int row, const QString &key) const
+{
+    return rawValue(row, columnOf(key));
+}
+
+QString GridModel::displayText(int row, int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return QString();
+    return m_columns.at(column).format(rawValue(row, column));
+}
+
+void GridModel::setKeyColumn(const QString &key)
+{
+    m_keyColumn = columnOf(key);
+}
+
+QVariant GridModel::rowKey(int row) const
+{
+    return m_keyColumn < 0 ? QVariant() : rawValue(row, m_keyColumn);
+}
+
+int GridModel::rowOfKey(const QVariant &key) const
+{
+    if (m_keyColumn < 0 || !key.isValid())
+        return -1;
+    for (int source = 0; source < m_rows.rowCount(); ++source) {
+        if (m_rows.at(source, m_keyColumn) == key)
+            return rowOfSource(source);
+    }
+    return -1;
+}
+
+void GridModel::sortBy(const QList<GridSortKey> &keys)
+{
+    QList<GridSortKey> usable;
+    for (const GridSortKey &key : keys) {
+        const bool known = std::any_of(usable.cbegin(), usable.cend(), [&key](const GridSortKey &k) {
+            return k.column == key.column;
+        });
+        if (key.column >= 0 && key.column < m_columns.size() && !known)
+            usable.append(key);
+    }
+    relayout([this, &usable] {
+        m_sortKeys = usable;
+        rebuildView();
+    });
+    emit sortChanged();
+}
+
+void GridModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0)
+        sortBy({});
+    else
+        sortBy({GridSortKey{column, order}});
+}
+
+QVariant GridModel::total(int column) const
+{
+    return column >= 0 && column < m_totals.size() ? m_totals.at(column) : QVariant();
+}
+
+QString GridModel::totalText(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column).formatTotal(total(column))
+                                                     : QString();
+}
+
+bool GridModel::hasTotals() const
+{
+    return std::any_of(m_columns.cbegin(), m_columns.cend(),
+                       [](const GridColumn &c) { return c.total != GridTotal::None; });
+}
+
+void GridModel::setGrouping(const QString &key, GridGroupText text)
+{
+    const int column = columnOf(key);
+    beginResetModel();
+    m_groupColumn = column;
+    m_groupText = std::move(text);
+    rebuildView();
+    endResetModel();
+}
+
+void GridModel::clearGrouping()
+{
+    if (m_groupColumn < 0)
+        return;
+    beginResetModel();
+    m_groupColumn = -1;
+    m_groupText = {};
+    rebuildView();
+    endResetModel();
+}
+
+const GridGroup *GridModel::groupAt(int row) const
+{
+    if (!isGroupRow(row))
+        return nullptr;
+    return &m_groups.at(-m_view[size_t(row)] - 1);
+}
+
+QString GridModel::groupText(int row) const
+{
+    const GridGroup *group = groupAt(row);
+    if (!group)
+        return QString();
+    if (m_groupText)
+        return m_groupText(*group);
+    return m_columns.at(m_groupColumn).caption + QStringLiteral(": ") + group->valueText;
+}
+
+void GridModel::setPreviewColumn(const QString &key)
+{
+    m_previewColumn = columnOf(key);
+    // Only a role of every row changes; a reset would lose the current row.
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {PreviewRole});
+}
+
+QString GridModel::previewText(int row) const
+{
+    return m_previewColumn < 0 ? QString() : displayText(row, m_previewColumn);
+}
+
+std::vector<int> GridModel::sampleRows(int limit) const
+{
+    const int count = int(m_view.size());
+    std::vector<int> rows;
+    if (count <= limit) {
+        rows.resize(size_t(count));
+        for (int i = 0; i < count; ++i)
+            rows[size_t(i)] = i;
+        return rows;
+    }
+    // A quarter from the start, a quarter from the end, the rest spread evenly.
+    const int edge = limit / 4;
+    for (int i = 0; i < edge; ++i)
+        rows.push_back(i);
+    const int middle = limit - 2 * edge;
+    const double step = double(count - 2 * edge) / double(std::max(1, middle));
+    for (int i = 0; i < middle; ++i)
+        rows.push_back(edge + int(i * step));
+    for (int i = count - edge; i < count; ++i)
+        rows.push_back(i);
+    return rows;
+}
+
+int GridModel::widestSourceRow(int column) const
+{
+    if (column < 0 || column >= m_columns.size() || m_rows.rowCount() == 0)
+        return -1;
+    if (m_widest.size() != size_t(m_columns.size()))
+        m_widest.assign(size_t(m_columns.size()), -2);
+    int &widest = m_widest[size_t(column)];
+    if (widest != -2)
+        return widest;
+
+    widest = -1;
+    const GridColumn &definition = m_columns.at(column);
+    const int count = m_rows.rowCount();
+    if (definition.isNumeric()) {
+        double largest = -1.0;
+        for (int r = 0; r < count; ++r) {
+            const double magnitude = std::fabs(numberOf(m_rows.at(r, column)));
+            if (magnitude > largest) {
+                largest = magnitude;
+                widest = r;
+            }
+        }
+    } else if (definition.kind == GridKind::Text) {
+        int longest = 0;
+        for (int r = 0; r < count; ++r) {
+            const int length = textWeight(m_rows.at(r, column));
+            if (length > longest) {
+                longest = length;
+                widest = r;
+            }
+        }
+    }
+    return widest;
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_view.size());
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const int row = index.row();
+    const int column = index.column();
+
+    if (isGroupRow(row)) {
+        switch (role) {
+        case RowKindRole:
+            return int(GroupRow);
+        case GroupTextRole:
+            return groupText(row);
+        default:
+            return QVariant();
+        }
+    }
+
+    const GridColumn &definition = m_columns.at(column);
+    switch (role) {
+    case Qt::DisplayRole:
+        return definition.format(rawValue(row, column));
+    case Qt::TextAlignmentRole:
+        return int(definition.horizontalAlignment() | Qt::AlignVCenter);
+    case RawRole:
+        return rawValue(row, column);
+    case PictureRole:
+        return definition.statusPicture(rawValue(row, column));
+    case RowKindRole:
+        return int(DataRow);
+    case PreviewRole:
+        return previewText(row);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole && section >= 0 && section < rowCount())
+            return section + 1;
+        return QVariant();
+    }
+    if (section < 0 || section >= m_columns.size())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_columns.at(section).caption;
+    case Qt::TextAlignmentRole:
+        return int(m_columns.at(section).horizontalAlignment() | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}

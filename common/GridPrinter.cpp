@@ -1,0 +1,351 @@
+#include "common/GridPrinter.h"
+
+#include "common/Clock.h"
+#include "common/GridDelegate.h"
+#include "common/GridModel.h"
+#include "common/GridView.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr double DefaultPointSize = 9.0;
+
+QColor captionBackground()
+{
+    return QColor(0xE6, 0xE6, 0xE6);
+}
+
+QColor lineColor()
+{
+    return QColor(0x70, 0x70, 0x70);
+}
+
+} // namespace
+
+struct GridPrinter::Layout
+{
+    struct Item
+    {
+        int row = -1; // view row
+        double height = 0;
+    };
+    struct Page
+    {
+        int first = 0; // items [first, last)
+        int last = 0;
+        bool totals = false;
+    };
+
+    QFont body;
+    QFont bold;
+    QFont title;
+    double scale = 1.0;        // applied to the table only
+    QSizeF page;               // device pixels
+    double headerHeight = 0;   // device pixels, unscaled
+    double footerHeight = 0;   // device pixels, unscaled
+    double tableHeight = 0;    // room for the table, in table units
+    double lineHeight = 0;     // table units from here on
+    double previewHeight = 0;
+    double titleLine = 0;      // device pixels
+    double pad = 0;
+    double pen = 1;
+    QList<int> columns;
+    QList<double> widths;
+    double tableWidth = 0;
+    QStringList titleLines;
+    QList<Item> items;
+    QList<Page> pages;
+};
+
+GridPrinter::GridPrinter(const GridView &view, GridPrintOptions options)
+    : m_view(view)
+    , m_options(std::move(options))
+{
+}
+
+QString GridPrinter::pageText(const QString &pattern, int page, int total)
+{
+    QString text = pattern;
+    text.replace(QStringLiteral("[Page #]"), QString::number(page));
+    text.replace(QStringLiteral("[Total Pages]"), QString::number(total));
+    return text;
+}
+
+void GridPrinter::preparePrinter(QPrinter &printer) const
+{
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, m_options.margins,
+                             QPageLayout::Millimeter);
+    printer.setPageLayout(layout);
+}
+
+GridPrinter::Layout GridPrinter::layout(QPrinter &printer) const
+{
+    Layout l;
+    const double dpi = printer.resolution();
+    l.page = printer.pageLayout().paintRectPixels(int(dpi)).size();
+
+    l.body = m_view.font();
+    if (l.body.pointSizeF() <= 0)
+        l.body.setPointSizeF(DefaultPointSize);
+    l.bold = l.body;
+    l.bold.setBold(true);
+    l.title = l.bold;
+    l.title.setPointSizeF(l.body.pointSizeF() + 2);
+
+    const QFontMetricsF body(l.body, &printer);
+    const QFontMetricsF title(l.title, &printer);
+    l.pad = body.averageCharWidth() * 0.6;
+    l.pen = dpi / 150.0;
+    l.titleLine = title.height() * 1.15;
+    l.lineHeight = body.height() * 1.45;
+    l.previewHeight = body.height() * 1.2;
+
+    // The page header holds as many lines as its longer side.
+    l.titleLines = m_options.title.isEmpty() ? QStringList() : m_options.title.split(QLatin1Char('\n'));
+    const qsizetype headerLines = std::max(l.titleLines.size(), m_options.leftTitle.size());
+    l.headerHeight = headerLines > 0 ? headerLines * l.titleLine + body.height() : 0;
+    l.footerHeight = body.height() * 2.0;
+
+    // Widths as on screen, in the printer's pixels; the font is the screen's too,
+    // so a column the screen fits is fitted on paper as well.
+    const double screenDpi = std::max(1, m_view.logicalDpiX());
+    const QHeaderView *header = m_view.horizontalHeader();
+    l.columns = m_view.shownColumns();
+    for (const int c : std::as_const(l.columns)) {
+        const double w = header->sectionSize(c) * dpi / screenDpi;
+        l.widths.append(w);
+        l.tableWidth += w;
+    }
+    if (m_options.fitToPageWidth && l.tableWidth > l.page.width())
+        l.scale = l.page.width() / l.tableWidth;
+
+    l.tableHeight = (l.page.height() - l.headerHeight - l.footerHeight) / l.scale;
+
+    const GridModel *model = m_view.gridModel();
+    const bool preview = m_view.hasPreview();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        double height = l.lineHeight;
+        if (preview && !model->isGroupRow(row) && !model->previewText(row).isEmpty())
+            height += l.previewHeight;
+        l.items.append({row, height});
+    }
+
+    const bool totals = m_options.totals && model->hasTotals();
+    Layout::Page page;
+    double y = l.lineHeight; // the column captions
+    for (int i = 0; i < l.items.size(); ++i) {
+        const double h = l.items.at(i).height;
+        if (y + h > l.tableHeight && page.last > page.first) {
+            l.pages.append(page);
+            page = Layout::Page{i, i, false};
+            y = l.lineHeight;
+        }
+        y += h;
+        page.last = i + 1;
+    }
+    if (totals) {
+        if (y + l.lineHeight > l.tableHeight && page.last > page.first) {
+            l.pages.append(page);
+            page = Layout::Page{int(l.items.size()), int(l.items.size()), false};
+        }
+        page.totals = true;
+    }
+    l.pages.append(page);
+    return l;
+}
+
+int GridPrinter::pageCount(QPrinter &printer) const
+{
+    return int(layout(printer).pages.size());
+}
+
+int GridPrinter::print(QPrinter &printer) const
+{
+    preparePrinter(printer);
+    return render(printer);
+}
+
+bool GridPrinter::printWithDialog(QWidget *parent) const
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    render(printer);
+    return true;
+}
+
+void GridPrinter::preview(QWidget *parent) const
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [this](QPrinter *target) { render(*target); });
+    dialog.exec();
+}
+
+int GridPrinter::render(QPrinter &printer) const
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Layout l = layout(printer);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        QApplication::restoreOverrideCursor();
+        return 0;
+    }
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    const GridModel *model = m_view.gridModel();
+    const QString printed = Clock::now().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QPen gridPen(lineColor(), l.pen);
+    const int total = int(l.pages.size());
+
+    // Draws one table row's cells, each text clipped to its cell; on a data row
+    // (`row` >= 0) a status picture goes before its text.
+    const auto drawCells = [&](double y, double height, const QFont &font,
+                               const std::function<QString(int)> &textOf, const QColor &fill,
+                               int row) {
+        if (fill.isValid())
+            painter.fillRect(QRectF(0, y, l.tableWidth, height), fill);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QFontMetricsF metrics(font, &printer);
+        double x = 0;
+        for (int i = 0; i < l.columns.size(); ++i) {
+            const int c = l.columns.at(i);
+            const double w = l.widths.at(i);
+            QRectF cell(x + l.pad, y, w - 2 * l.pad, height);
+            if (row >= 0) {
+                const QIcon icon = GridDelegate::pictureIcon(
+                    model->data(model->index(row, c), GridModel::PictureRole));
+                if (!icon.isNull()) {
+                    const double side = height * 0.6;
+                    painter.drawPixmap(QRectF(cell.left(), y + (height - side) / 2, side, side).toRect(),
+                                       icon.pixmap(64, 64));
+                    cell.setLeft(cell.left() + side + l.pad);
+                }
+            }
+            const QString text = metrics.elidedText(textOf(c), Qt::ElideRight, cell.width());
+            const int align = int(model->column(c).horizontalAlignment() | Qt::AlignVCenter);
+            painter.drawText(cell, align | Qt::TextSingleLine, text);
+            x += w;
+        }
+    };
+    const auto drawVerticals = [&](double top, double bottom) {
+        painter.setPen(gridPen);
+        double x = 0;
+        painter.drawLine(QPointF(0, top), QPointF(0, bottom));
+        for (const double w : l.widths) {
+            x += w;
+            painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+        }
+    };
+
+    for (int p = 0; p < total; ++p) {
+        if (p > 0)
+            printer.newPage();
+        const Layout::Page &page = l.pages.at(p);
+
+        // Page header: the left lines and the centred title.
+        painter.setPen(Qt::black);
+        painter.setFont(l.body);
+        for (int i = 0; i < m_options.leftTitle.size(); ++i)
+            painter.drawText(QRectF(0, i * l.titleLine, l.page.width(), l.titleLine),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             m_options.leftTitle.at(i));
+        painter.setFont(l.title);
+        for (int i = 0; i < l.titleLines.size(); ++i)
+            painter.drawText(QRectF(0, i * l.titleLine, l.page.width(), l.titleLine),
+                             Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                             l.titleLines.at(i));
+
+        // Page footer: when, and which page.
+        painter.setFont(l.body);
+        const QRectF foot(0, l.page.height() - l.footerHeight / 2.0, l.page.width(), l.footerHeight / 2.0);
+        painter.drawText(foot, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, printed);
+        painter.drawText(foot, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine,
+                         pageText(m_options.pageText, p + 1, total));
+
+        painter.save();
+        painter.translate(0, l.headerHeight);
+        painter.scale(l.scale, l.scale);
+        // A list left wider than the page is cut at its edge, not drawn past it.
+        painter.setClipRect(QRectF(0, -l.pen, l.page.width() / l.scale, l.tableHeight + 2 * l.pen));
+
+        // Column captions, repeated on every page.
+        double y = 0;
+        drawCells(y, l.lineHeight, l.bold,
+                  [model](int c) { return model->column(c).caption; }, captionBackground(), -1);
+        drawVerticals(0, l.lineHeight);
+        painter.setPen(gridPen);
+        painter.drawLine(QPointF(0, 0), QPointF(l.tableWidth, 0));
+        painter.drawLine(QPointF(0, l.lineHeight), QPointF(l.tableWidth, l.lineHeight));
+        y = l.lineHeight;
+
+        for (int i = page.first; i < page.last; ++i) {
+            const Layout::Item &item = l.items.at(i);
+            const int row = item.row;
+            if (model->isGroupRow(row)) {
+                painter.fillRect(QRectF(0, y, l.tableWidth, item.height), GridDelegate::groupBackground());
+                painter.setFont(l.bold);
+                painter.setPen(Qt::black);
+                painter.drawText(QRectF(l.pad, y, l.tableWidth - 2 * l.pad, item.height),
+                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                                 model->groupText(row));
+                painter.setPen(gridPen);
+                painter.drawLine(QPointF(0, y), QPointF(0, y + item.height));
+                painter.drawLine(QPointF(l.tableWidth, y), QPointF(l.tableWidth, y + item.height));
+            } else {
+                drawCells(y, l.lineHeight, l.body,
+                          [model, row](int c) { return model->displayText(row, c); }, QColor(), row);
+                drawVerticals(y, y + l.lineHeight);
+                if (item.height > l.lineHeight) {
+                    QFont italic = l.body;
+                    italic.setItalic(true);
+                    painter.setFont(italic);
+                    painter.setPen(GridDelegate::previewColor());
+                    const QRectF line(3 * l.pad, y + l.lineHeight, l.tableWidth - 4 * l.pad,
+                                      item.height - l.lineHeight);
+                    painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                                     QFontMetricsF(italic, &printer)
+                                         .elidedText(model->previewText(row), Qt::ElideRight,
+                                                     line.width()));
+                    painter.setPen(gridPen);
+                    painter.drawLine(QPointF(0, y + l.lineHeight), QPointF(0, y + item.height));
+                    painter.drawLine(QPointF(l.tableWidth, y + l.lineHeight),
+                                     QPointF(l.tableWidth, y + item.height));
+                }
+            }
+            y += item.height;
+            painter.setPen(gridPen);
+            painter.drawLine(QPointF(0, y), QPointF(l.tableWidth, y));
+        }
+
+        if (page.totals) {
+            drawCells(y, l.lineHeight, l.bold, [model](int c) { return model->totalText(c); },
+                      QColor(), -1);
+            QPen thick = gridPen;
+            thick.setWidthF(l.pen * 2.5);
+            painter.setPen(thick);
+            painter.drawLine(QPointF(0, y), QPointF(l.tableWidth, y));
+        }
+        painter.restore();
+    }
+
+    painter.end();
+    QApplication::restoreOverrideCursor();
+    return total;
+}

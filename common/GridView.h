@@ -1,0 +1,130 @@
+#pragma once
+
+#include "common/GridColumn.h"
+#include "common/GridLayoutState.h"
+#include "common/GridModel.h"
+#include "common/GridRows.h"
+
+#include <QElapsedTimer>
+#include <QTableView>
+
+class GridDelegate;
+class GridFooter;
+class GridHeader;
+class QMenu;
+class SettingsStore;
+
+// The grid every register and list of the program shows its rows in: a read-only
+// QTableView over a GridModel, with sorting on raw values by header clicks (Shift
+// or Ctrl adds a key), a footer of column totals, incremental search by typing,
+// movable and resizable columns, a column chooser on the header's context menu,
+// fitting of column widths to their content, and a column layout that can be saved
+// in the settings store. Printing is GridPrinter's, the spreadsheet export
+// GridExport's; both take the list as this view shows it.
+//
+// A register sets it up once and loads it after every query:
+//
+//     grid->setColumns({GridColumn::integer("idPor", "Поръчка"),
+//                       GridColumn::money("suma", "Сума").summed(), ...});
+//     grid->setKeyColumn("idPor");
+//     grid->setFitPadding(10);
+//     ...
+//     grid->setRows(std::move(rows));
+//     grid->fitColumns();
+class GridView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit GridView(QWidget *parent = nullptr);
+
+    GridModel *gridModel() const { return m_model; }
+    GridHeader *gridHeader() const { return m_header; }
+    GridFooter *footer() const { return m_footer; }
+
+    // Columns as designed: their initial widths and visibility. Resets the rows.
+    void setColumns(const QList<GridColumn> &columns);
+    // Loads the rows (kept in the current sort) and makes the first row current.
+    void setRows(GridRows rows);
+    void setKeyColumn(const QString &key);
+    // Rows grouped under header rows (see GridModel::setGrouping); the current row
+    // stays current.
+    void setGrouping(const QString &key, GridGroupText text = {});
+    void clearGrouping();
+    // A column shown as a second line of text under each row, never as a column.
+    void setPreviewColumn(const QString &key);
+    bool hasPreview() const;
+
+    // Whether header clicks sort; a list with a fixed order turns it off.
+    void setSortable(bool sortable);
+    bool isSortable() const { return m_sortable; }
+    void sortBy(const QString &key, Qt::SortOrder order = Qt::AscendingOrder);
+
+    // Fits every shown column to its caption, its total and the texts of a
+    // bounded sample of rows, plus the list's padding.
+    void fitColumns();
+    void setFitPadding(int pixels) { m_fitPadding = pixels; }
+    int fitPadding() const { return m_fitPadding; }
+    int contentWidth(int column) const; // the fitted width without the padding
+
+    // The current row: its position in the loaded rows (-1 on a group header or
+    // an empty list), its key and its raw values.
+    int currentSourceRow() const;
+    QVariant currentKey() const;
+    QVariant currentValue(const QString &key) const;
+    bool setCurrentKey(const QVariant &key);
+    void focusFirstRow();
+    bool isEmpty() const;
+
+    // Columns the operator sees, in the order shown (logical indexes).
+    QList<int> shownColumns() const;
+    void setColumnShown(const QString &key, bool shown);
+    bool isColumnShown(const QString &key) const;
+    // The column chooser: a check item per column and a fit command. Owned by
+    // `parent`; the header's context menu shows it.
+    QMenu *createColumnMenu(QWidget *parent);
+
+    GridLayoutState layoutState() const;
+    void applyLayoutState(const GridLayoutState &state);
+    // Kept as the value "GridLayout" of `subkey` ("sprInvoices"). A missing or
+    // unreadable layout leaves the list as designed and returns false.
+    void saveLayout(SettingsStore &store, const QString &subkey) const;
+    bool restoreLayout(const SettingsStore &store, const QString &subkey);
+    static void forgetLayout(SettingsStore &store, const QString &subkey);
+
+    // What incremental search has matched so far.
+    QString searchText() const { return m_searchText; }
+
+    // Geometry shared by the delegate, the footer and the printout.
+    int lineHeight() const;
+    int footerHeight() const;
+    int rowTextLeft() const;
+
+signals:
+    void currentRowChanged(int sourceRow);
+
+protected:
+    void keyboardSearch(const QString &search) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void updateGeometries() override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void headerClicked(int logicalIndex, bool addKey);
+    void applyDesign();
+    void applyRowHeight();
+    void syncHeader();
+    void restoreCurrent(int sourceRow);
+    int searchColumn() const;
+
+    GridModel *m_model;
+    GridHeader *m_header;
+    GridDelegate *m_delegate;
+    GridFooter *m_footer;
+    bool m_sortable = true;
+    int m_fitPadding = 0;
+    QString m_searchText;
+    QElapsedTimer m_searchTimer;
+};

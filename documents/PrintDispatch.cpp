@@ -1,0 +1,143 @@
+#include "documents/PrintDispatch.h"
+
+#include "common/Prompt.h"
+#include "documents/DocumentError.h"
+#include "documents/DocumentTemplate.h"
+#include "settings/Folders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+// The working copy is UTF-8 while older templates still declare windows-1251;
+// a browser engine believes the declaration over the bytes.
+QString declareUtf8(QString html)
+{
+    static const QRegularExpression cp1251(
+        QStringLiteral(R"((charset\s*=\s*["']?)\s*(?:windows-1251|cp-?1251|x-cp1251)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    html.replace(cp1251, QStringLiteral("\\1utf-8"));
+
+    // Without any declaration the engine guesses, and a guess is no way to read
+    // Cyrillic.
+    static const QRegularExpression declared(QStringLiteral(R"(<meta\b[^>]*charset)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression head(QStringLiteral(R"(<head\b[^>]*>)"), QRegularExpression::CaseInsensitiveOption);
+    if (!html.contains(declared)) {
+        const QRegularExpressionMatch match = head.match(html);
+        if (match.hasMatch())
+            html.insert(match.capturedEnd(), QStringLiteral("<meta charset=\"utf-8\">"));
+    }
+    return html;
+}
+
+} // namespace
+
+PrintDispatch::PrintDispatch(const QString &programFolder, const QString &workFolder)
+    : m_program(Folders::withSeparator(programFolder))
+    , m_work(Folders::withSeparator(workFolder.isEmpty() ? Folders::work() : workFolder))
+    , m_starter(detachedStarter())
+{
+}
+
+QString PrintDispatch::programPath() const
+{
+    return m_program + programName;
+}
+
+void PrintDispatch::prepareLogo(const QString &templateFolder) const
+{
+    // An old logo must not outlive a logo removed from the settings.
+    QFile::remove(workPath(logoName));
+    const QString source = Folders::withSeparator(templateFolder) + logoName;
+    if (QFileInfo(source).isFile())
+        QFile::copy(source, workPath(logoName));
+}
+
+void PrintDispatch::removeWorkFiles(const QStringList &fileNames) const
+{
+    for (const QString &name : fileNames)
+        QFile::remove(workPath(name));
+}
+
+QString PrintDispatch::writeWorkingCopy(const DocumentTemplate &document, const QString &fileName) const
+{
+    // Without a working folder the name alone would land wherever the program
+    // happens to run.
+    if (m_work.isEmpty())
+        throw DocumentError(QStringLiteral("no working folder"));
+    const QString path = workPath(fileName);
+    // Written aside and renamed into place, so a printing program still reading
+    // the previous document never sees half of this one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw DocumentError(file.errorString());
+    file.write(declareUtf8(document.text()).toUtf8());
+    if (!file.commit())
+        throw DocumentError(file.errorString());
+    return path;
+}
+
+PrintDispatch::Result PrintDispatch::print(const DocumentTemplate &document, const QString &jobName) const
+{
+    const QString path = writeWorkingCopy(document);
+
+    const QString printer = Prompt::instance().choosePrinter(QStringLiteral("Печат"));
+    if (printer.isEmpty())
+        return Result::Cancelled;
+    if (!checkProgram())
+        return Result::ProgramMissing;
+
+    QStringList arguments{QStringLiteral("file=") + path, QStringLiteral("printername=") + printer,
+                          QStringLiteral("footer=")};
+    if (!jobName.isEmpty())
+        arguments << QStringLiteral("filename=") + jobName;
+    return m_starter(programPath(), arguments) ? Result::Started : Result::StartFailed;
+}
+
+PrintDispatch::Result PrintDispatch::printWithDialog(const DocumentTemplate &document, const QString &fileName) const
+{
+    const QString path = writeWorkingCopy(document, fileName);
+    if (!checkProgram())
+        return Result::ProgramMissing;
+    const QStringList arguments{QStringLiteral("file=") + path, QStringLiteral("footer="), QStringLiteral("dialog=1")};
+    return m_starter(programPath(), arguments) ? Result::Started : Result::StartFailed;
+}
+
+PrintDispatch::Starter PrintDispatch::detachedStarter() const
+{
+    const QString work = m_work;
+    return [work](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments, work);
+    };
+}
+
+PrintDispatch::Starter PrintDispatch::waitingStarter(int timeoutMs, QString *output)
+{
+    return [timeoutMs, output](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        const bool finished = process.waitForStarted() && process.waitForFinished(timeoutMs);
+        if (output)
+            *output = QString::fromLocal8Bit(process.readAll());
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+            return false;
+        }
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    };
+}
+
+bool PrintDispatch::checkProgram() const
+{
+    if (QFileInfo(programPath()).isFile())
+        return true;
+    Prompt::instance().error(QStringLiteral("Съобщение"), QStringLiteral("Не е намерен модулът за печат на темплейти"));
+    return false;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DocumentTemplate;
+
+// Hands a filled document to the `printhtml` program beside the executable.
+//
+// Working files (the filled document, the logo it refers to by the bare name
+// "logo.jpg") go to the program's private working folder, never to fixed names
+// in the shared temporary folder where another user could read or plant them.
+// The printing program is started detached with its parameters as separate
+// arguments, without a shell or a batch file, so a printer name with blanks or
+// quotes arrives unchanged and nothing in it can run as a command.
+class PrintDispatch
+{
+public:
+    enum class Result {
+        Started,        // handed over; nobody waits for the outcome
+        Cancelled,      // the operator closed the printer choice
+        ProgramMissing, // `printhtml` is not beside the program; the message is shown
+        StartFailed,    // the program is there but would not start; no message
+    };
+
+    // Starts `program` with `arguments`; true when it started. The real one leaves
+    // it running on its own; tests put in one that records or waits.
+    using Starter = std::function<bool(const QString &program, const QStringList &arguments)>;
+
+    static inline const QString programName = QStringLiteral("printhtml");
+    static inline const QString workingCopyName = QStringLiteral("template.html");
+    static inline const QString logoName = QStringLiteral("logo.jpg");
+
+    // `programFolder` holds `printhtml`; `workFolder` defaults to Folders::work().
+    explicit PrintDispatch(const QString &programFolder, const QString &workFolder = QString());
+
+    QString programPath() const;
+    QString workFolder() const { return m_work; }
+    QString workPath(const QString &fileName) const { return m_work + fileName; }
+
+    void setStarter(Starter starter) { m_starter = std::move(starter); }
+
+    // Replaces the logo in the working folder with the one in `templateFolder`.
+    // Without a logo there the document prints without the picture, silently.
+    void prepareLogo(const QString &templateFolder) const;
+
+    // Deletes working files left by an earlier print; missing ones are fine.
+    void removeWorkFiles(const QStringList &fileNames) const;
+
+    // Writes the document as UTF-8 HTML to `fileName` in the working folder and
+    // returns its path. A charset declaration for windows-1251 is made to say
+    // UTF-8, and one is added to a head that has none, so the printing program
+    // reads the Cyrillic right. Throws DocumentError when the file cannot be
+    // written.
+    QString writeWorkingCopy(const DocumentTemplate &document, const QString &fileName = workingCopyName) const;
+
+    // The printing route: writes the working copy, asks for a printer (or a PDF
+    // file), checks for `printhtml` and starts it. `jobName`, when given, names
+    // the print job (the invoice does). Throws DocumentError like
+    // writeWorkingCopy.
+    Result print(const DocumentTemplate &document, const QString &jobName = QString()) const;
+
+    // The route with the system's print dialog: writes the document to
+    // `fileName` in the working folder and lets `printhtml` show the dialog.
+    Result printWithDialog(const DocumentTemplate &document, const QString &fileName) const;
+
+    // Starts the program detached in the working folder: the normal starter.
+    Starter detachedStarter() const;
+    // Runs the program to its end and waits at most `timeoutMs`; true for a
+    // clean exit. For tests that read the printed PDF back; whatever the program
+    // wrote to its output goes to `output` when given.
+    static Starter waitingStarter(int timeoutMs, QString *output = nullptr);
+
+private:
+    bool checkProgram() const;
+
+    QString m_program;
+    QString m_work;
+    Starter m_starter;
+};

@@ -1,0 +1,199 @@
+#include "printhtml/PrintJob.h"
+
+#include "printhtml/ExitCode.h"
+#include "printhtml/LocalOnlyInterceptor.h"
+#include "printhtml/PdfTitle.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+// Qt WebEngine hands setContent() to Chromium as one percent-encoded data:
+// URL, and Chromium refuses URLs longer than this.
+constexpr qsizetype MaxDataUrlLength = 2 * 1024 * 1024;
+const QByteArray HtmlMimeType = QByteArrayLiteral("text/html;charset=UTF-8");
+
+bool fitsInDataUrl(const QByteArray &utf8)
+{
+    qsizetype length = QByteArrayLiteral("data:").size() + HtmlMimeType.size() + 1;
+    for (const char c : utf8) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '.' || c == '_' || c == '~';
+        length += unreserved ? 1 : 3;
+    }
+    return length <= MaxDataUrlLength;
+}
+
+void configure(QWebEngineSettings *settings)
+{
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+    settings->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    // A page that fails to load must fail the run, not print Chromium's
+    // "This page isn't working" in its place.
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+}
+
+} // namespace
+
+PrintJob::PrintJob(QObject *parent)
+    : QObject(parent)
+    , m_interceptor(std::make_unique<LocalOnlyInterceptor>())
+    , m_profile(std::make_unique<QWebEngineProfile>())
+    , m_view(std::make_unique<QWebEngineView>())
+{
+    m_profile->setUrlRequestInterceptor(m_interceptor.get());
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+
+    auto *page = new QWebEnginePage(m_profile.get(), m_view.get());
+    configure(page->settings());
+    m_view->setPage(page);
+    // Never shown, but layout for the screen (before the print layout) gets a
+    // sensible width: an A4 page at 96 dpi.
+    m_view->resize(794, 1123);
+
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus, int exitCode) {
+            finish(PrintHtml::RenderFailed,
+                QStringLiteral("the page renderer ended unexpectedly (exit code %1)").arg(exitCode));
+        });
+}
+
+PrintJob::~PrintJob() = default;
+
+void PrintJob::toPdf(const QString &html, const QString &document, const QString &pdfPath, const QPageLayout &layout,
+    const QPageRanges &pages)
+{
+    load(html, document, [this, document, pdfPath, layout, pages] {
+        QPointer<PrintJob> self(this);
+        m_view->page()->printToPdf(
+            [self, pdfPath, title = name(document)](const QByteArray &pdf) {
+                if (self)
+                    self->writePdf(PdfTitle::withTitle(pdf, title), pdfPath);
+            },
+            layout, pages);
+    });
+}
+
+void PrintJob::toPrinter(const QString &html, const QString &document, QPrinter *printer)
+{
+    connect(m_view.get(), &QWebEngineView::printFinished, this, [this, printer](bool ok) {
+        if (ok)
+            finish(PrintHtml::Printed);
+        else
+            finish(PrintHtml::PrintFailed, QStringLiteral("printing on \"%1\" failed").arg(printer->printerName()));
+    });
+    load(html, document, [this, document, printer] {
+        printer->setDocName(name(document));
+        m_view->print(printer);
+    });
+}
+
+void PrintJob::load(const QString &html, const QString &document, std::function<void()> print)
+{
+    const QFileInfo source(document);
+    connect(m_view->page(), &QWebEnginePage::loadFinished, this, [this, print, source](bool ok) {
+        // A document could navigate on its own (a meta refresh); only the
+        // first load counts.
+        if (m_loaded)
+            return;
+        m_loaded = true;
+        if (!ok) {
+            finish(PrintHtml::RenderFailed, QStringLiteral("the page of %1 did not load").arg(source.filePath()));
+            return;
+        }
+        // A picture that is missing (no logo.jpg beside the document) or was
+        // blocked would print as Chromium's broken-image icon; the document
+        // prints without it instead, its place kept so the layout holds.
+        // This runs in a world of its own, which the page's scripts being
+        // off does not affect.
+        m_view->page()->runJavaScript(QStringLiteral("for (const image of document.images) {"
+                                                     "  if (image.complete && image.naturalWidth === 0)"
+                                                     "    image.style.visibility = 'hidden';"
+                                                     "}"),
+            QWebEngineScript::ApplicationWorld, [self = QPointer<PrintJob>(this), print](const QVariant &) {
+                if (self)
+                    print();
+            });
+    });
+
+    const QByteArray utf8 = html.toUtf8();
+    if (fitsInDataUrl(utf8)) {
+        // The charset given here outranks the document's own declaration.
+        // That matters: the templates declare windows-1251 and reach us
+        // converted to UTF-8 with the declaration left as it was.
+        m_view->page()->setContent(
+            utf8, QString::fromLatin1(HtmlMimeType), QUrl::fromLocalFile(source.absoluteFilePath()));
+        return;
+    }
+
+    // Too large for a data: URL. A copy beside the document keeps its
+    // relative links working; the byte order mark again outranks the
+    // declared charset.
+    m_copy = std::make_unique<QTemporaryFile>(source.absoluteDir().filePath(QStringLiteral(".printhtml-XXXXXX.html")));
+    if (!m_copy->open() || m_copy->write("\xEF\xBB\xBF") != 3 || m_copy->write(utf8) != utf8.size()
+        || !m_copy->flush()) {
+        finish(PrintHtml::RenderFailed,
+            QStringLiteral("%1 is too large to load directly, and a copy beside it could not be written: %2")
+                .arg(source.filePath(), m_copy->errorString()));
+        return;
+    }
+    m_copy->close();
+    m_view->page()->load(QUrl::fromLocalFile(m_copy->fileName()));
+}
+
+QString PrintJob::name(const QString &document) const
+{
+    if (!m_name.isEmpty())
+        return m_name;
+    // Without a <title> Qt WebEngine reports the page's address instead.
+    const QWebEnginePage *page = m_view->page();
+    const QString title = page->title();
+    if (!title.isEmpty() && title != page->url().toString() && title != page->requestedUrl().toString())
+        return title;
+    return QFileInfo(document).fileName();
+}
+
+void PrintJob::writePdf(const QByteArray &pdf, const QString &pdfPath)
+{
+    if (pdf.isEmpty()) {
+        finish(PrintHtml::PrintFailed, QStringLiteral("the web engine made no PDF"));
+        return;
+    }
+    // All or nothing: a reader never sees half a PDF, and an older file of
+    // the same name survives a failed write.
+    QSaveFile out(pdfPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit()) {
+        finish(PrintHtml::PrintFailed, QStringLiteral("cannot write %1: %2").arg(pdfPath, out.errorString()));
+        return;
+    }
+    finish(PrintHtml::Printed);
+}
+
+void PrintJob::finish(int exitCode, const QString &message)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    // Always from the event loop: a failure found while starting would
+    // otherwise be reported before the caller has begun to wait for it.
+    QMetaObject::invokeMethod(
+        this, [this, exitCode, message] { emit finished(exitCode, message); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPageLayout>
+#include <QPageRanges>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class LocalOnlyInterceptor;
+class QPrinter;
+class QTemporaryFile;
+class QWebEngineProfile;
+class QWebEngineView;
+
+// Renders one HTML document in Chromium and prints it once: either as a
+// vector PDF written to a file, or rasterised onto a printer. The page sees
+// no network and runs no scripts, and keeps nothing on disk: the profile is
+// off the record, so several runs at once never share or lock anything.
+class PrintJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PrintJob(QObject *parent = nullptr);
+    ~PrintJob() override;
+
+    // Names the print job and the PDF's Title. Without a name the
+    // document's own <title> is used, and without that the file name.
+    void setName(const QString &name) { m_name = name; }
+
+    // `html` is the text of the file `document`; relative links such as
+    // "logo.jpg" resolve beside that file. Emits finished() once, always
+    // after returning.
+    void toPdf(const QString &html, const QString &document, const QString &pdfPath, const QPageLayout &layout,
+        const QPageRanges &pages = {});
+
+    // The printer must stay alive until finished().
+    void toPrinter(const QString &html, const QString &document, QPrinter *printer);
+
+signals:
+    // `exitCode` is a PrintHtml::ExitCode; `message` says what went wrong,
+    // and is empty when all went well.
+    void finished(int exitCode, const QString &message);
+
+private:
+    void load(const QString &html, const QString &document, std::function<void()> print);
+    void writePdf(const QByteArray &pdf, const QString &pdfPath);
+    QString name(const QString &document) const;
+    void finish(int exitCode, const QString &message = {});
+
+    // Destroyed bottom-up: the page (inside the view) before its profile,
+    // and the profile before the interceptor it points to.
+    std::unique_ptr<LocalOnlyInterceptor> m_interceptor;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::unique_ptr<QWebEngineView> m_view;
+    std::unique_ptr<QTemporaryFile> m_copy;
+    QString m_name;
+    bool m_loaded = false;
+    bool m_finished = false;
+};

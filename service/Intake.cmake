@@ -1,0 +1,9 @@
+# The service order intake and its printed card.
+target_sources(quillmar_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ServiceCard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ServiceCard.h
+)
+target_sources(quillmar_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/frmNewServ.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frmNewServ.h
+)

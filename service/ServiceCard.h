@@ -1,0 +1,56 @@
+#pragma once
+
+#include "documents/DocumentTemplate.h"
+
+#include <QString>
+
+class PrintDispatch;
+struct CurrentSettings;
+struct ServiceContext;
+
+// The service order card: the paper the client takes home and the copy the
+// shop keeps, filled from `serv_order.html` in the data folder. The intake
+// prints it for a new order, the register prints it again for a stored one.
+namespace ServiceCard {
+
+inline const QString templateName = QStringLiteral("serv_order.html");
+inline const QString shopNamePlaceholder = QStringLiteral("%servicename");
+
+// The texts as the intake window shows them. The price stays a number: an
+// estimate of nothing prints as a line to write on.
+struct Fields
+{
+    QString number;
+    QString date;
+    QString device; // brand and model for a new order, the stored Art for a reprint
+    QString serial;
+    QString accessories;
+    QString defect;
+    QString notes;
+    QString clientName;
+    QString clientAddress;
+    QString clientPhone;
+    QString backDate; // as its field shows it; a reprint may have none
+    double price = 0;
+};
+
+enum class Outcome {
+    Printed,        // handed to the printing program
+    Cancelled,      // the operator closed the printer choice
+    ProgramMissing, // printhtml is not beside the program; its message was shown
+    TemplateMissing,
+    LoadError,      // the template could not be read, or the card not written
+    Refused,        // a template without the shop's name
+};
+
+// The placeholders and their values, in the order they are replaced.
+DocumentTemplate::Values values(const Fields &fields, const CurrentSettings &settings);
+
+// Fills a loaded template in place. A template without the shop's name gets a
+// warning and is left as it is: false, print nothing.
+bool fill(DocumentTemplate &card, const Fields &fields, const CurrentSettings &settings);
+
+// Loads, fills and prints the card, showing the messages of each failure.
+Outcome print(const ServiceContext &context, const Fields &fields, PrintDispatch &dispatch);
+
+} // namespace ServiceCard

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Database;
+
+// What the service order windows need from the program around them: the
+// database, the folders, and the main window's information panel.
+struct ServiceContext
+{
+    Database *db = nullptr;
+    QString dataFolder;      // of shop.mdb; the card's template and logo
+    QString programFolder;   // of the executable; printhtml
+    QString documentsFolder; // where export dialogs open
+
+    // The main window's information panel: its HTML, and who answers its
+    // detail links (the "serv" link of the current order).
+    std::function<void(const QString &html, std::function<QString(const QString &link)> details)> setInformation;
+    std::function<void(bool visible)> showInformation;
+    // The services window, for the services buttons of the intake and the
+    // transfer; returns the service current there when it closed (-1: none).
+    std::function<qlonglong()> openServices;
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+class Database;
+
+// One service order: a device taken in for repair, with what happened to it.
+struct ServiceOrder
+{
+    qlonglong idPor = 0;
+    QString clientNames;
+    QString clientAdres;
+    QString clientPhones;
+    double suma = 0;
+    QString art;
+    QString marka;
+    QString model;
+    QString serial;
+    QString aks;
+    QString defect;
+    QString defectMore;
+    QString trud;
+    QString porNote;
+    QDate porDate;
+    QDate readyDate;
+    QDate payDate;
+    bool ready = false;
+    bool payed = false;
+    std::optional<int> status; // none until the repair is reported
+    qlonglong idService = 0;
+    double sumServ = 0;
+    double innerValue = 0;
+    QString serviceName; // of the Services row of idService; empty when none
+
+    static std::optional<ServiceOrder> load(Database &db, qlonglong idPor);
+};
+
+// The repair outcomes, in the order the report offers them.
+namespace OrderStatus {
+QString text(int status);
+QList<int> reportChoices(); // 1 to 5
+} // namespace OrderStatus
+
+// What the intake window stores.
+struct NewOrder
+{
+    QString clientNames;
+    QString clientAdres;
+    QString clientPhones;
+    QString marka;
+    QString model;
+    QString serial;
+    QString aks;
+    QString defect;
+    QString porNote;
+    double suma = 0;
+    qlonglong idService = 0;
+};
+
+// What the repair report stores.
+struct RepairReport
+{
+    int status = 1;
+    QString trud;
+    QString defectMore;
+    QString porNote;
+    double suma = 0;
+    double sumServ = 0;
+    double innerValue = 0;
+    bool payNow = false; // "Незабавно плащане"
+};
+
+// An earlier order's client, offered when a name is typed.
+struct EarlierClient
+{
+    QString names;
+    QString address;
+    QString phones;
+};
+
+namespace ServiceOrders {
+
+// One above the largest order number; 1 for an empty table.
+qlonglong nextNumber(Database &db);
+
+// Stores a new order under the number that is next at this moment, dated
+// `today`, and returns that number.
+qlonglong store(Database &db, const NewOrder &order, const QDate &today);
+
+QList<EarlierClient> earlierClients(Database &db);
+
+// Marks the order ready with its outcome and, for an external service that
+// charged for it, books the charge (and the payment, when paid at once). All
+// of it or nothing.
+void report(Database &db, const ServiceOrder &order, const RepairReport &report, const QDate &today,
+            const QTime &now);
+
+// The device is back with its owner and paid.
+void handOver(Database &db, qlonglong idPor, double amount, const QDate &today);
+
+// The text that names an order in the services' account.
+QString paymentNote(const ServiceOrder &order);
+
+} // namespace ServiceOrders

@@ -1,0 +1,639 @@
+#include "service/frmNewServ.h"
+
+#include "common/Clock.h"
+#include "common/Format.h"
+#include "common/Text.h"
+#include "service/Catalogue.h"
+#include "service/CatalogueFields.h"
+#include "service/ServiceOrder.h"
+#include "service/ServiceRecord.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ownService = QStringLiteral(" --- собствен сервиз --- ");
+// The Services table may carry the own service under this name as well; it is
+// already the first entry of the choice.
+const QString ownServiceRow = QStringLiteral("Собствен сервиз");
+
+enum ClientColumn { NameColumn, AddressColumn, PhoneColumn, ClientColumns };
+
+// Without column headers there is nothing to drag, so the lines between the
+// cells of the client list take their place.
+class ColumnDragger : public QObject
+{
+public:
+    explicit ColumnDragger(QTableView *view)
+        : QObject(view), m_view(view)
+    {
+        view->viewport()->setMouseTracking(true);
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const int x = int(mouse->position().x());
+            if (m_column >= 0) {
+                m_view->horizontalHeader()->resizeSection(m_column, qMax(24, m_width + x - m_start));
+                return true;
+            }
+            if (columnEndingAt(x) >= 0)
+                m_view->viewport()->setCursor(Qt::SplitHCursor);
+            else
+                m_view->viewport()->unsetCursor();
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const int column = columnEndingAt(int(mouse->position().x()));
+            if (column < 0 || mouse->button() != Qt::LeftButton)
+                return false;
+            m_column = column;
+            m_start = int(mouse->position().x());
+            m_width = m_view->horizontalHeader()->sectionSize(column);
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            // The combo box would take the release for a pick and close the list.
+            if (m_column < 0)
+                return false;
+            m_column = -1;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    int columnEndingAt(int x) const
+    {
+        const QHeaderView *header = m_view->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            const int end = header->sectionViewportPosition(column) + header->sectionSize(column);
+            if (qAbs(x - end) <= 3)
+                return column;
+        }
+        return -1;
+    }
+
+    QTableView *m_view;
+    int m_column = -1;
+    int m_start = 0;
+    int m_width = 0;
+};
+
+// The client name with the earlier orders' clients below it, all three
+// columns at once, however narrow the name field is.
+class ClientBox : public QComboBox
+{
+public:
+    explicit ClientBox(QWidget *parent)
+        : QComboBox(parent)
+    {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        // An earlier client must not be completed into the field while a new
+        // one is typed; a pick from the list is the way to take one over.
+        setCompleter(nullptr);
+        setMaxVisibleItems(12);
+
+        auto *table = new QTableView(this);
+        table->horizontalHeader()->hide();
+        table->verticalHeader()->hide();
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        table->horizontalHeader()->setMinimumSectionSize(24);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        table->setWordWrap(false);
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+        setView(table);
+        new ColumnDragger(table);
+    }
+
+    QTableView *table() const { return static_cast<QTableView *>(view()); }
+
+    void fitColumns()
+    {
+        table()->resizeColumnsToContents();
+        for (int column = 0; column < ClientColumns; ++column)
+            table()->setColumnWidth(column, qMin(table()->columnWidth(column) + 12, 360));
+    }
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        QWidget *popup = view()->parentWidget();
+        int wanted = table()->frameWidth() * 2 + table()->verticalScrollBar()->sizeHint().width() + 4;
+        for (int column = 0; column < ClientColumns; ++column)
+            wanted += table()->columnWidth(column);
+        if (popup->width() >= wanted)
+            return;
+        QRect area = popup->geometry();
+        area.setWidth(wanted);
+        if (const QScreen *screen = this->screen()) {
+            const QRect available = screen->availableGeometry();
+            area.setWidth(qMin(area.width(), available.width()));
+            if (area.right() > available.right())
+                area.moveRight(available.right());
+        }
+        popup->setGeometry(area);
+    }
+};
+
+// Amounts look on screen as everywhere else in the program: "1 234,50".
+class MoneyBox : public QDoubleSpinBox
+{
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QString textFromValue(double value) const override { return Format::formatMoney(value); }
+
+    double valueFromText(const QString &text) const override { return plain(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); }
+
+    QValidator::State validate(QString &text, int &) const override
+    {
+        static const QRegularExpression amount(QStringLiteral(R"(^\d*([,.]\d{0,2})?$)"));
+        const QString digits = plain(text);
+        if (digits.isEmpty())
+            return QValidator::Intermediate;
+        if (!amount.match(digits).hasMatch())
+            return QValidator::Invalid;
+        return valueFromText(digits) <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
+    }
+
+    void fixup(QString &text) const override
+    {
+        if (plain(text).isEmpty())
+            text = textFromValue(0);
+    }
+
+private:
+    // Group separators as typed or pasted: blanks, no-break blanks.
+    static QString plain(const QString &text)
+    {
+        QString result;
+        for (const QChar c : text) {
+            if (!c.isSpace())
+                result.append(c);
+        }
+        return result;
+    }
+};
+
+QLineEdit *textField(QWidget *parent, const char *name, int maxLength)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setMaxLength(maxLength);
+    return field;
+}
+
+QLabel *caption(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text, buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
+
+QDateEdit *dateField(QWidget *parent, const char *name)
+{
+    auto *date = new QDateEdit(parent);
+    date->setObjectName(QString::fromLatin1(name));
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date->setLocale(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
+    date->setMinimumWidth(120);
+    return date;
+}
+
+QFormLayout *form(QGroupBox *box)
+{
+    auto *layout = new QFormLayout(box);
+    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    layout->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->setHorizontalSpacing(12);
+    layout->setVerticalSpacing(7);
+    layout->setContentsMargins(12, 10, 12, 10);
+    return layout;
+}
+
+// The label column of every group as wide as the widest one, so the fields
+// of the three groups line up.
+void alignLabels(const QList<QLabel *> &labels)
+{
+    int width = 0;
+    for (const QLabel *label : labels)
+        width = qMax(width, label->sizeHint().width());
+    for (QLabel *label : labels)
+        label->setMinimumWidth(width);
+}
+
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretch = true)
+{
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget);
+    if (stretch)
+        layout->addStretch(1);
+    return layout;
+}
+
+} // namespace
+
+frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context), m_dispatch(context.programFolder)
+{
+    setObjectName(QStringLiteral("frmNewServ"));
+    setWindowTitle(QStringLiteral("Нова сервизна поръчка"));
+    setModal(true);
+
+    // The order's number and date.
+    m_number = textField(this, "eNomer", 10);
+    m_number->setReadOnly(true);
+    m_number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_number->setFixedWidth(90);
+    QFont numberFont = m_number->font();
+    numberFont.setBold(true);
+    m_number->setFont(numberFont);
+    m_date = dateField(this, "getDate");
+    m_date->setReadOnly(true);
+    m_date->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_date->setFixedWidth(110);
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(caption(QStringLiteral("Номер и дата на поръчката"), m_number));
+    heading->addWidget(m_number);
+    heading->addWidget(m_date);
+    heading->addStretch(1);
+
+    // The client.
+    auto *clientBox = new QGroupBox(QStringLiteral("Клиент"), this);
+    clientBox->setObjectName(QStringLiteral("gbClient"));
+    auto *clientForm = form(clientBox);
+    auto *name = new ClientBox(clientBox);
+    name->setObjectName(QStringLiteral("eClName"));
+    m_name = name;
+    m_clients = new QStandardItemModel(0, ClientColumns, this);
+    m_name->setModel(m_clients);
+    m_name->setModelColumn(NameColumn);
+    m_name->installEventFilter(this);
+    m_address = textField(clientBox, "eClAdres", 60);
+    m_phone = textField(clientBox, "eClPhone", 30);
+    m_phone->setMaximumWidth(260);
+    QLabel *nameLabel = caption(QStringLiteral("Име на клиента"), m_name);
+    QLabel *addressLabel = caption(QStringLiteral("Адрес на клиента"), m_address);
+    // The first letters are the Latin T and A; the captions are shown so.
+    QLabel *phoneLabel = caption(QStringLiteral("Tелефон на клиента"), m_phone);
+    clientForm->addRow(nameLabel, m_name);
+    clientForm->addRow(addressLabel, m_address);
+    clientForm->addRow(phoneLabel, m_phone);
+
+    // The device.
+    auto *deviceBox = new QGroupBox(QStringLiteral("Уред"), this);
+    deviceBox->setObjectName(QStringLiteral("gbDevice"));
+    auto *deviceForm = form(deviceBox);
+    m_brand = CatalogueFields::makeBrandBox(deviceBox);
+    m_model = CatalogueFields::makeModelBox(deviceBox);
+    m_brand->setMinimumWidth(170);
+    m_model->setMinimumWidth(210);
+    m_catalogue = new CatalogueFields(Catalogue(*context.db), m_brand, m_model, this);
+    m_serial = textField(deviceBox, "eSerial", 30);
+    m_serial->setMaximumWidth(260);
+    m_accessories = textField(deviceBox, "eAks", 60);
+    m_defect = textField(deviceBox, "eDefect", 120);
+    m_note = textField(deviceBox, "eNote", 120);
+    QLabel *brandLabel = caption(QStringLiteral("Марка"), m_brand);
+    QLabel *serialLabel = caption(QStringLiteral("Сериен номер"), m_serial);
+    QLabel *accessoriesLabel = caption(QStringLiteral("Aксесоари"), m_accessories);
+    deviceForm->addRow(brandLabel, row({m_brand, caption(QStringLiteral("Модел"), m_model), m_model}));
+    deviceForm->addRow(serialLabel, m_serial);
+    deviceForm->addRow(accessoriesLabel, m_accessories);
+    // The two long captions sit above their fields, which take the full width.
+    deviceForm->addRow(caption(QStringLiteral("Описание на дефекта според клиента"), m_defect));
+    deviceForm->addRow(m_defect);
+    deviceForm->addRow(caption(QStringLiteral("Забележка (напр. какъв уред е даден за временно ползване)"), m_note));
+    deviceForm->addRow(m_note);
+
+    // Who repairs it, for how much, and when it is expected back.
+    auto *serviceBox = new QGroupBox(QStringLiteral("Сервиз"), this);
+    serviceBox->setObjectName(QStringLiteral("gbService"));
+    auto *serviceForm = form(serviceBox);
+    m_service = new QComboBox(serviceBox);
+    m_service->setObjectName(QStringLiteral("cmbServ"));
+    m_service->setMaxVisibleItems(12);
+    m_service->setMinimumWidth(280);
+    m_services = new QToolButton(serviceBox);
+    m_services->setObjectName(QStringLiteral("BitBtn5"));
+    m_services->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_services->setToolTip(QStringLiteral("Сервизи"));
+    m_services->setAutoRaise(false);
+    auto *price = new MoneyBox(serviceBox);
+    price->setObjectName(QStringLiteral("eSuma"));
+    price->setDecimals(2);
+    price->setRange(0, 999999999);
+    price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    price->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    price->setMinimumWidth(140);
+    m_price = price;
+    auto *currency = new QLabel(QStringLiteral("лв."), serviceBox);
+    m_backDate = dateField(serviceBox, "backDate");
+    m_backDate->setCalendarPopup(true);
+    // A date typed section by section passes through days in the past on its
+    // way ("1" of "17"), so a typed one is judged when the field is left.
+    auto notBeforeToday = [this] {
+        if (m_backDate->date() < Clock::today())
+            m_backDate->setDate(Clock::today());
+    };
+    connect(m_backDate, &QDateEdit::dateChanged, this, [this, notBeforeToday] {
+        if (!m_backDate->hasFocus())
+            notBeforeToday();
+    });
+    connect(m_backDate, &QDateEdit::editingFinished, this, notBeforeToday);
+    QLabel *serviceLabel = caption(QStringLiteral("Избор на сервиз"), m_service);
+    QLabel *priceLabel = caption(QStringLiteral("Очаквана стойност на поръчката"), m_price);
+    QLabel *backLabel = caption(QStringLiteral("Очаквана дата на връщане"), m_backDate);
+    serviceForm->addRow(serviceLabel, row({m_service, m_services}));
+    serviceForm->addRow(priceLabel, row({m_price, currency}));
+    serviceForm->addRow(backLabel, row({m_backDate}));
+
+    // The calendar has no way back to today of its own.
+    QCalendarWidget *calendar = m_backDate->calendarWidget();
+    calendar->setGridVisible(true);
+    if (auto *calendarLayout = qobject_cast<QBoxLayout *>(calendar->layout())) {
+        auto *today = new QPushButton(QStringLiteral("Днес"), calendar);
+        today->setObjectName(QStringLiteral("btnToday"));
+        today->setAutoDefault(false);
+        calendarLayout->addWidget(today);
+        connect(today, &QPushButton::clicked, this, [this, calendar] {
+            m_backDate->setDate(Clock::today());
+            calendar->window()->hide();
+        });
+    }
+
+    alignLabels({nameLabel, addressLabel, phoneLabel, brandLabel, serialLabel, accessoriesLabel, serviceLabel, priceLabel,
+                 backLabel});
+
+    m_save = new QPushButton(QStringLiteral("Запис"), this);
+    m_save->setObjectName(QStringLiteral("btnRec"));
+    QFont bold = m_save->font();
+    bold.setBold(true);
+    m_save->setFont(bold);
+    m_cancel = new QPushButton(QStringLiteral("Отказ"), this);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    // Enter in a field, or in the client list, must not store an order.
+    for (QPushButton *button : {m_save, m_cancel}) {
+        button->setAutoDefault(false);
+        button->setMinimumWidth(110);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(10);
+    layout->addLayout(heading);
+    layout->addWidget(clientBox);
+    layout->addWidget(deviceBox);
+    layout->addWidget(serviceBox);
+    layout->addLayout(buttons);
+    resize(qMax(sizeHint().width(), 720), sizeHint().height());
+
+    QWidget *order[] = {m_number, m_date,   m_name,    m_address, m_phone,    m_brand, m_model,
+                        m_serial, m_accessories, m_defect, m_note, m_service, m_services, m_price,
+                        m_backDate, m_save, m_cancel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(m_save, &QPushButton::clicked, this, &frmNewServ::save);
+    connect(m_cancel, &QPushButton::clicked, this, &frmNewServ::reject);
+    connect(m_services, &QToolButton::clicked, this, &frmNewServ::openServices);
+}
+
+void frmNewServ::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Coming back from the task bar is no new order.
+    if (!event->spontaneous())
+        prepare();
+}
+
+void frmNewServ::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) {
+        m_name->clearEditText();
+        m_clients->removeRows(0, m_clients->rowCount());
+    }
+}
+
+void frmNewServ::prepare()
+{
+    loadClients();
+    m_name->setCurrentIndex(-1);
+    m_name->clearEditText();
+    for (QLineEdit *field : {m_address, m_serial, m_defect, m_note, m_accessories})
+        field->clear();
+    m_phone->setText(QStringLiteral("-"));
+    m_price->setValue(0);
+    const QDate today = Clock::today();
+    m_date->setDate(today);
+    m_backDate->setDate(today.addDays(2));
+    m_number->setText(QString::number(ServiceOrders::nextNumber(*m_context.db)));
+    m_catalogue->reset();
+    loadServices();
+    m_name->setFocus(Qt::OtherFocusReason);
+}
+
+void frmNewServ::loadClients()
+{
+    m_clients->removeRows(0, m_clients->rowCount());
+    const QList<EarlierClient> clients = ServiceOrders::earlierClients(*m_context.db);
+    m_clients->setRowCount(int(clients.size()));
+    for (int r = 0; r < clients.size(); ++r) {
+        const EarlierClient &client = clients.at(r);
+        m_clients->setItem(r, NameColumn, new QStandardItem(client.names));
+        m_clients->setItem(r, AddressColumn, new QStandardItem(client.address));
+        m_clients->setItem(r, PhoneColumn, new QStandardItem(client.phones));
+    }
+    static_cast<ClientBox *>(m_name)->fitColumns();
+}
+
+void frmNewServ::loadServices()
+{
+    m_service->clear();
+    m_service->addItem(ownService, qlonglong(0));
+    for (const ServiceRecord &service : ServiceRecord::all(*m_context.db)) {
+        if (service.name != ownServiceRow)
+            m_service->addItem(service.name, service.id);
+    }
+    m_service->setCurrentIndex(0);
+}
+
+void frmNewServ::openServices()
+{
+    if (m_context.openServices)
+        m_context.openServices();
+    loadServices();
+    m_service->setFocus(Qt::OtherFocusReason);
+}
+
+int frmNewServ::clientRow() const
+{
+    const QString typed = m_name->currentText().simplified();
+    if (typed.isEmpty())
+        return -1;
+    auto matches = [&typed](const QString &name) {
+        return QString::compare(name.simplified(), typed, Qt::CaseInsensitive) == 0;
+    };
+    // The row picked in the list, as long as the name was not typed over since.
+    const int picked = m_name->currentIndex();
+    if (picked >= 0 && matches(m_name->itemText(picked)))
+        return picked;
+    for (int r = 0; r < m_clients->rowCount(); ++r) {
+        if (matches(m_clients->item(r, NameColumn)->text()))
+            return r;
+    }
+    return -1;
+}
+
+void frmNewServ::leaveName()
+{
+    const int r = clientRow();
+    if (r >= 0) {
+        const QString address = m_clients->item(r, AddressColumn)->text();
+        const QString phones = m_clients->item(r, PhoneColumn)->text();
+        if (!address.isEmpty())
+            m_address->setText(address);
+        if (!phones.isEmpty())
+            m_phone->setText(phones);
+    }
+    m_name->setEditText(Text::capitalizeWords(m_name->currentText()));
+}
+
+bool frmNewServ::eventFilter(QObject *watched, QEvent *event)
+{
+    // Dropping the list down is not leaving the field.
+    if (watched == m_name && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        leaveName();
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmNewServ::require(QLineEdit *field)
+{
+    field->setText(field->text().trimmed());
+    if (!field->text().isEmpty())
+        return true;
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+ServiceCard::Fields frmNewServ::cardFields() const
+{
+    ServiceCard::Fields card;
+    card.number = m_number->text();
+    card.date = m_date->text();
+    card.device = m_catalogue->brand() + QLatin1Char(' ') + m_catalogue->model();
+    card.serial = m_serial->text();
+    card.accessories = m_accessories->text();
+    card.defect = m_defect->text();
+    card.notes = m_note->text();
+    card.clientName = m_name->currentText();
+    card.clientAddress = m_address->text();
+    card.clientPhone = m_phone->text();
+    card.backDate = Format::formatDate(m_backDate->date());
+    card.price = m_price->value();
+    return card;
+}
+
+void frmNewServ::save()
+{
+    // Leaving the field being edited runs its own checks first: the client's
+    // details, a brand or model to add to the catalogue.
+    m_save->setFocus(Qt::OtherFocusReason);
+    // A device put in without passing through its fields is looked up all the
+    // same; one already checked is not asked about again.
+    m_catalogue->checkBrand();
+    m_catalogue->checkModel();
+
+    m_name->setEditText(m_name->currentText().trimmed());
+    if (m_name->currentText().isEmpty()) {
+        m_name->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!require(m_address) || !require(m_phone))
+        return;
+    if (m_catalogue->brand().isEmpty() || m_catalogue->model().isEmpty()) {
+        m_brand->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!require(m_serial) || !require(m_defect))
+        return;
+    m_note->setText(m_note->text().trimmed());
+    m_accessories->setText(m_accessories->text().trimmed());
+
+    m_number->setText(QString::number(ServiceOrders::nextNumber(*m_context.db)));
+
+    NewOrder order;
+    order.clientNames = m_name->currentText();
+    order.clientAdres = m_address->text();
+    order.clientPhones = m_phone->text();
+    order.marka = m_catalogue->brand();
+    order.model = m_catalogue->model();
+    order.serial = m_serial->text();
+    order.aks = m_accessories->text();
+    order.defect = m_defect->text();
+    order.porNote = m_note->text();
+    order.suma = m_price->value();
+    order.idService = m_service->currentIndex() > 0 ? m_service->currentData().toLongLong() : 0;
+
+    // Another order may have been stored since the number was shown; the one
+    // given at storing is the one the card carries.
+    m_lastStored = ServiceOrders::store(*m_context.db, order, Clock::today());
+    m_number->setText(QString::number(m_lastStored));
+    emit orderStored(m_lastStored);
+
+    switch (ServiceCard::print(m_context, cardFields(), m_dispatch)) {
+    case ServiceCard::Outcome::Cancelled:
+    case ServiceCard::Outcome::ProgramMissing:
+        // The order is stored; the operator may try the print again, which
+        // stores another order under the next number.
+        return;
+    case ServiceCard::Outcome::Printed:
+    case ServiceCard::Outcome::TemplateMissing:
+    case ServiceCard::Outcome::LoadError:
+    case ServiceCard::Outcome::Refused:
+        break;
+    }
+    accept();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "documents/PrintDispatch.h"
+#include "service/ServiceCard.h"
+#include "service/ServiceContext.h"
+
+#include <QDialog>
+
+class CatalogueFields;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QToolButton;
+
+// "Нова сервизна поръчка": takes a device in for repair, stores the order and
+// prints its card. The window is kept between uses and starts afresh each
+// time it is shown.
+class frmNewServ : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmNewServ(const ServiceContext &context, QWidget *parent = nullptr);
+
+    // The number of the order stored last by this window; 0 before the first.
+    qlonglong lastStoredNumber() const { return m_lastStored; }
+
+    // Where the card goes; tests put in one that waits for the printing
+    // program or records it.
+    void setPrintDispatch(const PrintDispatch &dispatch) { m_dispatch = dispatch; }
+
+    // The card as the window's fields make it at this moment.
+    ServiceCard::Fields cardFields() const;
+
+    // "Запис": checks, stores, prints and, unless the print is to be tried
+    // again, closes.
+    void save();
+
+signals:
+    // A new order is in serv_orders, before its card is printed.
+    void orderStored(qlonglong number);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void prepare();
+    void loadClients();
+    void loadServices();
+    void openServices();
+    void leaveName();
+    int clientRow() const;
+    bool require(QLineEdit *field);
+
+    ServiceContext m_context;
+    PrintDispatch m_dispatch;
+    qlonglong m_lastStored = 0;
+
+    QLineEdit *m_number;
+    QDateEdit *m_date;
+    QComboBox *m_name;
+    QStandardItemModel *m_clients;
+    QLineEdit *m_address;
+    QLineEdit *m_phone;
+    QComboBox *m_brand;
+    QComboBox *m_model;
+    CatalogueFields *m_catalogue;
+    QLineEdit *m_serial;
+    QLineEdit *m_accessories;
+    QLineEdit *m_defect;
+    QLineEdit *m_note;
+    QComboBox *m_service;
+    QToolButton *m_services;
+    QDoubleSpinBox *m_price;
+    QDateEdit *m_backDate;
+    QPushButton *m_save;
+    QPushButton *m_cancel;
+};

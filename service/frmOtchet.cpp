@@ -1,0 +1,330 @@
+#include "service/frmOtchet.h"
+
+#include "common/Clock.h"
+#include "common/Format.h"
+#include "common/Money.h"
+#include "common/Prompt.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TrudLimit = 400; // more than the field holds; the store cuts it to 255
+constexpr int TextLimit = 100;
+
+const QString Caption = QStringLiteral("Съобщение");
+
+// Amounts look as everywhere else in the program ("1 234,50"), and the minus
+// key is simply refused: a report never holds a negative amount.
+class MoneyBox : public QDoubleSpinBox
+{
+public:
+    explicit MoneyBox(QWidget *parent)
+        : QDoubleSpinBox(parent)
+    {
+        setDecimals(2);
+        setRange(0, 999999999);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setButtonSymbols(QAbstractSpinBox::NoButtons);
+        setMinimumWidth(130);
+    }
+
+    QString textFromValue(double value) const override { return Format::formatMoney(value); }
+
+    double valueFromText(const QString &text) const override
+    {
+        return plain(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    }
+
+    QValidator::State validate(QString &text, int &) const override
+    {
+        static const QRegularExpression amount(QStringLiteral(R"(^\d*([,.]\d{0,2})?$)"));
+        const QString digits = plain(text);
+        if (digits.isEmpty())
+            return QValidator::Intermediate;
+        if (!amount.match(digits).hasMatch())
+            return QValidator::Invalid;
+        return valueFromText(digits) <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
+    }
+
+    void fixup(QString &text) const override
+    {
+        if (plain(text).isEmpty())
+            text = textFromValue(0);
+    }
+
+private:
+    static QString plain(const QString &text)
+    {
+        QString result;
+        for (const QChar c : text) {
+            if (!c.isSpace())
+                result.append(c);
+        }
+        return result;
+    }
+};
+
+QLabel *shown(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setWordWrap(true);
+    label->setMinimumWidth(360);
+    return label;
+}
+
+QLineEdit *textField(QWidget *parent, const char *name, int maxLength)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setMaxLength(maxLength);
+    return field;
+}
+
+bool confirmed(const QString &text)
+{
+    return Prompt::instance().question(Caption, text, Prompt::Answer::Yes) == Prompt::Answer::Yes;
+}
+
+} // namespace
+
+frmOtchet::frmOtchet(Database &db, QWidget *parent)
+    : QDialog(parent)
+    , m_db(db)
+{
+    Q_INIT_RESOURCE(status);
+    setObjectName(QStringLiteral("frmOtchet"));
+    setWindowTitle(QStringLiteral("Отчет на поръчка от сервиза"));
+    setModal(true);
+
+    auto *orderBox = new QGroupBox(QStringLiteral("Поръчка"), this);
+    auto *orderForm = new QFormLayout(orderBox);
+    orderForm->setLabelAlignment(Qt::AlignRight);
+    m_number = shown(orderBox, "lPorNo");
+    m_number->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_art = shown(orderBox, "lArt");
+    m_serial = shown(orderBox, "lSerial");
+    m_defect = shown(orderBox, "lDefect");
+    m_client = shown(orderBox, "lClientNames");
+    m_address = shown(orderBox, "lClientAdres");
+    m_phones = shown(orderBox, "lClientPhones");
+    m_aks = shown(orderBox, "lAks");
+    m_service = shown(orderBox, "lService");
+    orderForm->addRow(QStringLiteral("Поръчка No:"), m_number);
+    orderForm->addRow(QStringLiteral("Апарат:"), m_art);
+    orderForm->addRow(QStringLiteral("Сериен No:"), m_serial);
+    orderForm->addRow(QStringLiteral("Дефект:"), m_defect);
+    orderForm->addRow(QStringLiteral("Клиент:"), m_client);
+    orderForm->addRow(QStringLiteral("Адрес:"), m_address);
+    orderForm->addRow(QStringLiteral("Телефони:"), m_phones);
+    orderForm->addRow(QStringLiteral("Аксесоари:"), m_aks);
+    orderForm->addRow(QStringLiteral("Сервиз:"), m_service);
+
+    auto *reportBox = new QGroupBox(QStringLiteral("Отчет"), this);
+    auto *reportForm = new QFormLayout(reportBox);
+    reportForm->setLabelAlignment(Qt::AlignRight);
+
+    m_status = new QComboBox(reportBox);
+    m_status->setObjectName(QStringLiteral("cmbStatus"));
+    m_status->setIconSize(QSize(16, 16));
+    for (const int status : OrderStatus::reportChoices())
+        m_status->addItem(QIcon(QStringLiteral(":/status/%1.png").arg(status)), OrderStatus::text(status), status);
+
+    m_trud = new QPlainTextEdit(reportBox);
+    m_trud->setObjectName(QStringLiteral("eTrud"));
+    m_trud->setTabChangesFocus(true);
+    m_trud->setFixedHeight(m_trud->fontMetrics().lineSpacing() * 4 + 12);
+    connect(m_trud, &QPlainTextEdit::textChanged, this, &frmOtchet::limitTrud);
+
+    m_defectMore = textField(reportBox, "eDefect", TextLimit);
+    m_note = textField(reportBox, "eNote", TextLimit);
+
+    m_innerValue = new MoneyBox(reportBox);
+    m_innerValue->setObjectName(QStringLiteral("eInnerValue"));
+    m_toService = new MoneyBox(reportBox);
+    m_toService->setObjectName(QStringLiteral("toService"));
+    m_pay = new QComboBox(reportBox);
+    m_pay->setObjectName(QStringLiteral("cmbPay"));
+    m_pay->addItem(QStringLiteral("Отложено плащане"), 0);
+    m_pay->addItem(QStringLiteral("Незабавно плащане"), 1);
+    m_suma = new MoneyBox(reportBox);
+    m_suma->setObjectName(QStringLiteral("eSuma"));
+    m_suma->setStyleSheet(QStringLiteral("font-weight: bold;"));
+
+    auto amountRow = [reportBox](std::initializer_list<QWidget *> widgets) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        for (QWidget *w : widgets)
+            row->addWidget(w);
+        row->addWidget(new QLabel(QStringLiteral("лв."), reportBox));
+        row->addStretch(1);
+        return row;
+    };
+    auto *serviceRow = new QHBoxLayout;
+    serviceRow->setContentsMargins(0, 0, 0, 0);
+    serviceRow->addWidget(m_toService);
+    serviceRow->addWidget(new QLabel(QStringLiteral("лв."), reportBox));
+    serviceRow->addSpacing(8);
+    serviceRow->addWidget(m_pay);
+    serviceRow->addStretch(1);
+
+    reportForm->addRow(QStringLiteral("Статус на поръчката"), m_status);
+    reportForm->addRow(QStringLiteral("Описание на ремонта"), m_trud);
+    reportForm->addRow(QStringLiteral("Други дефекти"), m_defectMore);
+    reportForm->addRow(QStringLiteral("Доп. забележка"), m_note);
+    reportForm->addRow(QStringLiteral("Стойност на ремонта"), amountRow({ m_innerValue }));
+    // The caption starts with a Latin K, as the operators have always seen it.
+    reportForm->addRow(QStringLiteral("Kъм външен сервиз"), serviceRow);
+    reportForm->addRow(QStringLiteral("Цена към клиента"), amountRow({ m_suma }));
+
+    m_save = new QPushButton(QStringLiteral("Запис"), this);
+    m_save->setObjectName(QStringLiteral("btnRec"));
+    m_cancel = new QPushButton(QStringLiteral("Отказ"), this);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    // Enter inside the form must not store a half-filled report.
+    m_save->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    m_save->setMinimumWidth(100);
+    m_cancel->setMinimumWidth(100);
+    connect(m_save, &QPushButton::clicked, this, &frmOtchet::save);
+    connect(m_cancel, &QPushButton::clicked, this, &frmOtchet::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(orderBox);
+    layout->addWidget(reportBox);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_status, m_trud);
+    setTabOrder(m_trud, m_defectMore);
+    setTabOrder(m_defectMore, m_note);
+    setTabOrder(m_note, m_innerValue);
+    setTabOrder(m_innerValue, m_toService);
+    setTabOrder(m_toService, m_pay);
+    setTabOrder(m_pay, m_suma);
+    setTabOrder(m_suma, m_save);
+    setTabOrder(m_save, m_cancel);
+}
+
+bool frmOtchet::run(const ServiceOrder &order)
+{
+    prepare(order);
+    return exec() == QDialog::Accepted;
+}
+
+void frmOtchet::prepare(const ServiceOrder &order)
+{
+    m_order = order;
+
+    m_number->setText(QString::number(order.idPor));
+    m_art->setText(order.art);
+    m_serial->setText(order.serial);
+    m_defect->setText(order.defect);
+    m_client->setText(order.clientNames);
+    m_address->setText(order.clientAdres);
+    m_phones->setText(order.clientPhones);
+    m_aks->setText(order.aks);
+    m_service->setText(order.serviceName);
+
+    m_status->setCurrentIndex(0);
+    m_trud->setPlainText(order.trud.left(TrudLimit));
+    m_defectMore->clear();
+    m_note->setText(order.porNote);
+    // Every report starts from no value of its own: carrying the previous
+    // order's figure over would put it on a device it does not belong to.
+    m_innerValue->setValue(0);
+    const bool external = order.idService != 0;
+    m_toService->setValue(0);
+    m_pay->setCurrentIndex(0);
+    m_toService->setEnabled(external);
+    m_pay->setEnabled(external);
+    m_suma->setValue(order.suma);
+
+    if (isVisible())
+        m_status->setFocus();
+}
+
+void frmOtchet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_status->setFocus();
+}
+
+void frmOtchet::limitTrud()
+{
+    const int excess = int(m_trud->toPlainText().size()) - TrudLimit;
+    if (excess <= 0)
+        return;
+    // What went over the limit is what was just typed or pasted, which ends
+    // at the cursor; the text that was already there stays as it was.
+    QTextCursor cursor = m_trud->textCursor();
+    const int end = cursor.position() >= excess ? cursor.position() : int(m_trud->toPlainText().size());
+    cursor.setPosition(end - excess);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_trud->setTextCursor(cursor);
+}
+
+bool frmOtchet::save()
+{
+    // A half-typed amount counts as what its field will make of it.
+    for (QDoubleSpinBox *box : { m_innerValue, m_toService, m_suma })
+        box->interpretText();
+    const double innerValue = m_innerValue->value();
+    const double toService = m_toService->isEnabled() ? m_toService->value() : 0.0;
+    const double suma = m_suma->value();
+
+    // The fields refuse a minus; this only guards a value that got in some other way.
+    if (innerValue < 0) {
+        m_innerValue->setFocus();
+        return false;
+    }
+    if (suma < 0) {
+        m_suma->setFocus();
+        return false;
+    }
+    if (suma == 0) {
+        if (!confirmed(QStringLiteral("Стойността към клиента е нула,\rжелаете ли да продължите?"))) {
+            m_suma->setFocus();
+            return false;
+        }
+    } else if (suma < Money::round2(toService + innerValue)) {
+        if (!confirmed(QStringLiteral("Стойността към клиента е по-малка от стойността на ремонта,\r"
+                                      "желаете ли да продължите?"))) {
+            m_suma->setFocus();
+            return false;
+        }
+    }
+
+    RepairReport report;
+    report.status = m_status->currentData().toInt();
+    report.trud = m_trud->toPlainText();
+    report.defectMore = m_defectMore->text();
+    report.porNote = m_note->text();
+    report.suma = suma;
+    report.sumServ = toService;
+    report.innerValue = innerValue;
+    report.payNow = m_pay->currentData().toInt() == 1;
+    ServiceOrders::report(m_db, m_order, report, Clock::today(), Clock::time());
+
+    accept();
+    return true;
+}

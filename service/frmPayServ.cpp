@@ -1,0 +1,209 @@
+#include "service/frmPayServ.h"
+
+#include "common/Clock.h"
+#include "common/Format.h"
+#include "common/Prompt.h"
+
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("Съобщение");
+
+// Amounts look as everywhere else in the program ("1 234,50"). Unlike the
+// report's fields this one takes a minus: the operator gets told why a
+// negative amount is no payment instead of the key silently doing nothing.
+class SignedMoneyBox : public QDoubleSpinBox
+{
+public:
+    explicit SignedMoneyBox(QWidget *parent)
+        : QDoubleSpinBox(parent)
+    {
+        setDecimals(2);
+        setRange(-999999999, 999999999);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setButtonSymbols(QAbstractSpinBox::NoButtons);
+        setMinimumWidth(150);
+    }
+
+    QString textFromValue(double value) const override { return Format::formatMoney(value); }
+
+    double valueFromText(const QString &text) const override
+    {
+        return plain(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    }
+
+    QValidator::State validate(QString &text, int &) const override
+    {
+        static const QRegularExpression amount(QStringLiteral(R"(^-?\d*([,.]\d{0,2})?$)"));
+        const QString digits = plain(text);
+        if (digits.isEmpty() || digits == QLatin1String("-"))
+            return QValidator::Intermediate;
+        if (!amount.match(digits).hasMatch())
+            return QValidator::Invalid;
+        const double value = valueFromText(digits);
+        return value >= minimum() && value <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
+    }
+
+    void fixup(QString &text) const override
+    {
+        const QString digits = plain(text);
+        if (digits.isEmpty() || digits == QLatin1String("-"))
+            text = textFromValue(0);
+    }
+
+private:
+    static QString plain(const QString &text)
+    {
+        QString result;
+        for (const QChar c : text) {
+            if (!c.isSpace())
+                result.append(c);
+        }
+        return result;
+    }
+};
+
+QLabel *shown(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMinimumWidth(260);
+    return label;
+}
+
+} // namespace
+
+frmPayServ::frmPayServ(Database &db, QWidget *parent)
+    : QDialog(parent)
+    , m_db(db)
+{
+    Q_INIT_RESOURCE(status);
+    setObjectName(QStringLiteral("frmPayServ"));
+    setWindowTitle(QStringLiteral("Издаване и плащане "));
+    setModal(true);
+
+    auto *orderBox = new QGroupBox(QStringLiteral("Поръчка"), this);
+    auto *orderForm = new QFormLayout(orderBox);
+    orderForm->setLabelAlignment(Qt::AlignRight);
+    m_number = shown(orderBox, "lPorNo");
+    m_number->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_art = shown(orderBox, "lArt");
+    m_client = shown(orderBox, "lClientNames");
+    m_status = shown(orderBox, "lStatus");
+    m_status->setTextFormat(Qt::RichText);
+    orderForm->addRow(QStringLiteral("Поръчка No:"), m_number);
+    orderForm->addRow(QStringLiteral("Апарат:"), m_art);
+    orderForm->addRow(QStringLiteral("Клиент:"), m_client);
+    orderForm->addRow(QStringLiteral("Статус:"), m_status);
+
+    m_suma = new SignedMoneyBox(this);
+    m_suma->setObjectName(QStringLiteral("eSuma"));
+    m_suma->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    auto *amountRow = new QHBoxLayout;
+    amountRow->addStretch(1);
+    amountRow->addWidget(new QLabel(QStringLiteral("Стойност на ремонта:"), this));
+    amountRow->addWidget(m_suma);
+    amountRow->addWidget(new QLabel(QStringLiteral("лв."), this));
+
+    m_save = new QPushButton(QStringLiteral("Запис"), this);
+    m_save->setObjectName(QStringLiteral("btnRec"));
+    m_save->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("Отказ"), this);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_cancel->setAutoDefault(false);
+    m_save->setMinimumWidth(100);
+    m_cancel->setMinimumWidth(100);
+    connect(m_save, &QPushButton::clicked, this, &frmPayServ::save);
+    connect(m_cancel, &QPushButton::clicked, this, &frmPayServ::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(orderBox);
+    layout->addSpacing(6);
+    layout->addLayout(amountRow);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_suma, m_save);
+    setTabOrder(m_save, m_cancel);
+}
+
+bool frmPayServ::run(const ServiceOrder &order)
+{
+    prepare(order);
+    return exec() == QDialog::Accepted;
+}
+
+void frmPayServ::prepare(const ServiceOrder &order)
+{
+    m_order = order;
+    m_number->setText(QString::number(order.idPor));
+    m_art->setText(order.art);
+    m_client->setText(order.clientNames);
+    if (order.status) {
+        m_status->setText(QStringLiteral("<img src=\":/status/%1.png\" width=\"16\" height=\"16\"> %2")
+                              .arg(*order.status)
+                              .arg(OrderStatus::text(*order.status).toHtmlEscaped()));
+    } else {
+        m_status->clear();
+    }
+    restoreAmount();
+}
+
+void frmPayServ::restoreAmount()
+{
+    m_suma->setValue(m_order.suma);
+    // Compared with what the field made of the price, so that an untouched
+    // amount never counts as a different one.
+    m_proposed = m_suma->value();
+    m_suma->selectAll();
+    if (isVisible())
+        m_suma->setFocus();
+}
+
+void frmPayServ::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_suma->selectAll();
+    m_suma->setFocus();
+}
+
+bool frmPayServ::save()
+{
+    // A half-typed amount counts as what the field will make of it.
+    m_suma->interpretText();
+    const double amount = m_suma->value();
+
+    if (amount < 0) {
+        Prompt::instance().warning(Caption, QStringLiteral("Не може да въвеждате отрицателна стойност!"));
+        restoreAmount();
+        return false;
+    }
+    if (amount != m_proposed
+        && Prompt::instance().question(Caption,
+               QStringLiteral("Въведената цена е различна от обявената!\r"
+                              "Желаете ли да продължите?"),
+               Prompt::Answer::Yes)
+            != Prompt::Answer::Yes) {
+        restoreAmount();
+        return false;
+    }
+
+    ServiceOrders::handOver(m_db, m_order.idPor, amount, Clock::today());
+    accept();
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "service/ServiceOrder.h"
+
+#include <QDialog>
+
+class Database;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+
+// "Издаване и плащане ": the repaired device goes back to its owner. Confirms
+// what the client pays and marks the order paid today.
+class frmPayServ : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmPayServ(Database &db, QWidget *parent = nullptr);
+
+    // Shows the window modally for `order`; true when the hand-over was stored.
+    bool run(const ServiceOrder &order);
+
+    // run() in two halves, so the window can also be driven without a nested
+    // event loop: propose the order's price, then check and store. save()
+    // returns true when stored (and closes the window).
+    void prepare(const ServiceOrder &order);
+    bool save();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void restoreAmount();
+
+    Database &m_db;
+    ServiceOrder m_order;
+    double m_proposed = 0; // the order's price as the amount field holds it
+
+    QLabel *m_number;
+    QLabel *m_art;
+    QLabel *m_client;
+    QLabel *m_status;
+    QDoubleSpinBox *m_suma;
+    QPushButton *m_save;
+    QPushButton *m_cancel;
+};

@@ -1,0 +1,457 @@
+#include "service/frmServ.h"
+
+#include "common/Clock.h"
+#include "common/Format.h"
+#include "common/GridExport.h"
+#include "common/GridPrinter.h"
+#include "common/GridView.h"
+#include "common/Prompt.h"
+#include "documents/PrintDispatch.h"
+#include "service/DetailTexts.h"
+#include "service/ServiceCard.h"
+#include "service/frmNewServ.h"
+#include "service/frmOtchet.h"
+#include "service/frmPayServ.h"
+#include "settings/CurrentSettings.h"
+#include "settings/Folders.h"
+#include "store/Database.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QDateEdit *dateEdit(QWidget *parent, const QString &name)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+} // namespace
+
+frmServ::frmServ(const ServiceContext &context, QWidget *parent) : QWidget(parent), m_ctx(context)
+{
+    Q_INIT_RESOURCE(status);
+    setObjectName(QStringLiteral("frmServ"));
+    setWindowTitle(QStringLiteral("Сервизни поръчки"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolbar();
+    buildFilterBar();
+    buildSearchPanel();
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("lbTitle"));
+    m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt; color: #1f4e79; padding: 6px 8px;"));
+
+    m_grid = new GridView(this);
+    m_grid->setObjectName(QStringLiteral("cxGrid"));
+    m_grid->setColumns(OrderRegister::columns());
+    m_grid->setKeyColumn(QStringLiteral("idPor"));
+    m_grid->setFitPadding(10);
+    connect(m_grid, &GridView::currentRowChanged, this, &frmServ::rowChanged);
+
+    layout->addWidget(findChild<QToolBar *>(QStringLiteral("ToolBar")));
+    layout->addWidget(m_filterBar);
+    layout->addWidget(m_searchPanel);
+    layout->addWidget(m_title);
+    layout->addWidget(m_grid, 1);
+
+    // On show the period is this month and the list the ready orders.
+    m_adjustingDates = true;
+    m_from->setDate(Format::firstDayOfMonth(Clock::today()));
+    m_to->setDate(Clock::today());
+    m_adjustingDates = false;
+    m_filter->setCurrentIndex(OrderRegister::ReadyNotHandedOver);
+    refresh();
+}
+
+frmServ::~frmServ() = default;
+
+void frmServ::buildToolbar()
+{
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto add = [&](const QString &text, const QString &name, auto slot) {
+        QAction *a = bar->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    m_newAction = add(QStringLiteral("Нова сервизна поръчка"), QStringLiteral("btnNew"), &frmServ::newOrder);
+    m_reportAction = add(QStringLiteral("Отчет от сервиза"), QStringLiteral("btnReport"), &frmServ::report);
+    m_handOverAction = add(QStringLiteral("Издаване към клиента"), QStringLiteral("btnHandOver"), &frmServ::handOver);
+    // Run from the main window's menu and panels, not from this bar.
+    for (QAction *a : {m_newAction, m_reportAction, m_handOverAction})
+        a->setVisible(false);
+    m_searchAction = add(QStringLiteral("Търсене   F3"), QStringLiteral("btnSearch"), &frmServ::toggleSearch);
+    m_searchAction->setShortcut(QKeySequence(Qt::Key_F3));
+    m_searchAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    bar->addSeparator();
+    m_reprintAction = add(QStringLiteral("Печат поръчка"), QStringLiteral("btnReprint"), &frmServ::reprint);
+    m_printAction = add(QStringLiteral("Печат на справката"), QStringLiteral("btnPrint"), &frmServ::printList);
+    m_exportAction = add(QStringLiteral("Експорт"), QStringLiteral("btnExport"), &frmServ::exportList);
+    bar->addSeparator();
+    m_closeAction = add(QStringLiteral("Изход "), QStringLiteral("btnExit"), &QWidget::close);
+}
+
+void frmServ::buildFilterBar()
+{
+    m_filterBar = new QWidget(this);
+    m_filterBar->setObjectName(QStringLiteral("FilterBar"));
+    auto *row = new QHBoxLayout(m_filterBar);
+    row->setContentsMargins(8, 6, 8, 6);
+    m_filter = new QComboBox(m_filterBar);
+    m_filter->setObjectName(QStringLiteral("cmbFilter"));
+    m_filter->addItems(OrderRegister::filterTexts());
+    m_from = dateEdit(m_filterBar, QStringLiteral("dtFrom"));
+    m_to = dateEdit(m_filterBar, QStringLiteral("dtTo"));
+    m_refresh = new QPushButton(QStringLiteral("Обновяване"), m_filterBar);
+    m_refresh->setObjectName(QStringLiteral("btnRefresh"));
+    row->addWidget(m_filter, 1);
+    row->addWidget(new QLabel(QStringLiteral("Oт:"), m_filterBar));
+    row->addWidget(m_from);
+    row->addWidget(new QLabel(QStringLiteral("до:"), m_filterBar));
+    row->addWidget(m_to);
+    row->addWidget(m_refresh);
+    connect(m_refresh, &QPushButton::clicked, this, &frmServ::refresh);
+    connect(m_filter, &QComboBox::currentIndexChanged, this, &frmServ::filterChanged);
+    connect(m_from, &QDateEdit::dateChanged, this, &frmServ::fromChanged);
+    connect(m_to, &QDateEdit::dateChanged, this, &frmServ::toChanged);
+    // "Обновяване" is the bar's default: Enter in the choice or a date runs it.
+    for (QWidget *w : {static_cast<QWidget *>(m_filter), static_cast<QWidget *>(m_from), static_cast<QWidget *>(m_to)}) {
+        for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            auto *enter = new QShortcut(QKeySequence(key), w, nullptr, nullptr, Qt::WidgetShortcut);
+            connect(enter, &QShortcut::activated, this, [this] {
+                if (m_refresh->isEnabled())
+                    refresh();
+            });
+        }
+    }
+}
+
+void frmServ::buildSearchPanel()
+{
+    m_searchPanel = new QFrame(this);
+    m_searchPanel->setObjectName(QStringLiteral("SearchPanel"));
+    m_searchPanel->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(m_searchPanel);
+    row->setContentsMargins(8, 4, 8, 4);
+    auto *caption = new QLabel(QStringLiteral("<b>Търсене</b>"), m_searchPanel);
+    m_searchField = new QComboBox(m_searchPanel);
+    m_searchField->setObjectName(QStringLiteral("cmbField"));
+    m_searchField->addItems(OrderRegister::searchFieldTexts());
+    m_searchWay = new QComboBox(m_searchPanel);
+    m_searchWay->setObjectName(QStringLiteral("cmbWay"));
+    m_searchWay->addItems(OrderRegister::searchWayTexts());
+    m_searchText = new QLineEdit(m_searchPanel);
+    m_searchText->setObjectName(QStringLiteral("eSearch"));
+    auto *go = new QPushButton(QStringLiteral("Търсене"), m_searchPanel);
+    go->setObjectName(QStringLiteral("btnFind"));
+    auto *close = new QToolButton(m_searchPanel);
+    close->setObjectName(QStringLiteral("btnCloseSearch"));
+    close->setText(QStringLiteral("×"));
+    close->setAutoRaise(true);
+    row->addWidget(caption);
+    row->addWidget(m_searchField);
+    row->addWidget(m_searchWay);
+    row->addWidget(m_searchText, 1);
+    row->addWidget(go);
+    row->addWidget(close);
+    connect(go, &QPushButton::clicked, this, &frmServ::search);
+    connect(m_searchText, &QLineEdit::returnPressed, this, &frmServ::search);
+    connect(close, &QToolButton::clicked, this, &frmServ::toggleSearch);
+    connect(m_searchField, &QComboBox::currentIndexChanged, this, &frmServ::searchFieldChanged);
+    m_searchPanel->hide();
+}
+
+void frmServ::filterChanged()
+{
+    const bool period = OrderRegister::hasPeriod(m_filter->currentIndex());
+    m_from->setEnabled(period);
+    m_to->setEnabled(period);
+    m_refresh->setEnabled(true);
+}
+
+void frmServ::fromChanged()
+{
+    m_refresh->setEnabled(true);
+    if (m_adjustingDates)
+        return;
+    m_adjustingDates = true;
+    if (m_from->date() > m_to->date())
+        m_from->setDate(m_to->date());
+    m_adjustingDates = false;
+}
+
+void frmServ::toChanged()
+{
+    m_refresh->setEnabled(true);
+    if (m_adjustingDates)
+        return;
+    m_adjustingDates = true;
+    if (m_to->date() > Clock::today())
+        m_to->setDate(Clock::today());
+    if (m_to->date() < m_from->date())
+        m_to->setDate(m_from->date());
+    m_adjustingDates = false;
+}
+
+void frmServ::setFilterIndex(int index)
+{
+    m_filter->setCurrentIndex(index);
+}
+
+void frmServ::setRows(GridRows rows, const QString &title)
+{
+    m_title->setText(title.toHtmlEscaped());
+    m_grid->setRows(std::move(rows));
+    m_grid->fitColumns();
+    m_grid->focusFirstRow();
+    rowChanged();
+}
+
+void frmServ::refresh()
+{
+    if (!m_from->date().isValid())
+        m_from->setDate(OrderRegister::defaultFrom());
+    if (!m_to->date().isValid())
+        m_to->setDate(Clock::today());
+    const int filter = m_filter->currentIndex();
+    setRows(OrderRegister::byFilter(*m_ctx.db, filter, m_from->date(), m_to->date()),
+            OrderRegister::filterTitle(CurrentSettings::current().eShopName, filter, m_from->date(), m_to->date()));
+    filterChanged();
+    m_refresh->setEnabled(false);
+}
+
+void frmServ::limitToNoRows()
+{
+    setRows(GridRows(int(OrderRegister::columns().size())), QString());
+}
+
+QString frmServ::title() const
+{
+    return m_title->text();
+}
+
+std::optional<ServiceOrder> frmServ::currentOrder() const
+{
+    const QVariant key = m_grid->currentKey();
+    if (!key.isValid())
+        return std::nullopt;
+    return ServiceOrder::load(*m_ctx.db, key.toLongLong());
+}
+
+void frmServ::rowChanged()
+{
+    const std::optional<ServiceOrder> order = currentOrder();
+    m_commands = OrderRegister::commandsFor(order);
+    updateCommands();
+    if (!m_ctx.setInformation)
+        return;
+    if (!order) {
+        m_ctx.setInformation(QString(), {});
+        return;
+    }
+    Database *db = m_ctx.db;
+    const qlonglong service = order->idService;
+    m_ctx.setInformation(OrderRegister::informationHtml(*order), [db, service](const QString &link) {
+        return link == QLatin1String("serv") ? DetailTexts::service(*db, service) : QString();
+    });
+}
+
+void frmServ::showCurrent()
+{
+    rowChanged();
+}
+
+void frmServ::updateCommands()
+{
+    m_reportAction->setEnabled(m_commands.report);
+    m_handOverAction->setEnabled(m_commands.handOver);
+    m_reprintAction->setEnabled(m_commands.reprint);
+}
+
+bool frmServ::commandEnabled(const QString &command) const
+{
+    if (command == RegisterWindow::NewOrder)
+        return true;
+    if (command == RegisterWindow::Report)
+        return m_commands.report;
+    if (command == RegisterWindow::HandOver)
+        return m_commands.handOver;
+    return false;
+}
+
+void frmServ::runCommand(const QString &command)
+{
+    if (command == RegisterWindow::NewOrder)
+        newOrder();
+    else if (command == RegisterWindow::Report)
+        report();
+    else if (command == RegisterWindow::HandOver)
+        handOver();
+}
+
+void frmServ::newOrder()
+{
+    frmNewServ intake(m_ctx, this);
+    intake.exec();
+    if (intake.lastStoredNumber() > 0 && !m_grid->isEmpty())
+        m_grid->setCurrentKey(intake.lastStoredNumber());
+    m_grid->fitColumns();
+    rowChanged();
+}
+
+void frmServ::report()
+{
+    const std::optional<ServiceOrder> order = currentOrder();
+    if (!order || !m_commands.report)
+        return;
+    frmOtchet window(*m_ctx.db, this);
+    if (window.run(*order))
+        refresh();
+}
+
+void frmServ::handOver()
+{
+    const std::optional<ServiceOrder> order = currentOrder();
+    if (!order || !m_commands.handOver)
+        return;
+    frmPayServ window(*m_ctx.db, this);
+    if (window.run(*order))
+        refresh();
+}
+
+void frmServ::reprint()
+{
+    const std::optional<ServiceOrder> order = currentOrder();
+    if (!order || order->ready || order->payed)
+        return;
+    ServiceCard::Fields fields;
+    fields.number = QString::number(order->idPor);
+    fields.date = Format::formatDate(order->porDate);
+    fields.device = order->art;
+    fields.serial = order->serial;
+    fields.accessories = order->aks;
+    fields.defect = order->defect;
+    fields.notes = order->porNote;
+    fields.clientName = order->clientNames;
+    fields.clientAddress = order->clientAdres;
+    fields.clientPhone = order->clientPhones;
+    fields.price = order->suma;
+    PrintDispatch dispatch(m_ctx.programFolder);
+    ServiceCard::print(m_ctx, fields, dispatch);
+}
+
+void frmServ::printList()
+{
+    if (m_grid->isEmpty())
+        return;
+    GridPrintOptions options;
+    options.title = m_title->text();
+    GridPrinter(*m_grid, options).printWithDialog(this);
+}
+
+void frmServ::exportList()
+{
+    if (m_grid->isEmpty())
+        return;
+    GridExportOptions options;
+    options.folder = m_ctx.documentsFolder;
+    options.proposedName = QStringLiteral("serv_orders");
+    options.title = {m_title->text()};
+    GridExport::toExcel(*m_grid, options);
+}
+
+void frmServ::toggleSearch()
+{
+    if (m_searchPanel->isHidden()) {
+        m_searchPanel->show();
+        m_searchField->setCurrentIndex(OrderRegister::OrderNumber);
+        searchFieldChanged();
+        m_searchWay->setCurrentIndex(0);
+        m_searchText->clear();
+        m_searchText->setFocus();
+        m_filterBar->setEnabled(false);
+        m_searchAction->setCheckable(true);
+        m_searchAction->setChecked(true);
+        return;
+    }
+    m_searchPanel->hide();
+    m_searchAction->setChecked(false);
+    m_filterBar->setEnabled(true);
+    m_refresh->setEnabled(true);
+    filterChanged();
+    m_filter->setFocus();
+}
+
+void frmServ::searchFieldChanged()
+{
+    const int field = m_searchField->currentIndex();
+    const bool number = field == OrderRegister::OrderNumber;
+    m_searchWay->setVisible(!number);
+    m_searchText->setMaxLength(OrderRegister::searchLimit(field));
+    if (number) {
+        m_searchText->clear();
+        m_searchText->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_searchText));
+    } else {
+        m_searchText->setValidator(nullptr);
+    }
+}
+
+void frmServ::search()
+{
+    const int field = m_searchField->currentIndex();
+    const QString text = m_searchText->text();
+    if (field != OrderRegister::OrderNumber && !text.isEmpty() && text.size() < 3) {
+        Prompt::instance().warning(QStringLiteral("Съобщение"), QStringLiteral("Въведете поне 3 символа за търсене"));
+        m_searchText->setFocus();
+        return;
+    }
+    if (text.isEmpty()) {
+        m_searchText->setFocus();
+        return;
+    }
+    const bool contains = m_searchWay->currentIndex() == 1;
+    setRows(OrderRegister::search(*m_ctx.db, field, contains, text),
+            OrderRegister::searchTitle(CurrentSettings::current().eShopName, field, contains, text));
+}
+
+void frmServ::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_ctx.showInformation)
+        m_ctx.showInformation(true);
+    rowChanged();
+}
+
+void frmServ::closeEvent(QCloseEvent *event)
+{
+    const QString work = Folders::work();
+    for (const char *name : {"logo.jpg", "serv_order.html", "serv_export.html"})
+        QFile::remove(work + QString::fromLatin1(name));
+    if (m_ctx.showInformation)
+        m_ctx.showInformation(false);
+    QWidget::closeEvent(event);
+}

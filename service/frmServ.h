@@ -1,0 +1,89 @@
+#pragma once
+
+#include "common/RegisterWindow.h"
+#include "service/OrderRegister.h"
+#include "service/ServiceContext.h"
+
+#include <QWidget>
+#include <optional>
+
+class GridView;
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Сервизни поръчки": the register of service orders by filter and period or
+// by a search, and the place every later step of an order starts from.
+class frmServ : public QWidget, public RegisterWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmServ(const ServiceContext &context, QWidget *parent = nullptr);
+    ~frmServ() override;
+
+    // RegisterWindow
+    QWidget *widget() override { return this; }
+    bool commandEnabled(const QString &command) const override;
+    void runCommand(const QString &command) override;
+    void setFilterIndex(int index) override;
+    void refresh() override;
+    void limitToNoRows() override;
+    void showCurrent() override;
+
+    std::optional<ServiceOrder> currentOrder() const;
+    QString title() const;
+    GridView *grid() const { return m_grid; }
+
+    void newOrder();
+    void report();
+    void handOver();
+    void reprint();
+    void printList();
+    void exportList();
+    void toggleSearch();
+    void search();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildFilterBar();
+    void buildSearchPanel();
+    void rowChanged();
+    void updateCommands();
+    void setRows(GridRows rows, const QString &title);
+    void fromChanged();
+    void toChanged();
+    void filterChanged();
+    void searchFieldChanged();
+
+    ServiceContext m_ctx;
+    GridView *m_grid;
+    QLabel *m_title;
+    QComboBox *m_filter;
+    QDateEdit *m_from;
+    QDateEdit *m_to;
+    QPushButton *m_refresh;
+    QWidget *m_filterBar;
+    QFrame *m_searchPanel;
+    QComboBox *m_searchField;
+    QComboBox *m_searchWay;
+    QLineEdit *m_searchText;
+    QAction *m_newAction;
+    QAction *m_reportAction;
+    QAction *m_handOverAction;
+    QAction *m_searchAction;
+    QAction *m_reprintAction;
+    QAction *m_printAction;
+    QAction *m_exportAction;
+    QAction *m_closeAction;
+    OrderRegister::Commands m_commands;
+    bool m_adjustingDates = false;
+};

@@ -1,0 +1,326 @@
+#include "GridSample.h"
+
+#include "common/Clock.h"
+#include "common/Format.h"
+#include "common/GridModel.h"
+#include "common/GridPrinter.h"
+#include "common/GridView.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+// Lists printed to PDF files and read back with pdftotext, as the operator would
+// read the paper.
+class TestGridPrinter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void twoPageRegister();
+    void accountsWithLeftTitleAndGroups();
+    void wideListShrinksToThePage_data();
+    void wideListShrinksToThePage();
+    void previewLinesArePrinted();
+    void pageText_data();
+    void pageText();
+    void previewShowsEveryPage();
+    void cancelledPrintDialogPrintsNothing();
+
+private:
+    QTemporaryDir m_folder;
+};
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pageOf(const QString &pdf, int page)
+{
+    const QString number = QString::number(page);
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
+                QStringLiteral("-")});
+}
+
+QString pdfInfo(const QString &pdf, const QString &field)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(field), QRegularExpression::MultilineOption);
+    return line.match(info).captured(1).trimmed();
+}
+
+// pdftotext lays text out by its position and does not keep runs of blanks, so
+// lines are compared with their blanks collapsed.
+bool hasLine(const QString &text, const QString &wanted)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    return std::any_of(lines.cbegin(), lines.cend(), [&wanted](const QString &line) {
+        return line.simplified().contains(wanted.simplified());
+    });
+}
+
+int print(const GridView &view, const GridPrintOptions &options, const QString &pdf)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return GridPrinter(view, options).print(printer);
+}
+
+std::unique_ptr<GridView> registerView(int rows)
+{
+    auto view = std::make_unique<GridView>();
+    // A fixed font, so the number of rows on a page does not depend on the
+    // machine's default.
+    view->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    view->setColumns(GridSample::columns());
+    view->resize(1000, 500);
+    view->setRows(GridSample::rows(rows));
+    view->fitColumns();
+    return view;
+}
+
+} // namespace
+
+void TestGridPrinter::init()
+{
+    Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+}
+
+void TestGridPrinter::cleanup()
+{
+    Clock::reset();
+}
+
+void TestGridPrinter::twoPageRegister()
+{
+    const int rows = 60;
+    const std::unique_ptr<GridView> view = registerView(rows);
+    view->gridModel()->sortBy({{GridSample::Id, Qt::DescendingOrder}});
+    GridPrintOptions options;
+    options.title = QStringLiteral("Сервиз Пловдив - Готовите поръчки, неиздадени към клиенти");
+    const QString pdf = m_folder.filePath(QStringLiteral("register.pdf"));
+
+    QCOMPARE(print(*view, options, pdf), 2);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    QVERIFY(pdfInfo(pdf, QStringLiteral("Page size")).contains(QStringLiteral("(A4)")));
+
+    const QString first = pageOf(pdf, 1);
+    const QString second = pageOf(pdf, 2);
+    const QString total = view->gridModel()->totalText(GridSample::Amount);
+    for (const QString &page : {first, second}) {
+        QVERIFY2(page.contains(options.title), qPrintable(page));
+        // The captions head every page; a hidden column is not printed.
+        for (const QString &caption : {QStringLiteral("Поръчка"), QStringLiteral("Статус"),
+                                       QStringLiteral("Имена на клиент"), QStringLiteral("Приемане"),
+                                       QStringLiteral("Сума"), QStringLiteral("Платена")})
+            QVERIFY2(page.contains(caption), qPrintable(caption));
+        QVERIFY(!page.contains(QStringLiteral("Забележка")));
+        QVERIFY(page.contains(QStringLiteral("15.03.2026 10:30")));
+    }
+    QVERIFY(first.contains(QStringLiteral("стр. 1 от 2")));
+    QVERIFY(second.contains(QStringLiteral("стр. 2 от 2")));
+    QVERIFY(!first.contains(total));
+    QVERIFY(second.contains(total));
+
+    // Every order once, in the order shown: 1059 heads the first page.
+    const QRegularExpression order(QStringLiteral("^\\s*(1\\d{3})\\s"), QRegularExpression::MultilineOption);
+    QList<int> printed;
+    for (const QString &page : {first, second}) {
+        for (auto it = order.globalMatch(page); it.hasNext();)
+            printed.append(it.next().captured(1).toInt());
+    }
+    QCOMPARE(printed.size(), rows);
+    for (int i = 0; i < rows; ++i)
+        QCOMPARE(printed.at(i), 1000 + rows - 1 - i);
+
+    // Values as the list shows them: dates dd.MM.yyyy (also those loaded as ISO
+    // text), money with its separators, yes/no and status in words.
+    QVERIFY(second.contains(QStringLiteral("20.11.2023")));   // row 0, a QDate
+    QVERIFY(second.contains(QStringLiteral("27.11.2023")));   // row 1, ISO text
+    QVERIFY(second.contains(QStringLiteral("55,75")));        // row 1: 9 + 45.75 + 1
+    QVERIFY(first.contains(QStringLiteral("Отказан ремонт")));
+    QVERIFY(first.contains(QStringLiteral("Не")) && first.contains(QStringLiteral("Да")));
+}
+
+void TestGridPrinter::accountsWithLeftTitleAndGroups()
+{
+    GridView view;
+    view.setColumns({
+        GridColumn::text(QStringLiteral("service"), QStringLiteral("Сервиз")).hidden(),
+        GridColumn::date(QStringLiteral("data"), QStringLiteral("Дата")),
+        GridColumn::text(QStringLiteral("chas"), QStringLiteral("Час")),
+        GridColumn::money(QStringLiteral("charge"), QStringLiteral("Задължение")),
+        GridColumn::money(QStringLiteral("paid"), QStringLiteral("Изплатени")),
+        GridColumn::text(QStringLiteral("notes"), QStringLiteral("Основание")),
+    });
+    GridRows rows(6);
+    rows.append({QStringLiteral("ТехноСервиз"), QStringLiteral("2026-03-02"), QStringLiteral("10:15:00"), 120.0, QVariant(),
+                 QStringLiteral("поръчка 1001")});
+    rows.append({QStringLiteral("ТехноСервиз"), QStringLiteral("2026-03-05"), QStringLiteral("16:40:00"), QVariant(), 50.0,
+                 QStringLiteral("в брой")});
+    rows.append({QStringLiteral("Ел Сервиз"), QStringLiteral("2026-03-03"), QStringLiteral("09:00:00"), 30.0, QVariant(),
+                 QStringLiteral("поръчка 1002")});
+    view.setRows(std::move(rows));
+    view.setGrouping(QStringLiteral("service"), [](const GridGroup &group) {
+        return group.valueText + QStringLiteral("      задължение: ") + Format::formatMoney(group.sum(QStringLiteral("charge")))
+               + QStringLiteral(", изплатени ") + Format::formatMoney(group.sum(QStringLiteral("paid")));
+    });
+    view.fitColumns();
+
+    GridPrintOptions options;
+    options.leftTitle = {QStringLiteral(" ---  всички сервизи --- "), QString(),
+                         QStringLiteral("Oбщо задължение:   100.00 лв.; "),
+                         QStringLiteral("Финансови операции за периода oт 01.03.2026 до 15.03.2026")};
+    options.pageText = QStringLiteral("стр. [Page #] ot [Total Pages]");
+    const QString pdf = m_folder.filePath(QStringLiteral("accounts.pdf"));
+    QCOMPARE(print(view, options, pdf), 1);
+
+    const QString text = pageOf(pdf, 1);
+    for (const QString &line : options.leftTitle) {
+        if (!line.trimmed().isEmpty())
+            QVERIFY2(hasLine(text, line), qPrintable(text));
+    }
+    QVERIFY(text.contains(QStringLiteral("стр. 1 ot 1")));
+    QVERIFY(hasLine(text, QStringLiteral("Ел Сервиз      задължение: 30,00, изплатени 0,00")));
+    QVERIFY(hasLine(text, QStringLiteral("ТехноСервиз      задължение: 120,00, изплатени 50,00")));
+    QVERIFY(text.indexOf(QStringLiteral("Ел Сервиз")) < text.indexOf(QStringLiteral("ТехноСервиз")));
+    QVERIFY(text.contains(QStringLiteral("02.03.2026")));
+    QVERIFY(text.contains(QStringLiteral("в брой")));
+}
+
+void TestGridPrinter::wideListShrinksToThePage_data()
+{
+    QTest::addColumn<bool>("fit");
+    QTest::newRow("shrunk to the page width") << true;
+    QTest::newRow("as wide as on screen") << false;
+}
+
+void TestGridPrinter::wideListShrinksToThePage()
+{
+    QFETCH(bool, fit);
+
+    GridView view;
+    QList<GridColumn> columns;
+    for (int c = 0; c < 14; ++c)
+        columns.append(GridColumn::text(QStringLiteral("c%1").arg(c), QStringLiteral("Колона%1").arg(c)).withWidth(180));
+    view.setColumns(columns);
+    GridRows rows(14);
+    QVariantList cells;
+    for (int c = 0; c < 14; ++c)
+        cells.append(QStringLiteral("стойност%1").arg(c));
+    rows.append(cells);
+    view.setRows(std::move(rows));
+
+    GridPrintOptions options;
+    options.title = QStringLiteral("Широка справка");
+    options.fitToPageWidth = fit;
+    const QString pdf = m_folder.filePath(QStringLiteral("wide.pdf"));
+    QCOMPARE(print(view, options, pdf), 1);
+
+    const QString text = pageOf(pdf, 1);
+    QVERIFY(text.contains(QStringLiteral("Колона0")));
+    QCOMPARE(text.contains(QStringLiteral("Колона13")), fit);
+    QCOMPARE(text.contains(QStringLiteral("стойност13")), fit);
+}
+
+void TestGridPrinter::previewLinesArePrinted()
+{
+    const std::unique_ptr<GridView> view = registerView(6);
+    view->setPreviewColumn(QStringLiteral("note"));
+    GridPrintOptions options;
+    options.title = QStringLiteral("Фактури");
+    options.margins = {12.7, 18, 12.7, 12.7};
+    const QString pdf = m_folder.filePath(QStringLiteral("preview.pdf"));
+    QCOMPARE(print(*view, options, pdf), 1);
+
+    const QString text = pageOf(pdf, 1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // The note of order 1004 on its own line right under that order's line.
+    const qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("^\\s*1004\\s.*")));
+    QVERIFY(at >= 0);
+    QVERIFY(lines.value(at + 1).trimmed() == QStringLiteral("Анулирана на 14.03.2026")
+            || (lines.value(at + 1).trimmed().isEmpty()
+                && lines.value(at + 2).trimmed() == QStringLiteral("Анулирана на 14.03.2026")));
+    QCOMPARE(text.count(QStringLiteral("Анулирана на")), 2); // orders 1000 and 1004
+}
+
+void TestGridPrinter::pageText_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("register") << "стр. [Page #] от [Total Pages]" << 3 << 12 << "стр. 3 от 12";
+    QTest::newRow("accounts, Latin ot") << "стр. [Page #] ot [Total Pages]" << 1 << 1 << "стр. 1 ot 1";
+    QTest::newRow("invoices, no blank") << "Стр.[Page #] от [Total Pages]" << 2 << 5 << "Стр.2 от 5";
+    QTest::newRow("no placeholders") << "Фактури" << 1 << 2 << "Фактури";
+}
+
+void TestGridPrinter::pageText()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, page);
+    QFETCH(int, total);
+    QFETCH(QString, expected);
+    QCOMPARE(GridPrinter::pageText(pattern, page, total), expected);
+}
+
+void TestGridPrinter::previewShowsEveryPage()
+{
+    const std::unique_ptr<GridView> view = registerView(60);
+    int pages = -1;
+    QString title;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto *preview = dialog->findChild<QPrintPreviewWidget *>()) {
+            preview->updatePreview();
+            pages = preview->pageCount();
+        }
+        title = dialog->printer()->pageLayout().pageSize().name();
+        dialog->reject();
+    });
+    GridPrinter(*view, GridPrintOptions()).preview(nullptr);
+    QCOMPARE(pages, 2);
+    QCOMPARE(title, QStringLiteral("A4"));
+}
+
+void TestGridPrinter::cancelledPrintDialogPrintsNothing()
+{
+    const std::unique_ptr<GridView> view = registerView(5);
+    bool shown = false;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+            shown = true;
+            dialog->reject();
+        }
+    });
+    QVERIFY(!GridPrinter(*view, GridPrintOptions()).printWithDialog(nullptr));
+    QVERIFY(shown);
+}
+
+QTEST_MAIN(TestGridPrinter)
+#include "test_grid_printer.moc"

@@ -1,0 +1,99 @@
+// The command line of printhtml as the program builds it: one argument per
+// parameter, so values keep their blanks and '=' signs.
+#include "printhtml/PrintRequest.h"
+
+#include <QTest>
+
+class TestPrintRequest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsParameters_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("printerName");
+        QTest::addColumn<QString>("footer");
+        QTest::addColumn<QString>("jobName");
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<bool>("writesPdf");
+
+        QTest::newRow("as the program prints a document")
+            << QStringList { "file=/tmp/q w/template.txt", "printername=Kyocera FS-1020 (офис)", "footer=" }
+            << "/tmp/q w/template.txt"
+            << "Kyocera FS-1020 (офис)"
+            << ""
+            << "" << false << false;
+        QTest::newRow("invoice job name") << QStringList { "file=/t/template.txt", "printername=HP",
+            "footer=", "filename=Invoice № 0000000012 - 03.04.2024" }
+                                          << "/t/template.txt"
+                                          << "HP"
+                                          << ""
+                                          << "Invoice № 0000000012 - 03.04.2024" << false << false;
+        QTest::newRow("values keep later equals signs")
+            << QStringList { "file=/t/a=b.html", "footer=x = y" } << "/t/a=b.html"
+            << ""
+            << "x = y"
+            << "" << false << false;
+        QTest::newRow("names ignore case, pdf suffix too")
+            << QStringList { "FILE=/t/d.html", "PrinterName=/t/Out.PDF" } << "/t/d.html"
+            << "/t/Out.PDF"
+            << ""
+            << "" << false << true;
+        QTest::newRow("browser route") << QStringList { "file=/t/serv_export.html", "dialog=1" }
+                                       << "/t/serv_export.html"
+                                       << ""
+                                       << ""
+                                       << "" << true << false;
+        QTest::newRow("dialog off") << QStringList { "file=/t/d.html", "dialog=0" } << "/t/d.html"
+                                    << ""
+                                    << ""
+                                    << "" << false << false;
+        QTest::newRow("a printer merely named like a pdf folder")
+            << QStringList { "file=/t/d.html", "printername=/t/pdf" } << "/t/d.html"
+            << "/t/pdf"
+            << ""
+            << "" << false << false;
+    }
+
+    void readsParameters()
+    {
+        QFETCH(QStringList, arguments);
+        QString error;
+        const std::optional<PrintRequest> request = PrintRequest::parse(arguments, &error);
+        QVERIFY2(request.has_value(), qPrintable(error));
+        QTEST(request->file, "file");
+        QTEST(request->printerName, "printerName");
+        QTEST(request->footer, "footer");
+        QTEST(request->jobName, "jobName");
+        QTEST(request->dialog, "dialog");
+        QTEST(request->writesPdf(), "writesPdf");
+    }
+
+    void refusesParameters_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("nothing") << QStringList {} << "file=";
+        QTest::newRow("empty file") << QStringList { "file=", "printername=HP" } << "file=";
+        QTest::newRow("unknown name") << QStringList { "file=/t/d.html", "copies=2" } << "copies=";
+        QTest::newRow("no equals sign") << QStringList { "/t/d.html" } << "/t/d.html";
+        QTest::newRow("no name") << QStringList { "file=/t/d.html", "=HP" } << "=HP";
+        QTest::newRow("given twice") << QStringList { "file=/t/a.html", "File=/t/b.html" } << "file=";
+        QTest::newRow("dialog yes") << QStringList { "file=/t/d.html", "dialog=yes" } << "yes";
+    }
+
+    void refusesParameters()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        QString error;
+        QVERIFY(!PrintRequest::parse(arguments, &error).has_value());
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrintRequest)
+#include "test_printrequest.moc"
