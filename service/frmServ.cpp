@@ -60,6 +60,7 @@ frmServ::frmServ(const ServiceContext &context, QWidget *parent) : QWidget(paren
 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("lbTitle"));
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt; color: #1f4e79; padding: 6px 8px;"));
 
     m_grid = new GridView(this);
@@ -223,7 +224,7 @@ void frmServ::setFilterIndex(int index)
 
 void frmServ::setRows(GridRows rows, const QString &title)
 {
-    m_title->setText(title.toHtmlEscaped());
+    m_title->setText(title);
     m_grid->setRows(std::move(rows));
     m_grid->fitColumns();
     m_grid->focusFirstRow();

@@ -1,0 +1,282 @@
+#include "Fixtures.h"
+#include "common/Clock.h"
+#include "common/GridView.h"
+#include "service/OrderRegister.h"
+#include "service/frmServ.h"
+#include "settings/CurrentSettings.h"
+#include "settings/DatabaseKey.h"
+#include "store/Database.h"
+#include "support/ScriptedPrompt.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Order
+{
+    int id;
+    const char *client;
+    QDate porDate;
+    bool ready;
+    bool payed;
+    QVariant status;
+    int idService;
+    QDate readyDate = {};
+    QDate payDate = {};
+};
+
+} // namespace
+
+class TestRegister : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Database m_db;
+    ScriptedPrompt *m_prompt = nullptr;
+    QString m_information;
+
+    ServiceContext context()
+    {
+        ServiceContext ctx;
+        ctx.db = &m_db;
+        ctx.setInformation = [this](const QString &html, auto) { m_information = html; };
+        return ctx;
+    }
+
+    static QList<qlonglong> listed(const GridView *grid)
+    {
+        QList<qlonglong> ids;
+        for (int r = 0; r < grid->gridModel()->rowCount(); ++r)
+            ids << grid->gridModel()->rawValue(r, QStringLiteral("idPor")).toLongLong();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+private slots:
+    void init()
+    {
+        Clock::set(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+        CurrentSettings::current() = CurrentSettings();
+        CurrentSettings::current().eShopName = QStringLiteral("Техномаг");
+        m_db.open(Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn()), DatabaseKey::builtIn());
+        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 2}, {QStringLiteral("Name"), QStringLiteral("Сервиз Север")}});
+        const QList<Order> orders = {
+            {1, "Иван Петров", QDate(2026, 11, 30), false, false, {}, 0},
+            {2, "Мария О'Нийл", QDate(2026, 12, 1), false, false, {}, 2},
+            {3, "Петър Иванов", QDate(2026, 12, 15), true, false, 1, 0, QDate(2026, 12, 15)},
+            {4, "Стоян Ивков", QDate(2026, 12, 16), true, true, 2, 2, QDate(2026, 12, 16), QDate(2026, 12, 16)},
+            {12, "Georgi Ivanov", QDate(2026, 12, 10), true, false, 3, 2, QDate(2026, 12, 12)},
+            {120, "Ани Иванова", QDate(2026, 12, 10), false, false, {}, 0},
+        };
+        for (const Order &o : orders) {
+            m_db.insert(QStringLiteral("serv_orders"),
+                        {{QStringLiteral("idPor"), o.id},
+                         {QStringLiteral("ClientNames"), QString::fromUtf8(o.client)},
+                         {QStringLiteral("PorDate"), o.porDate},
+                         {QStringLiteral("ReadyDate"), o.readyDate.isValid() ? QVariant(o.readyDate) : QVariant()},
+                         {QStringLiteral("PayDate"), o.payDate.isValid() ? QVariant(o.payDate) : QVariant()},
+                         {QStringLiteral("ready"), o.ready},
+                         {QStringLiteral("payed"), o.payed},
+                         {QStringLiteral("status"), o.status},
+                         {QStringLiteral("idService"), o.idService},
+                         {QStringLiteral("Suma"), 10.5 * o.id},
+                         {QStringLiteral("Defect"), QStringLiteral("Не включва")}});
+        }
+        m_prompt = new ScriptedPrompt;
+    }
+
+    void cleanup()
+    {
+        delete m_prompt;
+        m_db.close();
+        QFile::remove(m_dir.filePath(QStringLiteral("shop.mdb")));
+        Clock::reset();
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QList<qlonglong>>("ids");
+        QTest::newRow("ready, not handed over") << 0 << QDate() << QDate() << QList<qlonglong>{3, 12};
+        QTest::newRow("taken in, both ends included") << 1 << QDate(2026, 12, 1) << QDate(2026, 12, 15)
+                                                      << QList<qlonglong>{2, 3, 12, 120};
+        QTest::newRow("ready in period") << 2 << QDate(2026, 12, 12) << QDate(2026, 12, 15) << QList<qlonglong>{3, 12};
+        QTest::newRow("handed over in period") << 3 << QDate(2026, 12, 1) << QDate(2026, 12, 16) << QList<qlonglong>{4};
+        QTest::newRow("not reported") << 4 << QDate() << QDate() << QList<qlonglong>{1, 2, 120};
+    }
+
+    void filters()
+    {
+        QFETCH(int, filter);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QList<qlonglong>, ids);
+        GridView grid;
+        grid.setColumns(OrderRegister::columns());
+        grid.setRows(OrderRegister::byFilter(m_db, filter, from, to));
+        QCOMPARE(listed(&grid), ids);
+    }
+
+    void windowRefreshTitleAndDateRules()
+    {
+        frmServ w(context());
+        auto *from = w.findChild<QDateEdit *>(QStringLiteral("dtFrom"));
+        auto *to = w.findChild<QDateEdit *>(QStringLiteral("dtTo"));
+        auto *refresh = w.findChild<QPushButton *>(QStringLiteral("btnRefresh"));
+        QCOMPARE(from->date(), QDate(2026, 12, 1));
+        QCOMPARE(to->date(), QDate(2026, 12, 15));
+        QCOMPARE(listed(w.grid()), (QList<qlonglong>{3, 12}));
+        QCOMPARE(w.title(), QStringLiteral("Техномаг - Готовите поръчки, неиздадени към клиенти"));
+        QVERIFY(!refresh->isEnabled());
+        QVERIFY(!from->isEnabled());
+
+        w.setFilterIndex(1);
+        QVERIFY(refresh->isEnabled());
+        QVERIFY(from->isEnabled());
+        from->setDate(QDate(2026, 12, 20)); // after the second: snaps back
+        QCOMPARE(from->date(), QDate(2026, 12, 15));
+        to->setDate(QDate(2027, 1, 5)); // in the future: today
+        QCOMPARE(to->date(), QDate(2026, 12, 15));
+        from->setDate(QDate(2026, 12, 1));
+        w.refresh();
+        QCOMPARE(listed(w.grid()), (QList<qlonglong>{2, 3, 12, 120}));
+        QCOMPARE(w.title(), QStringLiteral("Техномаг - Приети сервизни поръчки за период за периода 01.12.2026-15.12.2026"));
+        // Footer sums follow the list.
+        const int suma = w.grid()->gridModel()->columnOf(QStringLiteral("Suma"));
+        QCOMPARE(w.grid()->gridModel()->total(suma).toDouble(), 10.5 * (2 + 3 + 12 + 120));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qlonglong>>("ids");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("number, exactly") << int(OrderRegister::OrderNumber) << 0 << "12" << QList<qlonglong>{12}
+                                         << "Техномаг - Номер на поръчка започва с \"12\"";
+        QTest::newRow("contains, other case") << int(OrderRegister::ClientName) << 1 << "ИВАН" << QList<qlonglong>{1, 3, 120}
+                                              << "Техномаг - Име на клиент съдържа \"ИВАН\"";
+        QTest::newRow("starts with") << int(OrderRegister::ClientName) << 0 << "иван" << QList<qlonglong>{1}
+                                     << "Техномаг - Име на клиент започва с \"иван\"";
+        QTest::newRow("apostrophe") << int(OrderRegister::ClientName) << 1 << "о'н" << QList<qlonglong>{2}
+                                    << "Техномаг - Име на клиент съдържа \"о'н\"";
+        QTest::newRow("wildcards are literal") << int(OrderRegister::ClientName) << 1 << "*ва%" << QList<qlonglong>{}
+                                               << "Техномаг - Име на клиент съдържа \"*ва%\"";
+    }
+
+    void search()
+    {
+        QFETCH(int, field);
+        QFETCH(int, way);
+        QFETCH(QString, text);
+        QFETCH(QList<qlonglong>, ids);
+        QFETCH(QString, title);
+        frmServ w(context());
+        w.toggleSearch();
+        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("FilterBar"))->isEnabled());
+        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(field);
+        w.findChild<QComboBox *>(QStringLiteral("cmbWay"))->setCurrentIndex(way);
+        w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(text);
+        w.search();
+        QCOMPARE(listed(w.grid()), ids);
+        QCOMPARE(w.title(), title);
+        QVERIFY(m_prompt->calls().isEmpty());
+    }
+
+    void searchRefusals()
+    {
+        frmServ w(context());
+        w.toggleSearch();
+        auto *text = w.findChild<QLineEdit *>(QStringLiteral("eSearch"));
+        QCOMPARE(text->maxLength(), 6);
+        QTest::keyClicks(text, QStringLiteral("1a2"));
+        QCOMPARE(text->text(), QStringLiteral("12")); // digits only for the number
+        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(OrderRegister::ClientName);
+        QCOMPARE(text->maxLength(), 15);
+        text->setText(QStringLiteral("Ив"));
+        w.search();
+        QCOMPARE(m_prompt->last().caption, QStringLiteral("Съобщение"));
+        QCOMPARE(m_prompt->last().icon, Prompt::Icon::Warning);
+        QCOMPARE(m_prompt->last().text, QStringLiteral("Въведете поне 3 символа за търсене"));
+        QCOMPARE(listed(w.grid()), (QList<qlonglong>{3, 12})); // unchanged
+        w.toggleSearch();
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("FilterBar"))->isEnabled());
+    }
+
+    void commandStatesAndInformation_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<bool>("handOver");
+        QTest::addColumn<bool>("reprint");
+        QTest::addColumn<bool>("exportProtocol");
+        QTest::newRow("new, own service") << 1 << true << false << true << false;
+        QTest::newRow("new, external") << 2 << true << false << true << true;
+        QTest::newRow("ready, unpaid") << 3 << false << true << false << false;
+        QTest::newRow("paid") << 4 << false << false << false << false;
+        QTest::newRow("ready, refused, external") << 12 << false << true << false << true;
+    }
+
+    void commandStatesAndInformation()
+    {
+        QFETCH(int, order);
+        QFETCH(bool, report);
+        QFETCH(bool, handOver);
+        QFETCH(bool, reprint);
+        QFETCH(bool, exportProtocol);
+        const OrderRegister::Commands c = OrderRegister::commandsFor(ServiceOrder::load(m_db, order));
+        QCOMPARE(c.report, report);
+        QCOMPARE(c.handOver, handOver);
+        QCOMPARE(c.reprint, reprint);
+        QCOMPARE(c.exportProtocol, exportProtocol);
+        QCOMPARE(c.transfer, order == 12 || order == 4);
+
+        frmServ w(context());
+        w.toggleSearch();
+        w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(QString::number(order));
+        w.search();
+        QCOMPARE(w.commandEnabled(RegisterWindow::Report), report);
+        QCOMPARE(w.commandEnabled(RegisterWindow::HandOver), handOver);
+        QCOMPARE(w.findChild<QAction *>(QStringLiteral("btnReprint"))->isEnabled(), reprint);
+        QVERIFY(m_information.contains(QStringLiteral("<b>Дефект според клиента</b><br>Не включва")));
+        QCOMPARE(m_information.contains(QStringLiteral("<a href=\"serv\">")), true);
+        QCOMPARE(m_information.contains(QStringLiteral("<b>Цена към клиент: </b>")), order == 3 || order == 4 || order == 12);
+    }
+
+    void emptyListDisablesOrderCommands()
+    {
+        frmServ w(context());
+        w.limitToNoRows();
+        QVERIFY(w.grid()->isEmpty());
+        QVERIFY(!w.commandEnabled(RegisterWindow::Report));
+        QVERIFY(!w.commandEnabled(RegisterWindow::HandOver));
+        QVERIFY(w.commandEnabled(RegisterWindow::NewOrder));
+        QCOMPARE(m_information, QString());
+    }
+
+    void informationText()
+    {
+        ServiceOrder o = *ServiceOrder::load(m_db, 3);
+        o.trud = QStringLiteral("Смяна на <захранване>");
+        o.innerValue = 1234.5;
+        QCOMPARE(OrderRegister::informationHtml(o),
+                 QStringLiteral("<b>Сервиз: </b><a href=\"serv\">Собствен сервиз</a><br><b>Дефект според клиента</b><br>"
+                                "Не включва<br><b>Описание на ремонта</b><br>Смяна на &lt;захранване&gt;<br>"
+                                "<b>Стойност наш сервиз: </b>1 234,50 лв<br><b>Цена външен сервиз: </b>0,00 лв<br>"
+                                "<b>Цена към клиент: </b>31,50 лв"));
+    }
+};
+
+QTEST_MAIN(TestRegister)
+#include "test_register.moc"
