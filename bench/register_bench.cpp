@@ -1,0 +1,139 @@
+// The service order register on the demo database: the refresh of a period
+// holding every order, a "contains" search on the client name, and a change of
+// the current row (information panel and command states), each next to the
+// time the sqlcipher command-line tool takes for the same query.
+#include "common/GridView.h"
+#include "service/OrderRegister.h"
+#include "service/frmServ.h"
+#include "settings/CurrentSettings.h"
+#include "settings/DatabaseKey.h"
+#include "store/Database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1.0e6;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The tool's own "Run Time: real" for one query, in milliseconds.
+double cliTime(const QString &file, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), file});
+    p.write("PRAGMA key = '" + DatabaseKey::builtIn() + "';\nPRAGMA cache_size = -65536;\n.timer on\n"
+            + sql.toUtf8() + ";\n" + sql.toUtf8() + ";\n");
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QRegularExpression re(QStringLiteral("Run Time: real ([0-9.]+)"));
+    double last = -1;
+    for (auto it = re.globalMatch(out); it.hasNext();)
+        last = it.next().captured(1).toDouble() * 1000.0;
+    return last; // the second run, with a warm cache like the program's
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: register_bench <demo shop.mdb> [--runs 7]\n";
+        return 2;
+    }
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    const int runs = argc >= 4 && QByteArray(argv[2]) == "--runs" ? QByteArray(argv[3]).toInt() : 7;
+
+    Database db;
+    db.open(file, DatabaseKey::builtIn());
+    CurrentSettings::current().eShopName = QStringLiteral("Демо");
+    ServiceContext ctx;
+    ctx.db = &db;
+    QString information;
+    ctx.setInformation = [&](const QString &html, auto) { information = html; };
+
+    QElapsedTimer t;
+    t.start();
+    frmServ w(ctx);
+    w.resize(1200, 700);
+    w.show();
+    app.processEvents();
+    const double open = ms(t);
+
+    QList<double> refresh, search, rowChange;
+    int rows = 0, found = 0;
+    for (int i = 0; i < runs; ++i) {
+        w.setFilterIndex(OrderRegister::TakenInForPeriod);
+        w.findChild<QDateEdit *>(QStringLiteral("dtFrom"))->setDate(QDate(2000, 1, 1));
+        t.restart();
+        w.refresh();
+        w.repaint();
+        refresh << ms(t);
+        rows = w.grid()->gridModel()->dataRowCount();
+
+        w.toggleSearch();
+        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(OrderRegister::ClientName);
+        w.findChild<QComboBox *>(QStringLiteral("cmbWay"))->setCurrentIndex(1);
+        w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(QStringLiteral("иван"));
+        t.restart();
+        w.search();
+        w.repaint();
+        search << ms(t);
+        found = w.grid()->gridModel()->dataRowCount();
+        w.toggleSearch();
+
+        w.refresh();
+        const int n = 50;
+        t.restart();
+        for (int r = 1; r <= n; ++r)
+            w.grid()->setCurrentIndex(w.grid()->gridModel()->index(r * 37, 0));
+        rowChange << ms(t) / n;
+    }
+
+    const double cliRefresh = cliTime(file, QStringLiteral("SELECT o.idPor, o.status, s.Name, o.PorDate, o.ReadyDate, o.PayDate, o.Art, "
+                                                           "o.Serial, o.Suma, o.InnerValue, o.sumServ, o.ClientNames, o.ClientPhones "
+                                                           "FROM serv_orders o LEFT JOIN Services s ON s.id = o.idService "
+                                                           "WHERE o.PorDate >= '2000-01-01' AND o.PorDate <= '2026-12-31'"));
+    const double cliSearch = cliTime(file, QStringLiteral("SELECT count(*) FROM serv_orders WHERE ClientNames LIKE '%иван%'"));
+
+    QTextStream out(stdout);
+    out << "register opened (ready orders)        " << open << " ms\n";
+    out << "refresh, all " << rows << " orders     median " << median(refresh) << " ms   (sqlcipher tool, same query: "
+        << cliRefresh << " ms)\n";
+    out << "search contains \"иван\", " << found << " rows   median " << median(search)
+        << " ms   (sqlcipher tool, LIKE: " << cliSearch << " ms)\n";
+    out << "row change (panel + commands)         median " << median(rowChange) << " ms\n";
+    out << "resident memory                       " << residentKb() / 1024.0 << " MB\n";
+    return 0;
+}
