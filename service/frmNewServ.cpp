@@ -175,7 +175,10 @@ public:
 
     QString textFromValue(double value) const override { return Format::formatMoney(value); }
 
-    double valueFromText(const QString &text) const override { return plain(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); }
+    double valueFromText(const QString &text) const override
+    {
+        return plain(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    }
 
     QValidator::State validate(QString &text, int &) const override
     {
@@ -398,8 +401,8 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
         });
     }
 
-    alignLabels({nameLabel, addressLabel, phoneLabel, brandLabel, serialLabel, accessoriesLabel, serviceLabel, priceLabel,
-                 backLabel});
+    alignLabels({nameLabel, addressLabel, phoneLabel, brandLabel, serialLabel, accessoriesLabel, serviceLabel,
+                 priceLabel, backLabel});
 
     m_save = new QPushButton(QStringLiteral("Запис"), this);
     m_save->setObjectName(QStringLiteral("btnRec"));
@@ -450,10 +453,8 @@ void frmNewServ::showEvent(QShowEvent *event)
 void frmNewServ::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
-    if (!event->spontaneous()) {
-        m_name->clearEditText();
-        m_clients->removeRows(0, m_clients->rowCount());
-    }
+    if (!event->spontaneous())
+        m_clients->setRowCount(0);
 }
 
 void frmNewServ::prepare()
@@ -476,7 +477,6 @@ void frmNewServ::prepare()
 
 void frmNewServ::loadClients()
 {
-    m_clients->removeRows(0, m_clients->rowCount());
     const QList<EarlierClient> clients = ServiceOrders::earlierClients(*m_context.db);
     m_clients->setRowCount(int(clients.size()));
     for (int r = 0; r < clients.size(); ++r) {

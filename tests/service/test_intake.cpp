@@ -169,6 +169,11 @@ private:
 
     static void save(frmNewServ &w) { QTest::mouseClick(field<QPushButton>(w, "btnRec"), Qt::LeftButton); }
 
+    void addService(qlonglong id, const QString &name)
+    {
+        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), id}, {QStringLiteral("Name"), name}});
+    }
+
     int orders() { return m_db.scalar(QStringLiteral("SELECT count(*) FROM serv_orders")).toInt(); }
 
 private slots:
@@ -185,11 +190,12 @@ private slots:
     {
         m_data = fresh(QStringLiteral("data"));
         m_work = fresh(QStringLiteral("work"));
-        QVERIFY(QFile::copy(QStringLiteral(QUILLMAR_SOURCE_DIR "data/serv_order.html"), m_data + ServiceCard::templateName));
+        QVERIFY(QFile::copy(QStringLiteral(QUILLMAR_SOURCE_DIR "data/serv_order.html"),
+                            m_data + ServiceCard::templateName));
         m_db.open(Fixtures::makeDatabase(m_data, DatabaseKey::builtIn()), DatabaseKey::builtIn());
         // Stored out of id order: the choice lists them by id.
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 5}, {QStringLiteral("Name"), QStringLiteral("Електрон")}});
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 3}, {QStringLiteral("Name"), QStringLiteral("Сервиз Юг")}});
+        addService(5, QStringLiteral("Електрон"));
+        addService(3, QStringLiteral("Сервиз Юг"));
         Catalogue catalogue(m_db);
         catalogue.addModel(catalogue.addBrand(QStringLiteral("SAMSUNG")), QStringLiteral("Galaxy S3"));
 
@@ -589,7 +595,7 @@ private slots:
         ServiceContext ctx = context();
         ctx.openServices = [this, &opened] {
             ++opened;
-            m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 4}, {QStringLiteral("Name"), QStringLiteral("Техносервиз")}});
+            addService(4, QStringLiteral("Техносервиз"));
             return qlonglong(4);
         };
         frmNewServ w(ctx);
