@@ -121,6 +121,13 @@ int main(int argc, char *argv[])
         rowChange << ms(t) / n;
     }
 
+    QList<double> queryOnly;
+    for (int i = 0; i < runs; ++i) {
+        t.restart();
+        GridRows r = OrderRegister::byFilter(db, OrderRegister::TakenInForPeriod, QDate(2000, 1, 1), QDate(2026, 12, 31));
+        queryOnly << ms(t);
+    }
+
     const double cliRefresh = cliTime(file, QStringLiteral("SELECT o.idPor, o.status, s.Name, o.PorDate, o.ReadyDate, o.PayDate, o.Art, "
                                                            "o.Serial, o.Suma, o.InnerValue, o.sumServ, o.ClientNames, o.ClientPhones "
                                                            "FROM serv_orders o LEFT JOIN Services s ON s.id = o.idService "
@@ -131,6 +138,7 @@ int main(int argc, char *argv[])
     out << "register opened (ready orders)        " << open << " ms\n";
     out << "refresh, all " << rows << " orders     median " << median(refresh) << " ms   (sqlcipher tool, same query: "
         << cliRefresh << " ms)\n";
+    out << "  of which the query into rows          median " << median(queryOnly) << " ms\n";
     out << "search contains \"иван\", " << found << " rows   median " << median(search)
         << " ms   (sqlcipher tool, LIKE: " << cliSearch << " ms)\n";
     out << "row change (panel + commands)         median " << median(rowChange) << " ms\n";
