@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
+#include "common/MoneyBox.h"
 #include "common/Text.h"
 #include "service/Catalogue.h"
 #include "service/CatalogueFields.h"
@@ -167,49 +168,6 @@ public:
     }
 };
 
-// Amounts look on screen as everywhere else in the program: "1 234,50".
-class MoneyBox : public QDoubleSpinBox
-{
-public:
-    using QDoubleSpinBox::QDoubleSpinBox;
-
-    QString textFromValue(double value) const override { return Format::formatMoney(value); }
-
-    double valueFromText(const QString &text) const override
-    {
-        return plain(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    }
-
-    QValidator::State validate(QString &text, int &) const override
-    {
-        static const QRegularExpression amount(QStringLiteral(R"(^\d*([,.]\d{0,2})?$)"));
-        const QString digits = plain(text);
-        if (digits.isEmpty())
-            return QValidator::Intermediate;
-        if (!amount.match(digits).hasMatch())
-            return QValidator::Invalid;
-        return valueFromText(digits) <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
-    }
-
-    void fixup(QString &text) const override
-    {
-        if (plain(text).isEmpty())
-            text = textFromValue(0);
-    }
-
-private:
-    // Group separators as typed or pasted: blanks, no-break blanks.
-    static QString plain(const QString &text)
-    {
-        QString result;
-        for (const QChar c : text) {
-            if (!c.isSpace())
-                result.append(c);
-        }
-        return result;
-    }
-};
-
 QLineEdit *textField(QWidget *parent, const char *name, int maxLength)
 {
     auto *field = new QLineEdit(parent);
@@ -360,10 +318,6 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
     m_services->setAutoRaise(false);
     auto *price = new MoneyBox(serviceBox);
     price->setObjectName(QStringLiteral("eSuma"));
-    price->setDecimals(2);
-    price->setRange(0, 999999999);
-    price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    price->setButtonSymbols(QAbstractSpinBox::NoButtons);
     price->setMinimumWidth(140);
     m_price = price;
     auto *currency = new QLabel(QStringLiteral("лв."), serviceBox);

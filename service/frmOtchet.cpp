@@ -2,11 +2,11 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
+#include "common/MoneyBox.h"
 #include "common/Money.h"
 #include "common/Prompt.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,57 +25,6 @@ constexpr int TrudLimit = 400; // more than the field holds; the store cuts it t
 constexpr int TextLimit = 100;
 
 const QString Caption = QStringLiteral("Съобщение");
-
-// Amounts look as everywhere else in the program ("1 234,50"), and the minus
-// key is simply refused: a report never holds a negative amount.
-class MoneyBox : public QDoubleSpinBox
-{
-public:
-    explicit MoneyBox(QWidget *parent)
-        : QDoubleSpinBox(parent)
-    {
-        setDecimals(2);
-        setRange(0, 999999999);
-        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setButtonSymbols(QAbstractSpinBox::NoButtons);
-        setMinimumWidth(130);
-    }
-
-    QString textFromValue(double value) const override { return Format::formatMoney(value); }
-
-    double valueFromText(const QString &text) const override
-    {
-        return plain(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    }
-
-    QValidator::State validate(QString &text, int &) const override
-    {
-        static const QRegularExpression amount(QStringLiteral(R"(^\d*([,.]\d{0,2})?$)"));
-        const QString digits = plain(text);
-        if (digits.isEmpty())
-            return QValidator::Intermediate;
-        if (!amount.match(digits).hasMatch())
-            return QValidator::Invalid;
-        return valueFromText(digits) <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
-    }
-
-    void fixup(QString &text) const override
-    {
-        if (plain(text).isEmpty())
-            text = textFromValue(0);
-    }
-
-private:
-    static QString plain(const QString &text)
-    {
-        QString result;
-        for (const QChar c : text) {
-            if (!c.isSpace())
-                result.append(c);
-        }
-        return result;
-    }
-};
 
 QLabel *shown(QWidget *parent, const char *name)
 {

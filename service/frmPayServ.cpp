@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
+#include "common/MoneyBox.h"
 #include "common/Prompt.h"
 
 #include <QDoubleSpinBox>
@@ -17,60 +18,6 @@
 namespace {
 
 const QString Caption = QStringLiteral("Съобщение");
-
-// Amounts look as everywhere else in the program ("1 234,50"). Unlike the
-// report's fields this one takes a minus: the operator gets told why a
-// negative amount is no payment instead of the key silently doing nothing.
-class SignedMoneyBox : public QDoubleSpinBox
-{
-public:
-    explicit SignedMoneyBox(QWidget *parent)
-        : QDoubleSpinBox(parent)
-    {
-        setDecimals(2);
-        setRange(-999999999, 999999999);
-        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setButtonSymbols(QAbstractSpinBox::NoButtons);
-        setMinimumWidth(150);
-    }
-
-    QString textFromValue(double value) const override { return Format::formatMoney(value); }
-
-    double valueFromText(const QString &text) const override
-    {
-        return plain(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    }
-
-    QValidator::State validate(QString &text, int &) const override
-    {
-        static const QRegularExpression amount(QStringLiteral(R"(^-?\d*([,.]\d{0,2})?$)"));
-        const QString digits = plain(text);
-        if (digits.isEmpty() || digits == QLatin1String("-"))
-            return QValidator::Intermediate;
-        if (!amount.match(digits).hasMatch())
-            return QValidator::Invalid;
-        const double value = valueFromText(digits);
-        return value >= minimum() && value <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
-    }
-
-    void fixup(QString &text) const override
-    {
-        const QString digits = plain(text);
-        if (digits.isEmpty() || digits == QLatin1String("-"))
-            text = textFromValue(0);
-    }
-
-private:
-    static QString plain(const QString &text)
-    {
-        QString result;
-        for (const QChar c : text) {
-            if (!c.isSpace())
-                result.append(c);
-        }
-        return result;
-    }
-};
 
 QLabel *shown(QWidget *parent, const char *name)
 {
@@ -106,7 +53,8 @@ frmPayServ::frmPayServ(Database &db, QWidget *parent)
     orderForm->addRow(QStringLiteral("Клиент:"), m_client);
     orderForm->addRow(QStringLiteral("Статус:"), m_status);
 
-    m_suma = new SignedMoneyBox(this);
+    m_suma = new MoneyBox(this, true);
+    m_suma->setMinimumWidth(150);
     m_suma->setObjectName(QStringLiteral("eSuma"));
     m_suma->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto *amountRow = new QHBoxLayout;
