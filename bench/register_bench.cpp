@@ -128,6 +128,17 @@ int main(int argc, char *argv[])
         queryOnly << ms(t);
     }
 
+    QList<double> gridLoad, gridFit;
+    for (int i = 0; i < runs; ++i) {
+        GridRows r = OrderRegister::byFilter(db, OrderRegister::TakenInForPeriod, QDate(2000, 1, 1), QDate(2026, 12, 31));
+        t.restart();
+        w.grid()->setRows(std::move(r));
+        gridLoad << ms(t);
+        t.restart();
+        w.grid()->fitColumns();
+        gridFit << ms(t);
+    }
+
     const double cliRefresh = cliTime(file, QStringLiteral("SELECT o.idPor, o.status, s.Name, o.PorDate, o.ReadyDate, o.PayDate, o.Art, "
                                                            "o.Serial, o.Suma, o.InnerValue, o.sumServ, o.ClientNames, o.ClientPhones "
                                                            "FROM serv_orders o LEFT JOIN Services s ON s.id = o.idService "
@@ -139,6 +150,8 @@ int main(int argc, char *argv[])
     out << "refresh, all " << rows << " orders     median " << median(refresh) << " ms   (sqlcipher tool, same query: "
         << cliRefresh << " ms)\n";
     out << "  of which the query into rows          median " << median(queryOnly) << " ms\n";
+    out << "  the rows into the grid                median " << median(gridLoad) << " ms, fitting "
+        << median(gridFit) << " ms\n";
     out << "search contains \"иван\", " << found << " rows   median " << median(search)
         << " ms   (sqlcipher tool, LIKE: " << cliSearch << " ms)\n";
     out << "row change (panel + commands)         median " << median(rowChange) << " ms\n";

@@ -20,8 +20,16 @@ GridRows load(Database &db, const QString &where, const QVariantList &params)
     GridRows rows(13);
     while (st.step()) {
         QVariant *cells = rows.appendRow();
-        for (int c = 0; c < 13; ++c)
-            cells[c] = st.value(c);
+        for (int c = 0; c < 13; ++c) {
+            // The three dates arrive as dates, not as text to convert later.
+            if (c >= 3 && c <= 5) {
+                const QDate d = st.date(c);
+                if (d.isValid())
+                    cells[c] = d;
+            } else {
+                cells[c] = st.value(c);
+            }
+        }
     }
     return rows;
 }

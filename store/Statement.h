@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -40,6 +41,9 @@ public:
     qlonglong integer(int column) const;
     double real(int column) const;
     bool isNull(int column) const;
+    // A date column ("YYYY-MM-DD") read straight into a QDate; null when the
+    // column is empty or holds no such date.
+    QDate date(int column) const;
 
 private:
     void check(int rc) const;

@@ -140,6 +140,27 @@ private slots:
         QVERIFY(!st.step());
     }
 
+    void datesReadStraight_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QDate>("read");
+        QTest::newRow("date") << QVariant(QDate(2026, 2, 28)) << QDate(2026, 2, 28);
+        QTest::newRow("null") << QVariant() << QDate();
+        QTest::newRow("not a date") << QVariant(QStringLiteral("2026-13-45")) << QDate();
+        QTest::newRow("letters") << QVariant(QStringLiteral("abcd-ef-gh")) << QDate();
+        QTest::newRow("a number") << QVariant(20260228) << QDate();
+    }
+
+    void datesReadStraight()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QDate, read);
+        Statement st = m_db.prepare(QStringLiteral("SELECT ?"));
+        st.bind(1, stored);
+        QVERIFY(st.step());
+        QCOMPARE(st.date(0), read);
+    }
+
     // A value that looks like SQL stays a value.
     void valuesNeverBecomeSql()
     {
