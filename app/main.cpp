@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/ShopApplication.h"
 #include "app/srvMain.h"
 #include "common/MessageBoxPrompt.h"
 #include "common/Prompt.h"
@@ -34,7 +35,7 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceStart;
     sinceStart.start();
 
-    QApplication qapp(argc, argv);
+    ShopApplication qapp(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Bulgarian), QStringLiteral("qtbase"), QStringLiteral("_"),

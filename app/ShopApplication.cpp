@@ -1,0 +1,28 @@
+#include "app/ShopApplication.h"
+
+#include "common/Prompt.h"
+#include "store/StoreError.h"
+
+#include <exception>
+
+bool ShopApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const StoreError &e) {
+        reportUnexpected(e.message());
+    } catch (const std::exception &e) {
+        reportUnexpected(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        reportUnexpected(QString());
+    }
+    return false;
+}
+
+void ShopApplication::reportUnexpected(const QString &what)
+{
+    QString text = QStringLiteral("Възникна неочаквана грешка. Действието не е завършено.");
+    if (!what.isEmpty())
+        text += QStringLiteral("\n\n") + what;
+    Prompt::instance().error(QStringLiteral("Грешка"), text);
+}
