@@ -125,6 +125,7 @@ ServiceContext Application::serviceContext()
     };
     ctx.showInformation = [main](bool visible) { main->showInformation(visible); };
     ctx.openServices = [this] { return openServices(); };
+    ctx.enableMainCommands = [main](bool enabled) { main->setCommandsEnabled(enabled); };
     return ctx;
 }
 

@@ -85,6 +85,13 @@ QAction *srvMain::addCommand(QMenu *menu, const QString &name, const QString &te
     return action;
 }
 
+void srvMain::setCommandsEnabled(bool enabled)
+{
+    menuBar()->setEnabled(enabled);
+    m_servicePanel->setEnabled(enabled);
+    m_secondHandPanel->setEnabled(enabled);
+}
+
 void srvMain::buildMenus()
 {
     QMenuBar *bar = menuBar();

@@ -44,6 +44,9 @@ public:
     bool commandEnabled(const QString &name) const;
     void runCommand(const QString &name);
     QAction *action(const QString &name) const;
+    // The menu and the two command panels, off while a register waits for an
+    // answer in a panel of its own.
+    void setCommandsEnabled(bool enabled);
 
     // Plug in the registers and the invoice editor: their commands are
     // enabled and routed from then on.

@@ -88,6 +88,22 @@ void GridModel::setRows(GridRows rows)
     endResetModel();
 }
 
+void GridModel::setRowValues(int sourceRow, const GridRows &from, int fromRow)
+{
+    if (sourceRow < 0 || sourceRow >= m_rows.rowCount() || fromRow < 0 || fromRow >= from.rowCount())
+        return;
+    relayout([&] {
+        const int shared = std::min(from.columnCount(), int(m_columns.size()));
+        for (int c = 0; c < shared; ++c)
+            m_rows.at(sourceRow, c) = from.at(fromRow, c);
+        m_sorter.reset(&m_rows, &m_columns);
+        m_widest.assign(size_t(m_columns.size()), -2);
+        computeTotals();
+        rebuildView();
+    });
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 void GridModel::clear()
 {
     setRows(GridRows(int(m_columns.size())));

@@ -66,6 +66,10 @@ public:
     void setRows(GridRows rows);
     void clear();
     const GridRows &rows() const { return m_rows; }
+    // Puts row `fromRow` of `from` in place of the loaded row `sourceRow` (one
+    // record changed under the list): totals, groups and sort follow, and the
+    // current row stays current.
+    void setRowValues(int sourceRow, const GridRows &from, int fromRow);
 
     int dataRowCount() const { return m_rows.rowCount(); }
     bool isGroupRow(int row) const;

@@ -21,4 +21,7 @@ struct ServiceContext
     // The services window, for the services buttons of the intake and the
     // transfer; returns the service current there when it closed (-1: none).
     std::function<qlonglong()> openServices;
+    // Turns the main window's command panels and menu off while a register
+    // waits for an answer in one of its panels, and on again.
+    std::function<void(bool enabled)> enableMainCommands;
 };

@@ -166,4 +166,11 @@ void handOver(Database &db, qlonglong idPor, double amount, const QDate &today)
               QStringLiteral("idPor = ?"), {idPor});
 }
 
+void transfer(Database &db, qlonglong idPor, qlonglong idService)
+{
+    db.update(QStringLiteral("serv_orders"),
+              {{QStringLiteral("idService"), idService}, {QStringLiteral("ready"), false}, {QStringLiteral("status"), 0}},
+              QStringLiteral("idPor = ?"), {idPor});
+}
+
 } // namespace ServiceOrders

@@ -102,6 +102,10 @@ void report(Database &db, const ServiceOrder &order, const RepairReport &report,
 // The device is back with its owner and paid.
 void handOver(Database &db, qlonglong idPor, double amount, const QDate &today);
 
+// Sends an order that came back unrepaired to another service: it is in the
+// service again and not ready. Its report fields, amounts and ready date stay.
+void transfer(Database &db, qlonglong idPor, qlonglong idService);
+
 // The text that names an order in the services' account.
 QString paymentNote(const ServiceOrder &order);
 

@@ -7,14 +7,18 @@
 #include "common/GridView.h"
 #include "common/Prompt.h"
 #include "documents/PrintDispatch.h"
+#include "common/GridCollation.h"
 #include "service/DetailTexts.h"
+#include "service/ExportProtocol.h"
 #include "service/ServiceCard.h"
+#include "service/ServiceRecord.h"
 #include "service/frmNewServ.h"
 #include "service/frmOtchet.h"
 #include "service/frmPayServ.h"
 #include "settings/CurrentSettings.h"
 #include "settings/Folders.h"
 #include "store/Database.h"
+#include "store/StoreError.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QDateEdit *dateEdit(QWidget *parent, const QString &name)
@@ -45,7 +51,7 @@ QDateEdit *dateEdit(QWidget *parent, const QString &name)
 
 } // namespace
 
-frmServ::frmServ(const ServiceContext &context, QWidget *parent) : QWidget(parent), m_ctx(context)
+frmServ::frmServ(const ServiceContext &context, QWidget *parent) : QWidget(parent), m_ctx(context), m_dispatch(context.programFolder)
 {
     Q_INIT_RESOURCE(status);
     setObjectName(QStringLiteral("frmServ"));
@@ -57,6 +63,7 @@ frmServ::frmServ(const ServiceContext &context, QWidget *parent) : QWidget(paren
     buildToolbar();
     buildFilterBar();
     buildSearchPanel();
+    buildTransferPanel();
 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("lbTitle"));
@@ -70,7 +77,7 @@ frmServ::frmServ(const ServiceContext &context, QWidget *parent) : QWidget(paren
     m_grid->setFitPadding(10);
     connect(m_grid, &GridView::currentRowChanged, this, &frmServ::rowChanged);
 
-    layout->addWidget(findChild<QToolBar *>(QStringLiteral("ToolBar")));
+    layout->addWidget(m_toolbar);
     layout->addWidget(m_filterBar);
     layout->addWidget(m_searchPanel);
     layout->addWidget(m_title);
@@ -89,7 +96,7 @@ frmServ::~frmServ() = default;
 
 void frmServ::buildToolbar()
 {
-    auto *bar = new QToolBar(this);
+    auto *bar = m_toolbar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto add = [&](const QString &text, const QString &name, auto slot) {
@@ -107,6 +114,10 @@ void frmServ::buildToolbar()
     m_searchAction = add(QStringLiteral("Търсене   F3"), QStringLiteral("btnSearch"), &frmServ::toggleSearch);
     m_searchAction->setShortcut(QKeySequence(Qt::Key_F3));
     m_searchAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    bar->addSeparator();
+    m_transferAction = add(QStringLiteral("Към друг сервиз"), QStringLiteral("btnTransfer"), &frmServ::openTransfer);
+    m_protocolAction =
+        add(QStringLiteral("Протокол за експорт"), QStringLiteral("btnExportProtocol"), &frmServ::printProtocol);
     bar->addSeparator();
     m_reprintAction = add(QStringLiteral("Печат поръчка"), QStringLiteral("btnReprint"), &frmServ::reprint);
     m_printAction = add(QStringLiteral("Печат на справката"), QStringLiteral("btnPrint"), &frmServ::printList);
@@ -290,6 +301,8 @@ void frmServ::updateCommands()
     m_reportAction->setEnabled(m_commands.report);
     m_handOverAction->setEnabled(m_commands.handOver);
     m_reprintAction->setEnabled(m_commands.reprint);
+    m_transferAction->setEnabled(m_commands.transfer);
+    m_protocolAction->setEnabled(m_commands.exportProtocol);
 }
 
 bool frmServ::commandEnabled(const QString &command) const
@@ -360,8 +373,7 @@ void frmServ::reprint()
     fields.clientAddress = order->clientAdres;
     fields.clientPhone = order->clientPhones;
     fields.price = order->suma;
-    PrintDispatch dispatch(m_ctx.programFolder);
-    ServiceCard::print(m_ctx, fields, dispatch);
+    ServiceCard::print(m_ctx, fields, m_dispatch);
 }
 
 void frmServ::printList()
@@ -449,10 +461,204 @@ void frmServ::showEvent(QShowEvent *event)
 
 void frmServ::closeEvent(QCloseEvent *event)
 {
+    // The transfer is answered first, with "Да" or "Отказ".
+    if (isTransferOpen()) {
+        event->ignore();
+        return;
+    }
     const QString work = Folders::work();
     for (const char *name : {"logo.jpg", "serv_order.html", "serv_export.html"})
         QFile::remove(work + QString::fromLatin1(name));
     if (m_ctx.showInformation)
         m_ctx.showInformation(false);
     QWidget::closeEvent(event);
+}
+
+void frmServ::buildTransferPanel()
+{
+    m_transferPanel = new QFrame(this);
+    m_transferPanel->setObjectName(QStringLiteral("TransferPanel"));
+    m_transferPanel->setFrameShape(QFrame::StyledPanel);
+    m_transferPanel->setAutoFillBackground(true);
+    m_transferPanel->setStyleSheet(QStringLiteral(
+        "#TransferPanel { background: palette(window); border: 1px solid #1f4e79; border-radius: 4px; }"
+        "#TransferCaption { background: #1f4e79; color: white; font-weight: bold; padding: 4px 8px; }"));
+    auto *layout = new QVBoxLayout(m_transferPanel);
+    layout->setContentsMargins(1, 1, 1, 10);
+    layout->setSpacing(10);
+
+    auto *captionRow = new QHBoxLayout;
+    captionRow->setSpacing(0);
+    auto *caption = new QLabel(QStringLiteral("Изпращане в друг сервиз"), m_transferPanel);
+    caption->setObjectName(QStringLiteral("TransferCaption"));
+    auto *close = new QToolButton(m_transferPanel);
+    close->setObjectName(QStringLiteral("btnCloseTransfer"));
+    close->setText(QStringLiteral("×"));
+    close->setAutoRaise(true);
+    close->setToolTip(QStringLiteral("Затваряне"));
+    captionRow->addWidget(caption, 1);
+    captionRow->addWidget(close);
+    layout->addLayout(captionRow);
+
+    auto *choiceRow = new QHBoxLayout;
+    choiceRow->setContentsMargins(10, 0, 10, 0);
+    m_otherService = new QComboBox(m_transferPanel);
+    m_otherService->setObjectName(QStringLiteral("cmbOtherService"));
+    m_otherService->setEditable(false);
+    m_otherService->setMaxVisibleItems(12);
+    m_otherService->setMinimumWidth(260);
+    auto *services = new QToolButton(m_transferPanel);
+    services->setObjectName(QStringLiteral("btnServices"));
+    services->setText(QStringLiteral("..."));
+    services->setToolTip(QStringLiteral("Списък сервизи"));
+    choiceRow->addWidget(m_otherService, 1);
+    choiceRow->addWidget(services);
+    layout->addLayout(choiceRow);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(10, 0, 10, 0);
+    auto *yes = new QPushButton(QStringLiteral("Да"), m_transferPanel);
+    yes->setObjectName(QStringLiteral("btnTransferYes"));
+    yes->setDefault(true);
+    auto *no = new QPushButton(QStringLiteral("Отказ"), m_transferPanel);
+    no->setObjectName(QStringLiteral("btnTransferNo"));
+    buttons->addStretch(1);
+    buttons->addWidget(yes);
+    buttons->addWidget(no);
+    layout->addLayout(buttons);
+
+    connect(yes, &QPushButton::clicked, this, &frmServ::transfer);
+    connect(no, &QPushButton::clicked, this, &frmServ::closeTransfer);
+    connect(close, &QToolButton::clicked, this, &frmServ::closeTransfer);
+    connect(services, &QToolButton::clicked, this, &frmServ::chooseOtherService);
+    // "Да" is the panel's default and "Отказ" its Escape, wherever the focus is in it.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *enter = new QShortcut(QKeySequence(key), m_transferPanel, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(enter, &QShortcut::activated, this, &frmServ::transfer);
+    }
+    auto *escape =
+        new QShortcut(QKeySequence(Qt::Key_Escape), m_transferPanel, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &frmServ::closeTransfer);
+    m_transferPanel->hide();
+}
+
+bool frmServ::isTransferOpen() const
+{
+    return !m_transferPanel->isHidden();
+}
+
+void frmServ::loadOtherServices(qlonglong select)
+{
+    QList<ServiceRecord> services = ServiceRecord::all(*m_ctx.db);
+    std::stable_sort(services.begin(), services.end(), [](const ServiceRecord &a, const ServiceRecord &b) {
+        return GridCollation::compare(a.name, b.name) < 0;
+    });
+    m_otherService->clear();
+    for (const ServiceRecord &service : services)
+        m_otherService->addItem(service.name, service.id);
+    const int index = select < 0 ? -1 : m_otherService->findData(select);
+    m_otherService->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void frmServ::openTransfer()
+{
+    if (isTransferOpen() || !m_commands.transfer || !currentOrder())
+        return;
+    loadOtherServices(-1);
+    setTransferLock(true);
+    m_transferPanel->show();
+    placeTransferPanel();
+    m_transferPanel->raise();
+    m_otherService->setFocus(Qt::OtherFocusReason);
+}
+
+void frmServ::placeTransferPanel()
+{
+    m_transferPanel->adjustSize();
+    const QRect over = m_grid->geometry();
+    QRect panel(QPoint(0, 0), m_transferPanel->sizeHint().expandedTo(QSize(340, 0)));
+    panel.moveCenter(over.center());
+    panel.moveTop(std::max(over.top() + 20, std::min(panel.top(), over.top() + 80)));
+    m_transferPanel->setGeometry(panel);
+}
+
+void frmServ::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isTransferOpen())
+        placeTransferPanel();
+}
+
+void frmServ::setTransferLock(bool locked)
+{
+    const bool enabled = !locked;
+    m_toolbar->setEnabled(enabled);
+    m_searchAction->setEnabled(enabled);
+    m_closeAction->setEnabled(enabled);
+    m_filterBar->setEnabled(enabled && m_searchPanel->isHidden());
+    m_searchPanel->setEnabled(enabled);
+    m_grid->setEnabled(enabled);
+    if (m_ctx.enableMainCommands)
+        m_ctx.enableMainCommands(enabled);
+}
+
+void frmServ::chooseOtherService()
+{
+    if (!m_ctx.openServices)
+        return;
+    const qlonglong current = m_ctx.openServices();
+    loadOtherServices(current);
+    m_otherService->setFocus(Qt::OtherFocusReason);
+}
+
+void frmServ::closeTransfer()
+{
+    if (!isTransferOpen())
+        return;
+    m_transferPanel->hide();
+    setTransferLock(false);
+    m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void frmServ::transfer()
+{
+    if (!isTransferOpen())
+        return;
+    const std::optional<ServiceOrder> order = currentOrder();
+    const int chosen = m_otherService->currentIndex();
+    if (order && chosen >= 0) {
+        try {
+            ServiceOrders::transfer(*m_ctx.db, order->idPor, m_otherService->itemData(chosen).toLongLong());
+        } catch (const StoreError &) {
+            // The order stays as it was; the protocol below still goes with the device.
+        }
+    }
+    closeTransfer();
+    reloadCurrentRow();
+    m_grid->fitColumns();
+    rowChanged();
+    printProtocol();
+}
+
+void frmServ::printProtocol()
+{
+    if (m_grid->isEmpty())
+        return;
+    const std::optional<ServiceOrder> order = currentOrder();
+    if (!order)
+        return;
+    ExportProtocol::print(m_ctx, *order, m_dispatch);
+}
+
+void frmServ::reloadCurrentRow()
+{
+    // The list keeps the order where it stands, showing what it holds now.
+    const int row = m_grid->currentSourceRow();
+    const QVariant key = m_grid->currentKey();
+    if (row < 0 || !key.isValid())
+        return;
+    const GridRows fresh =
+        OrderRegister::search(*m_ctx.db, OrderRegister::OrderNumber, false, QString::number(key.toLongLong()));
+    if (fresh.rowCount() == 1)
+        m_grid->gridModel()->setRowValues(row, fresh, 0);
 }

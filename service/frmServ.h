@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RegisterWindow.h"
+#include "documents/PrintDispatch.h"
 #include "service/OrderRegister.h"
 #include "service/ServiceContext.h"
 
@@ -15,6 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolBar;
 
 // "Сервизни поръчки": the register of service orders by filter and period or
 // by a search, and the place every later step of an order starts from.
@@ -36,6 +38,8 @@ public:
     void showCurrent() override;
 
     std::optional<ServiceOrder> currentOrder() const;
+    // Where the card and the protocol go; tests record the prints instead.
+    void setPrintDispatch(const PrintDispatch &dispatch) { m_dispatch = dispatch; }
     QString title() const;
     GridView *grid() const { return m_grid; }
 
@@ -47,10 +51,18 @@ public:
     void exportList();
     void toggleSearch();
     void search();
+    // "Към друг сервиз": the transfer panel over the list.
+    void openTransfer();
+    void transfer();
+    void closeTransfer();
+    bool isTransferOpen() const;
+    // "Протокол за експорт" for the current order.
+    void printProtocol();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildToolbar();
@@ -63,8 +75,15 @@ private:
     void toChanged();
     void filterChanged();
     void searchFieldChanged();
+    void buildTransferPanel();
+    void loadOtherServices(qlonglong select);
+    void chooseOtherService();
+    void placeTransferPanel();
+    void setTransferLock(bool locked);
+    void reloadCurrentRow();
 
     ServiceContext m_ctx;
+    PrintDispatch m_dispatch;
     GridView *m_grid;
     QLabel *m_title;
     QComboBox *m_filter;
@@ -72,14 +91,19 @@ private:
     QDateEdit *m_to;
     QPushButton *m_refresh;
     QWidget *m_filterBar;
+    QToolBar *m_toolbar = nullptr;
     QFrame *m_searchPanel;
     QComboBox *m_searchField;
     QComboBox *m_searchWay;
     QLineEdit *m_searchText;
+    QFrame *m_transferPanel;
+    QComboBox *m_otherService;
     QAction *m_newAction;
     QAction *m_reportAction;
     QAction *m_handOverAction;
     QAction *m_searchAction;
+    QAction *m_transferAction;
+    QAction *m_protocolAction;
     QAction *m_reprintAction;
     QAction *m_printAction;
     QAction *m_exportAction;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "documents/DocumentTemplate.h"
+
+#include <QDate>
+#include <QString>
+
+class PrintDispatch;
+struct CurrentSettings;
+struct ServiceContext;
+struct ServiceOrder;
+
+// The export protocol: the paper that goes with a device to the external
+// service repairing it, filled from `serv_export.html` in the data folder and
+// printed through the print dialog.
+namespace ExportProtocol {
+
+inline const QString templateName = QStringLiteral("serv_export.html");
+
+enum class Outcome {
+    Printed,         // handed to the printing program with its dialog
+    ProgramMissing,  // printhtml is not beside the program; its message was shown
+    TemplateMissing, // "Не е намерен файла за протокола"
+    LoadError,       // the template could not be read or the protocol not written
+    Refused,         // a template without the shop's name, or a failed filling
+};
+
+// The placeholders and their values, in the order they are replaced.
+DocumentTemplate::Values values(const ServiceOrder &order, const CurrentSettings &settings, const QDate &today);
+
+// Fills a loaded template in place; a template without the shop's name gets a
+// warning and stays as it is: false, print nothing.
+bool fill(DocumentTemplate &protocol, const ServiceOrder &order, const CurrentSettings &settings,
+          const QDate &today);
+
+// Loads, fills and prints the protocol of `order`, showing the message of each
+// failure.
+Outcome print(const ServiceContext &context, const ServiceOrder &order, PrintDispatch &dispatch);
+
+} // namespace ExportProtocol

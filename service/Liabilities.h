@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/GridColumn.h"
+#include "common/GridRows.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariantList>
+
+#include <optional>
+
+class Database;
+struct GridGroup;
+
+// The shop's running account with the external services, kept in Payments: a
+// positive Suma is a charge (the shop owes the service more), a negative one a
+// payment to it. A service's balance is the sum of all its rows, whatever their
+// dates; a positive balance is what the shop still owes.
+namespace Liabilities {
+
+// The list's cells, in the order of columns().
+enum Column { Id, Data, Chas, Charged, Paid, Notes, ServiceName, ColumnCount };
+
+// Column keys, for finding a column or a group sum.
+inline constexpr const char *IdKey = "id";
+inline constexpr const char *ChargedKey = "charged";
+inline constexpr const char *PaidKey = "paid";
+inline constexpr const char *ServiceKey = "Name";
+
+// The last entry of the service choice: no restriction to one service.
+QString allServicesText();
+
+// "Дата", "Час", "Задължение", "Изплатени", "Основание"; the row's id and the
+// service's name (what the list is grouped by) are kept hidden.
+QList<GridColumn> columns();
+
+struct Service
+{
+    qlonglong id = -1;
+    QString name;
+};
+
+// Every service, own service included, in the order of the table.
+QList<Service> services(Database &db);
+
+// The rows up to `to` (inclusive), from `from` on when it is valid, of one
+// service or, without `service`, of all of them; in the order they were added.
+GridRows rows(Database &db, std::optional<qlonglong> service, const QDate &from, const QDate &to);
+// One row in the form of rows(); empty when there is no such row.
+QVariantList row(Database &db, qlonglong id);
+
+// Over all dates; 0 when there are no rows.
+double balance(Database &db, std::optional<qlonglong> service);
+
+// Books a payment of `amount` to `service`: a row of -amount dated `today` at
+// `now`, the reason cut to its field on the way in. Returns the row's id.
+qlonglong pay(Database &db, qlonglong service, double amount, const QString &notes, const QDate &today,
+              const QTime &now);
+
+// What a group header row adds after the service's name:
+// "      задължение: 120.00, изплатени 50.00".
+QString groupSummary(double charged, double paid);
+// The whole header: the service's name and its summary.
+QString groupText(const GridGroup &group);
+
+// The four lines at the left of the printed page header.
+QStringList printTitle(const QString &serviceText, double balance, const QDate &from, const QDate &to);
+
+} // namespace Liabilities
