@@ -50,7 +50,7 @@ void ActionPanel::renderLinks()
     for (const Link &link : m_links) {
         // A command whose window is not there yet shows as plain grey text:
         // nothing to click that would do nothing.
-        if (m_disabled.contains(link.name))
+        if (!isEnabled() || m_disabled.contains(link.name))
             lines << QStringLiteral("<span style=\"color:#9aa3ad\">%1</span>").arg(link.text.toHtmlEscaped());
         else
             lines << QStringLiteral("<a href=\"%1\" style=\"color:#1f4e79;text-decoration:none\">%2</a>")
@@ -77,4 +77,12 @@ bool ActionPanel::eventFilter(QObject *watched, QEvent *event)
         m_lastMouse = m_body->mapTo(this, static_cast<QMouseEvent *>(event)->position().toPoint());
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void ActionPanel::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    // A panel turned off as a whole greys its links like single ones.
+    if (event->type() == QEvent::EnabledChange && !m_links.isEmpty())
+        renderLinks();
 }

@@ -481,24 +481,28 @@ void frmServ::buildTransferPanel()
     m_transferPanel->setFrameShape(QFrame::StyledPanel);
     m_transferPanel->setAutoFillBackground(true);
     m_transferPanel->setStyleSheet(QStringLiteral(
-        "#TransferPanel { background: palette(window); border: 1px solid #1f4e79; border-radius: 4px; }"
-        "#TransferCaption { background: #1f4e79; color: white; font-weight: bold; padding: 4px 8px; }"));
+        "#TransferPanel { background: palette(window); border: 1px solid #1f4e79; }"
+        "#TransferCaption { background: #1f4e79; }"
+        "#TransferCaption QLabel { color: white; font-weight: bold; }"
+        "#TransferCaption QToolButton { color: white; border: none; font-size: 12pt; padding: 0 4px; }"
+        "#TransferCaption QToolButton:hover { background: #2f6aa0; }"));
     auto *layout = new QVBoxLayout(m_transferPanel);
     layout->setContentsMargins(1, 1, 1, 10);
     layout->setSpacing(10);
 
-    auto *captionRow = new QHBoxLayout;
-    captionRow->setSpacing(0);
-    auto *caption = new QLabel(QStringLiteral("Изпращане в друг сервиз"), m_transferPanel);
-    caption->setObjectName(QStringLiteral("TransferCaption"));
-    auto *close = new QToolButton(m_transferPanel);
+    auto *captionBar = new QWidget(m_transferPanel);
+    captionBar->setObjectName(QStringLiteral("TransferCaption"));
+    captionBar->setAttribute(Qt::WA_StyledBackground);
+    auto *captionRow = new QHBoxLayout(captionBar);
+    captionRow->setContentsMargins(8, 3, 3, 3);
+    auto *caption = new QLabel(QStringLiteral("Изпращане в друг сервиз"), captionBar);
+    auto *close = new QToolButton(captionBar);
     close->setObjectName(QStringLiteral("btnCloseTransfer"));
     close->setText(QStringLiteral("×"));
-    close->setAutoRaise(true);
     close->setToolTip(QStringLiteral("Затваряне"));
     captionRow->addWidget(caption, 1);
     captionRow->addWidget(close);
-    layout->addLayout(captionRow);
+    layout->addWidget(captionBar);
 
     auto *choiceRow = new QHBoxLayout;
     choiceRow->setContentsMargins(10, 0, 10, 0);
