@@ -141,6 +141,23 @@ private slots:
         QVERIFY(w.mdiArea()->subWindowList().first()->isMaximized());
     }
 
+    // A register waiting in a panel of its own turns the menu and the command
+    // panels off; their links show as plain text meanwhile.
+    void commandsTurnedOffAndOn()
+    {
+        srvMain w;
+        w.setServiceRegister([] { return new FakeRegister; });
+        auto *panel = w.findChild<ActionPanel *>(QStringLiteral("pnlService"));
+        w.setCommandsEnabled(false);
+        QVERIFY(!w.menuBar()->isEnabled());
+        QVERIFY(!panel->isEnabled());
+        QVERIFY(!w.findChild<ActionPanel *>(QStringLiteral("pnlSecondHand"))->isEnabled());
+        QVERIFY(!panel->html().contains(QStringLiteral("href=")));
+        w.setCommandsEnabled(true);
+        QVERIFY(w.menuBar()->isEnabled());
+        QVERIFY(panel->html().contains(QStringLiteral("href=\"sprserv\"")));
+    }
+
     void serviceRegisterRouting_data()
     {
         QTest::addColumn<bool>("registerOpen");
