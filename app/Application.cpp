@@ -6,6 +6,7 @@
 #include "app/SplashWindow.h"
 #include "app/Commands.h"
 #include "service/frmServ.h"
+#include "service/srTransact.h"
 #include "service/frmServices.h"
 #include "app/AppContext.h"
 #include "app/srvMain.h"
@@ -132,6 +133,10 @@ ServiceContext Application::serviceContext()
 void Application::wireCommands()
 {
     m_main->setCommand(Commands::Services, [this] { openServices(); });
+    m_main->setCommand(Commands::Liabilities, [this] {
+        srTransact window(*m_db, m_env.folders.documents, m_main.get());
+        window.exec();
+    });
     m_main->setServiceRegister([this]() -> RegisterWindow * { return new frmServ(serviceContext()); });
 }
 

@@ -60,10 +60,10 @@ void MessageBoxPrompt::error(const QString &caption, const QString &text)
 }
 
 Prompt::Answer MessageBoxPrompt::question(const QString &caption, const QString &text,
-                                          Answer defaultAnswer)
+                                          Answer defaultAnswer, Icon icon)
 {
     QMessageBox box(activeWindow());
-    prepare(box, QMessageBox::Question, caption, text);
+    prepare(box, icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::Question, caption, text);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     // Set here rather than left to the translation, which may not be loaded (tests,
     // a system without Qt's Bulgarian translations).

@@ -11,7 +11,7 @@ public:
     void warning(const QString &caption, const QString &text) override;
     void error(const QString &caption, const QString &text) override;
     Answer question(const QString &caption, const QString &text,
-                    Answer defaultAnswer = Answer::Yes) override;
+                    Answer defaultAnswer = Answer::Yes, Icon icon = Icon::Question) override;
 
     // `filter` is in Qt's form: "Таблици (*.xlsx);;Всички файлове (*)".
     QString openFile(const QString &caption, const QString &folder,

@@ -13,7 +13,7 @@ public:
     void information(const QString &, const QString &) override {}
     void warning(const QString &, const QString &) override {}
     void error(const QString &, const QString &) override {}
-    Answer question(const QString &, const QString &, Answer) override { return Answer::No; }
+    Answer question(const QString &, const QString &, Answer, Icon) override { return Answer::No; }
     QString openFile(const QString &, const QString &, const QString &) override
     {
         return QString();

@@ -19,10 +19,10 @@ public:
     virtual void information(const QString &caption, const QString &text) = 0;
     virtual void warning(const QString &caption, const QString &text) = 0;
     virtual void error(const QString &caption, const QString &text) = 0;
-    // A Yes/No question with the question icon; `defaultAnswer` is the button that
-    // Enter presses.
+    // A Yes/No question, with the question icon unless another is given;
+    // `defaultAnswer` is the button that Enter presses.
     virtual Answer question(const QString &caption, const QString &text,
-                            Answer defaultAnswer = Answer::Yes) = 0;
+                            Answer defaultAnswer = Answer::Yes, Icon icon = Icon::Question) = 0;
 
     // Empty result: the operator cancelled.
     virtual QString openFile(const QString &caption, const QString &folder,

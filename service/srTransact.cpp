@@ -209,9 +209,13 @@ QWidget *srTransact::buildStatusBar()
     m_balanceText->setFocusPolicy(Qt::NoFocus);
     m_balanceText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_balanceText->setFixedWidth(140);
+    QFont bold = m_balanceText->font();
+    bold.setBold(true);
+    m_balanceText->setFont(bold);
     row->addWidget(label);
     row->addWidget(m_balanceText);
-    bar->addWidget(box);
+    row->addStretch(1);
+    bar->addWidget(box, 1);
     return bar;
 }
 
@@ -409,7 +413,8 @@ void srTransact::saveTransaction()
         m_notes->setFocus();
         return;
     }
-    if (Prompt::instance().question(QStringLiteral("Съобщение"), QStringLiteral("Моля потвърдете транзакцията!"))
+    if (Prompt::instance().question(QStringLiteral("Съобщение"), QStringLiteral("Моля потвърдете транзакцията!"),
+                                    Prompt::Answer::Yes, Prompt::Icon::Warning)
         != Prompt::Answer::Yes)
         return;
 

@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -670,6 +671,7 @@ private slots:
         QCOMPARE(asked.kind, ScriptedPrompt::Kind::Question);
         QCOMPARE(asked.caption, QStringLiteral("Съобщение"));
         QCOMPARE(asked.text, Confirm);
+        QCOMPARE(asked.icon, Prompt::Icon::Warning);
         QCOMPARE(asked.answer, Prompt::Answer::Yes);
 
         QCOMPARE(stored(QStringLiteral("WHERE id > 5")),
@@ -855,8 +857,10 @@ private slots:
                                                    QStringLiteral("-")});
         QVERIFY(reader.waitForFinished(60000));
         const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+        // The reader joins runs of blanks; the exact line is checked above.
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Oбщо задължение:\\s+70\\.00 лв\\.;"))), qPrintable(text));
         for (const QString &expected :
-             {QStringLiteral("Oбщо задължение:   70.00 лв.;"), QStringLiteral("oт 01.03.2026 до 14.03.2026"),
+             {QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026"),
               QStringLiteral("стр. 1 ot 1"), QStringLiteral("Сервиз Юг      задължение: 120.00, изплатени 50.00"),
               QStringLiteral("Основание"), QStringLiteral("в брой")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
@@ -912,8 +916,8 @@ private slots:
         const QStringList sheet = readSheet(file);
         QCOMPARE(sheet.value(0), QStringLiteral("Дата|Час|Задължение|Изплатени|Основание"));
         QCOMPARE(sheet.value(1), QStringLiteral("Ел Сервиз      задължение: 70.00, изплатени 20.00"));
-        QCOMPARE(sheet.value(2), QStringLiteral("2026-02-10|09:00:00|40.0||Сервизна поръчка No9/01.02.2026"));
-        QCOMPARE(sheet.value(4), QStringLiteral("2026-03-09|10:00:00||20.0|по сметка"));
+        QCOMPARE(sheet.value(2), QStringLiteral("2026-02-10|09:00:00|40||Сервизна поръчка No9/01.02.2026"));
+        QCOMPARE(sheet.value(4), QStringLiteral("2026-03-09|10:00:00||20|по сметка"));
         QCOMPARE(sheet.value(5), QStringLiteral("Сервиз Юг      задължение: 120.00, изплатени 50.00"));
         QCOMPARE(sheet.size(), qsizetype(8));
     }

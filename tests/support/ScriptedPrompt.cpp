@@ -68,9 +68,9 @@ void ScriptedPrompt::error(const QString &caption, const QString &text)
 }
 
 Prompt::Answer ScriptedPrompt::question(const QString &caption, const QString &text,
-                                        Answer defaultAnswer)
+                                        Answer defaultAnswer, Icon icon)
 {
-    Call &call = record(Kind::Question, Icon::Question, caption, text);
+    Call &call = record(Kind::Question, icon, caption, text);
     call.defaultAnswer = defaultAnswer;
     call.scripted = !m_answers.isEmpty();
     call.answer = call.scripted ? m_answers.dequeue() : defaultAnswer;

@@ -60,7 +60,7 @@ public:
     void warning(const QString &caption, const QString &text) override;
     void error(const QString &caption, const QString &text) override;
     Answer question(const QString &caption, const QString &text,
-                    Answer defaultAnswer = Answer::Yes) override;
+                    Answer defaultAnswer = Answer::Yes, Icon icon = Icon::Question) override;
     QString openFile(const QString &caption, const QString &folder,
                      const QString &filter) override;
     QString saveFile(const QString &caption, const QString &proposedPath,
