@@ -20,6 +20,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
     w.show();
     app.processEvents();
     const double open = ms(t);
+    const long openKb = residentKb();
 
     QList<double> refresh, search, rowChange;
     int rows = 0, found = 0;
@@ -155,6 +157,8 @@ int main(int argc, char *argv[])
     out << "search contains \"иван\", " << found << " rows   median " << median(search)
         << " ms   (sqlcipher tool, LIKE: " << cliSearch << " ms)\n";
     out << "row change (panel + commands)         median " << median(rowChange) << " ms\n";
-    out << "resident memory                       " << residentKb() / 1024.0 << " MB\n";
+    out << "resident memory                       " << residentKb() / 1024.0 << " MB (after opening "
+        << openKb / 1024.0 << " MB; SQLite's own, mostly its page cache, " << sqlite3_memory_used() / 1048576.0
+        << " MB)\n";
     return 0;
 }

@@ -5,31 +5,24 @@
 
 namespace {
 
-const QVariant &nullVariant()
+double numberOf(const GridRows &rows, int row, int column)
 {
-    static const QVariant none;
-    return none;
-}
-
-double numberOf(const QVariant &raw)
-{
-    switch (raw.typeId()) {
+    switch (rows.typeId(row, column)) {
     case QMetaType::Double:
-        return *static_cast<const double *>(raw.constData());
+        return rows.real(row, column);
     case QMetaType::Int:
-        return *static_cast<const int *>(raw.constData());
     case QMetaType::LongLong:
-        return double(*static_cast<const qlonglong *>(raw.constData()));
+        return double(rows.integer(row, column));
     default:
-        return GridValue::isEmpty(raw) ? 0.0 : raw.toDouble();
+        return rows.isEmpty(row, column) ? 0.0 : rows.at(row, column).toDouble();
     }
 }
 
-int textWeight(const QVariant &raw)
+int textWeight(const GridRows &rows, int row, int column)
 {
-    if (raw.typeId() == QMetaType::QString)
-        return int(static_cast<const QString *>(raw.constData())->size());
-    return GridValue::isEmpty(raw) ? 0 : int(raw.toString().size());
+    if (rows.typeId(row, column) == QMetaType::QString)
+        return int(rows.text(row, column).size());
+    return rows.isEmpty(row, column) ? 0 : int(rows.at(row, column).toString().size());
 }
 
 } // namespace
@@ -75,9 +68,9 @@ void GridModel::setRows(GridRows rows)
         fitted.reserve(rows.rowCount());
         const int shared = std::min(rows.columnCount(), int(m_columns.size()));
         for (int r = 0; r < rows.rowCount(); ++r) {
-            QVariant *cells = fitted.appendRow();
+            const int row = fitted.addRow();
             for (int c = 0; c < shared; ++c)
-                cells[c] = std::move(rows.at(r, c));
+                fitted.set(row, c, rows.at(r, c));
         }
         m_rows = std::move(fitted);
     }
@@ -95,7 +88,7 @@ void GridModel::setRowValues(int sourceRow, const GridRows &from, int fromRow)
     relayout([&] {
         const int shared = std::min(from.columnCount(), int(m_columns.size()));
         for (int c = 0; c < shared; ++c)
-            m_rows.at(sourceRow, c) = from.at(fromRow, c);
+            m_rows.set(sourceRow, c, from.at(fromRow, c));
         m_sorter.reset(&m_rows, &m_columns);
         m_widest.assign(size_t(m_columns.size()), -2);
         computeTotals();
@@ -123,7 +116,7 @@ void GridModel::computeTotals()
         case GridTotal::Sum: {
             double sum = 0.0;
             for (int r = 0; r < count; ++r)
-                sum += numberOf(m_rows.at(r, c));
+                sum += numberOf(m_rows, r, c);
             m_totals[c] = sum;
             break;
         }
@@ -186,7 +179,7 @@ void GridModel::rebuildView()
             }
             ++m_groups.last().rowCount;
             for (size_t i = 0; i < numeric.size(); ++i)
-                sums[i] += numberOf(m_rows.at(source, numeric[i]));
+                sums[i] += numberOf(m_rows, source, numeric[i]);
             m_view.push_back(source);
             previous = source;
         }
@@ -262,11 +255,11 @@ int GridModel::rowOfSource(int source) const
     return m_viewOfSource[size_t(source)];
 }
 
-const QVariant &GridModel::rawValue(int row, int column) const
+QVariant GridModel::rawValue(int row, int column) const
 {
     const int source = sourceRow(row);
     if (source < 0 || column < 0 || column >= m_columns.size())
-        return nullVariant();
+        return QVariant();
     return m_rows.at(source, column);
 }
 
@@ -435,7 +428,7 @@ int GridModel::widestSourceRow(int column) const
     if (definition.isNumeric()) {
         double largest = -1.0;
         for (int r = 0; r < count; ++r) {
-            const double magnitude = std::fabs(numberOf(m_rows.at(r, column)));
+            const double magnitude = std::fabs(numberOf(m_rows, r, column));
             if (magnitude > largest) {
                 largest = magnitude;
                 widest = r;
@@ -444,7 +437,7 @@ int GridModel::widestSourceRow(int column) const
     } else if (definition.kind == GridKind::Text) {
         int longest = 0;
         for (int r = 0; r < count; ++r) {
-            const int length = textWeight(m_rows.at(r, column));
+            const int length = textWeight(m_rows, r, column);
             if (length > longest) {
                 longest = length;
                 widest = r;

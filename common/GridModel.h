@@ -76,7 +76,7 @@ public:
     int sourceRow(int row) const;      // -1 for a group header
     int rowOfSource(int source) const; // -1 when out of range
 
-    const QVariant &rawValue(int row, int column) const; // null for a group header
+    QVariant rawValue(int row, int column) const; // null for a group header
     QVariant rawValue(int row, const QString &key) const;
     QString displayText(int row, int column) const;
 

@@ -15,18 +15,18 @@ namespace {
 
 constexpr double Empty = -std::numeric_limits<double>::infinity();
 
-double numberOf(const GridColumn &column, const QVariant &raw)
+double numberOf(const GridColumn &column, const GridRows &rows, int row, int index)
 {
-    if (GridValue::isEmpty(raw))
+    if (rows.isEmpty(row, index))
         return Empty;
     switch (column.kind) {
     case GridKind::Date: {
-        const QDate date = GridValue::toDate(raw);
+        const QDate date = rows.date(row, index);
         return date.isValid() ? double(date.toJulianDay()) : Empty;
     }
     case GridKind::YesNo:
     case GridKind::Check:
-        return raw.toBool() ? 1.0 : 0.0;
+        return rows.at(row, index).toBool() ? 1.0 : 0.0;
     case GridKind::Integer:
     case GridKind::Money:
     case GridKind::Status:
@@ -35,18 +35,17 @@ double numberOf(const GridColumn &column, const QVariant &raw)
     }
     // Fast path for what the store hands over; QVariant::toDouble goes through
     // the conversion machinery for every cell.
-    switch (raw.typeId()) {
+    switch (rows.typeId(row, index)) {
     case QMetaType::Double:
-        return *static_cast<const double *>(raw.constData());
+        return rows.real(row, index);
     case QMetaType::Int:
-        return *static_cast<const int *>(raw.constData());
     case QMetaType::LongLong:
-        return double(*static_cast<const qlonglong *>(raw.constData()));
+        return double(rows.integer(row, index));
     default:
         break;
     }
     bool ok = false;
-    const double value = raw.toDouble(&ok);
+    const double value = rows.at(row, index).toDouble(&ok);
     return ok ? value : Empty;
 }
 
@@ -76,12 +75,11 @@ std::vector<double> GridSorter::textRanks(int column)
     // converted into `converted`, which keeps the data those views point to.
     QList<QString> converted;
     const auto textAt = [&](int row) {
-        const QVariant &raw = m_rows->at(row, column);
-        if (raw.typeId() == QMetaType::QString)
-            return QStringView(*static_cast<const QString *>(raw.constData()));
-        if (GridValue::isEmpty(raw))
+        if (m_rows->typeId(row, column) == QMetaType::QString)
+            return m_rows->text(row, column);
+        if (m_rows->isEmpty(row, column))
             return QStringView();
-        converted.append(raw.toString());
+        converted.append(m_rows->at(row, column).toString());
         return QStringView(converted.constLast());
     };
 
@@ -171,7 +169,7 @@ const std::vector<double> &GridSorter::keys(int column)
     } else {
         k.resize(size_t(count));
         for (int row = 0; row < count; ++row)
-            k[size_t(row)] = numberOf(definition, m_rows->at(row, column));
+            k[size_t(row)] = numberOf(definition, *m_rows, row, column);
     }
     m_built[size_t(column)] = true;
     return k;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSet>
 
 #include <algorithm>
 
@@ -195,9 +196,18 @@ int GridView::contentWidth(int column) const
     const GridColumn &definition = m_model->column(column);
     const QFontMetrics metrics(font());
     int widest = 0;
+    // Each text is measured once: the visible rows are mostly among the sampled
+    // ones, and dates, amounts and devices repeat.
+    QSet<QString> measured;
+    measured.reserve(FitSample + 64);
     const auto measure = [&](int row) {
-        if (row >= 0 && !m_model->isGroupRow(row))
-            widest = std::max(widest, metrics.horizontalAdvance(m_model->displayText(row, column)));
+        if (row < 0 || m_model->isGroupRow(row))
+            return;
+        const QString text = m_model->displayText(row, column);
+        if (!text.isEmpty() && !measured.contains(text)) {
+            measured.insert(text);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
     };
 
     for (const int row : m_model->sampleRows(FitSample))

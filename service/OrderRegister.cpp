@@ -5,33 +5,131 @@
 
 #include <QLocale>
 
+#include <string>
+#include <string_view>
+
 namespace OrderRegister {
 
 namespace {
 
+// The service's name (the third column) is not joined on every order: the few
+// services are read once per list and their names put in by id, as the join on
+// Services.id would.
 const char *ListSelect =
-    "SELECT o.idPor, o.status, s.Name, o.PorDate, o.ReadyDate, o.PayDate, o.Art, o.Serial, o.Suma, o.InnerValue, "
-    "o.sumServ, o.ClientNames, o.ClientPhones FROM serv_orders o LEFT JOIN Services s ON s.id = o.idService ";
+    "SELECT o.idPor, o.status, o.idService, o.PorDate, o.ReadyDate, o.PayDate, o.Art, o.Serial, o.Suma, "
+    "o.InnerValue, o.sumServ, o.ClientNames, o.ClientPhones FROM serv_orders o ";
+constexpr int ServiceColumn = 2;
+constexpr int PorDateColumn = 3;
 
-GridRows load(Database &db, const QString &where, const QVariantList &params)
+QHash<qlonglong, QVariant> serviceNames(Database &db)
 {
+    QHash<qlonglong, QVariant> names;
+    Statement st = db.prepare(QStringLiteral("SELECT id, Name FROM Services"));
+    while (st.step()) {
+        if (st.raw(0).type == Statement::Type::Integer)
+            names.insert(st.integer(0), st.value(1));
+    }
+    return names;
+}
+
+// The rows of the list. With `orderedBy`, that column's text must not
+// decrease from row to row (the order of its index, which the query did not
+// use): on the first row that breaks it the reading stops, `inOrder` turns
+// false and no rows are returned.
+GridRows load(Database &db, const QString &where, const QVariantList &params, int orderedBy = -1,
+              bool *inOrder = nullptr)
+{
+    constexpr int ColumnCount = 13;
+    std::string previous;
+    const QHash<qlonglong, QVariant> services = serviceNames(db);
     Statement st = db.prepare(QString::fromLatin1(ListSelect) + where);
     st.bindAll(params);
-    GridRows rows(13);
+    GridRows rows(ColumnCount);
+    // Each value goes straight into the rows, never through a QVariant: a full
+    // register is over a million cells.
     while (st.step()) {
-        QVariant *cells = rows.appendRow();
-        for (int c = 0; c < 13; ++c) {
+        const int row = rows.addRow();
+        for (int c = 0; c < ColumnCount; ++c) {
+            const Statement::Raw value = st.raw(c);
+            if (c == orderedBy) {
+                // As the index compares texts: byte by byte, the shorter first.
+                const std::string_view text(value.utf8.data(), size_t(value.utf8.size()));
+                if (value.type != Statement::Type::Text || (row > 0 && text < std::string_view(previous))) {
+                    *inOrder = false;
+                    return GridRows(ColumnCount);
+                }
+                previous.assign(text);
+            }
+            if (c == ServiceColumn) {
+                // Only an integer can equal the key of a Services row.
+                if (value.type == Statement::Type::Integer) {
+                    const auto name = services.constFind(value.integer);
+                    if (name != services.constEnd())
+                        rows.set(row, c, *name);
+                }
+                continue;
+            }
             // The three dates arrive as dates, not as text to convert later.
             if (c >= 3 && c <= 5) {
-                const QDate d = st.date(c);
-                if (d.isValid())
-                    cells[c] = d;
-            } else {
-                cells[c] = st.value(c);
+                if (value.type == Statement::Type::Text) {
+                    const QDate d = Statement::dateOf(value.utf8);
+                    if (d.isValid())
+                        rows.setDate(row, c, d);
+                }
+                continue;
+            }
+            switch (value.type) {
+            case Statement::Type::Integer:
+                rows.setInteger(row, c, value.integer);
+                break;
+            case Statement::Type::Real:
+                rows.setReal(row, c, value.real);
+                break;
+            case Statement::Type::Text:
+                if (value.utf8.isNull())
+                    rows.set(row, c, QString());
+                else
+                    rows.setUtf8(row, c, value.utf8.data(), value.utf8.size());
+                break;
+            case Statement::Type::Blob:
+                rows.set(row, c, st.value(c));
+                break;
+            case Statement::Type::Null:
+                break;
             }
         }
     }
     return rows;
+}
+
+// Whether few orders lie outside the period by their intake date: counted
+// through the date's index, and only up to an eighth of the span of order
+// numbers. Orders are taken in day after day, so such a period is best read in
+// one pass over the table (the index would lead to nearly every row anyway,
+// one look-up at a time), and the table then gives the rows in the index's
+// order too.
+bool holdsNearlyEveryOrder(Database &db, const QDate &from, const QDate &to)
+{
+    // Two look-ups at the ends of the table (max() and min() together would scan it).
+    const qlonglong span = db.scalar(QStringLiteral("SELECT (SELECT max(idPor) FROM serv_orders) - "
+                                                    "(SELECT min(idPor) FROM serv_orders) + 1"))
+                               .toLongLong();
+    const qlonglong limit = span / 8;
+    if (limit <= 0)
+        return false;
+    qlonglong outside = 0;
+    const QList<QPair<QString, QVariantList>> parts = {{QStringLiteral("PorDate > ?"), {to}},
+                                                       {QStringLiteral("PorDate < ?"), {from}},
+                                                       {QStringLiteral("PorDate IS NULL"), {}}};
+    for (const auto &[where, params] : parts) {
+        outside += db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM serv_orders WHERE %1 LIMIT ?)")
+                                 .arg(where),
+                             params + QVariantList{limit - outside})
+                       .toLongLong();
+        if (outside >= limit)
+            return false;
+    }
+    return true;
 }
 
 const char *searchColumn(int field)
@@ -120,8 +218,26 @@ GridRows byFilter(Database &db, int filter, const QDate &from, const QDate &to)
     switch (filter) {
     case ReadyNotHandedOver:
         return load(db, QStringLiteral("WHERE o.ready = 1 AND o.payed = 0"), {});
-    case TakenInForPeriod:
+    case TakenInForPeriod: {
+        // A table found out of date order is read through the index from then
+        // on, until something is written to the database.
+        static struct
+        {
+            QString path;
+            qlonglong changes = -1;
+        } outOfOrder;
+        const bool knownOutOfOrder = outOfOrder.path == db.path() && outOfOrder.changes == db.totalChanges();
+        if (!knownOutOfOrder && holdsNearlyEveryOrder(db, from, to)) {
+            bool inOrder = true;
+            GridRows rows = load(db, QStringLiteral("WHERE +o.PorDate >= ? AND +o.PorDate <= ?"), {from, to},
+                                 PorDateColumn, &inOrder);
+            if (inOrder)
+                return rows;
+            outOfOrder.path = db.path();
+            outOfOrder.changes = db.totalChanges();
+        }
         return load(db, QStringLiteral("WHERE o.PorDate >= ? AND o.PorDate <= ?"), {from, to});
+    }
     case ReadyForPeriod:
         return load(db, QStringLiteral("WHERE o.ReadyDate >= ? AND o.ReadyDate <= ?"), {from, to});
     case HandedOverForPeriod:

@@ -176,7 +176,13 @@ QDate Statement::date(int column) const
     if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
         return QDate();
     const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-    const int n = sqlite3_column_bytes(m_stmt, column);
+    return dateOf(QByteArrayView(t, sqlite3_column_bytes(m_stmt, column)));
+}
+
+QDate Statement::dateOf(QByteArrayView iso)
+{
+    const char *t = iso.data();
+    const qsizetype n = iso.size();
     // Parsed by hand: a register loads hundreds of thousands of these.
     auto digits = [t](int from, int count) {
         int value = 0;
@@ -188,7 +194,37 @@ QDate Statement::date(int column) const
         return value;
     };
     if (n < 10 || t[4] != '-' || t[7] != '-')
-        return QDate::fromString(text(column), Qt::ISODate);
+        return QDate::fromString(t ? QString::fromUtf8(t, n) : QString(), Qt::ISODate);
     const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
     return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+
+Statement::Raw Statement::raw(int column) const
+{
+    // One look-up of the column; the value calls after it are plain reads.
+    sqlite3_value *value = sqlite3_column_value(m_stmt, column);
+    Raw r;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        r.type = Type::Integer;
+        r.integer = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        r.type = Type::Real;
+        r.real = sqlite3_value_double(value);
+        break;
+    case SQLITE_TEXT: {
+        r.type = Type::Text;
+        const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        if (data)
+            r.utf8 = QByteArrayView(data, sqlite3_value_bytes(value));
+        break;
+    }
+    case SQLITE_BLOB:
+        r.type = Type::Blob;
+        break;
+    default:
+        break;
+    }
+    return r;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -44,6 +45,22 @@ public:
     // A date column ("YYYY-MM-DD") read straight into a QDate; null when the
     // column is empty or holds no such date.
     QDate date(int column) const;
+
+    // A column of the current row as the engine holds it, for a caller that
+    // converts many values itself rather than through a QVariant each. Only the
+    // member of its type is set; a TEXT value's bytes are UTF-8 and valid until
+    // the next step.
+    enum class Type { Integer, Real, Text, Blob, Null };
+    struct Raw
+    {
+        Type type = Type::Null;
+        qlonglong integer = 0;
+        double real = 0.0;
+        QByteArrayView utf8;
+    };
+    Raw raw(int column) const;
+    // ISO text "YYYY-MM-DD" as date() reads it.
+    static QDate dateOf(QByteArrayView iso);
 
 private:
     void check(int rc) const;
