@@ -1,6 +1,7 @@
 #include "service/frmServ.h"
 
 #include "common/Clock.h"
+#include "common/FloatingPanel.h"
 #include "common/Format.h"
 #include "common/GridExport.h"
 #include "common/GridPrinter.h"
@@ -476,36 +477,10 @@ void frmServ::closeEvent(QCloseEvent *event)
 
 void frmServ::buildTransferPanel()
 {
-    m_transferPanel = new QFrame(this);
-    m_transferPanel->setObjectName(QStringLiteral("TransferPanel"));
-    m_transferPanel->setFrameShape(QFrame::StyledPanel);
-    m_transferPanel->setAutoFillBackground(true);
-    m_transferPanel->setStyleSheet(QStringLiteral(
-        "#TransferPanel { background: palette(window); border: 1px solid #1f4e79; }"
-        "#TransferCaption { background: #1f4e79; }"
-        "#TransferCaption QLabel { color: white; font-weight: bold; }"
-        "#TransferCaption QToolButton { color: white; border: none; font-size: 12pt; padding: 0 4px; }"
-        "#TransferCaption QToolButton:hover { background: #2f6aa0; }"));
-    auto *layout = new QVBoxLayout(m_transferPanel);
-    layout->setContentsMargins(1, 1, 1, 10);
-    layout->setSpacing(10);
-
-    auto *captionBar = new QWidget(m_transferPanel);
-    captionBar->setObjectName(QStringLiteral("TransferCaption"));
-    captionBar->setAttribute(Qt::WA_StyledBackground);
-    auto *captionRow = new QHBoxLayout(captionBar);
-    captionRow->setContentsMargins(8, 3, 3, 3);
-    auto *caption = new QLabel(QStringLiteral("Изпращане в друг сервиз"), captionBar);
-    auto *close = new QToolButton(captionBar);
-    close->setObjectName(QStringLiteral("btnCloseTransfer"));
-    close->setText(QStringLiteral("×"));
-    close->setToolTip(QStringLiteral("Затваряне"));
-    captionRow->addWidget(caption, 1);
-    captionRow->addWidget(close);
-    layout->addWidget(captionBar);
+    m_transferPanel = new FloatingPanel(QStringLiteral("TransferPanel"), QStringLiteral("Изпращане в друг сервиз"), this);
+    QToolButton *close = m_transferPanel->addCloseButton(QStringLiteral("btnCloseTransfer"));
 
     auto *choiceRow = new QHBoxLayout;
-    choiceRow->setContentsMargins(10, 0, 10, 0);
     m_otherService = new QComboBox(m_transferPanel);
     m_otherService->setObjectName(QStringLiteral("cmbOtherService"));
     m_otherService->setEditable(false);
@@ -517,19 +492,9 @@ void frmServ::buildTransferPanel()
     services->setToolTip(QStringLiteral("Списък сервизи"));
     choiceRow->addWidget(m_otherService, 1);
     choiceRow->addWidget(services);
-    layout->addLayout(choiceRow);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(10, 0, 10, 0);
-    auto *yes = new QPushButton(QStringLiteral("Да"), m_transferPanel);
-    yes->setObjectName(QStringLiteral("btnTransferYes"));
-    yes->setDefault(true);
-    auto *no = new QPushButton(QStringLiteral("Отказ"), m_transferPanel);
-    no->setObjectName(QStringLiteral("btnTransferNo"));
-    buttons->addStretch(1);
-    buttons->addWidget(yes);
-    buttons->addWidget(no);
-    layout->addLayout(buttons);
+    m_transferPanel->body()->addLayout(choiceRow);
+    const auto [yes, no] = m_transferPanel->addButtons(QStringLiteral("Да"), QStringLiteral("btnTransferYes"),
+                                                       QStringLiteral("Отказ"), QStringLiteral("btnTransferNo"));
 
     connect(yes, &QPushButton::clicked, this, &frmServ::transfer);
     connect(no, &QPushButton::clicked, this, &frmServ::closeTransfer);
@@ -572,18 +537,15 @@ void frmServ::openTransfer()
     setTransferLock(true);
     m_transferPanel->show();
     placeTransferPanel();
-    m_transferPanel->raise();
     m_otherService->setFocus(Qt::OtherFocusReason);
 }
 
 void frmServ::placeTransferPanel()
 {
-    m_transferPanel->adjustSize();
+    // In front of the list, towards its top where the current row usually is not.
     const QRect over = m_grid->geometry();
-    QRect panel(QPoint(0, 0), m_transferPanel->sizeHint().expandedTo(QSize(340, 0)));
-    panel.moveCenter(over.center());
-    panel.moveTop(std::max(over.top() + 20, std::min(panel.top(), over.top() + 80)));
-    m_transferPanel->setGeometry(panel);
+    m_transferPanel->placeOver(QRect(over.left(), over.top(), over.width(), std::min(over.height(), 300)),
+                               over.top() + 20);
 }
 
 void frmServ::resizeEvent(QResizeEvent *event)

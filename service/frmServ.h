@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <optional>
 
+class FloatingPanel;
 class GridView;
 class QAction;
 class QComboBox;
@@ -96,7 +97,7 @@ private:
     QComboBox *m_searchField;
     QComboBox *m_searchWay;
     QLineEdit *m_searchText;
-    QFrame *m_transferPanel;
+    FloatingPanel *m_transferPanel;
     QComboBox *m_otherService;
     QAction *m_newAction;
     QAction *m_reportAction;

@@ -1,6 +1,7 @@
 #include "service/frmServices.h"
 
 #include "common/GridExport.h"
+#include "common/FloatingPanel.h"
 #include "common/GridView.h"
 #include "common/Prompt.h"
 #include "settings/CurrentSettings.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -80,20 +83,10 @@ frmServices::frmServices(Database &db, const QString &documentsFolder, QWidget *
     layout->addWidget(m_grid, 1);
 
     // The edit panel floats over the list.
-    m_panel = new QFrame(this);
-    m_panel->setObjectName(QStringLiteral("EditPanel"));
-    m_panel->setFrameShape(QFrame::StyledPanel);
-    m_panel->setAutoFillBackground(true);
-    m_panel->setStyleSheet(QStringLiteral("QFrame#EditPanel { background: #f7f9fb; border: 1px solid #8fa3b8; }"
-                                          "QLabel#PanelCaption { background: #1f4e79; color: white; font-weight: bold;"
-                                          " padding: 5px 8px; }"));
-    auto *panelLayout = new QVBoxLayout(m_panel);
-    panelLayout->setContentsMargins(0, 0, 0, 10);
-    auto *caption = new QLabel(QStringLiteral("Въвеждане / редакция на данни"), m_panel);
-    caption->setObjectName(QStringLiteral("PanelCaption"));
-    panelLayout->addWidget(caption);
+    auto *panel = new FloatingPanel(QStringLiteral("EditPanel"), QStringLiteral("Въвеждане / редакция на данни"), this);
+    m_panel = panel;
     auto *form = new QFormLayout;
-    form->setContentsMargins(12, 8, 12, 4);
+    form->setContentsMargins(0, 0, 0, 0);
     m_name = input(m_panel, QStringLiteral("eName"), 35);
     m_address = input(m_panel, QStringLiteral("eAddress"), 50);
     m_contact = input(m_panel, QStringLiteral("eContact"), 50);
@@ -102,18 +95,9 @@ frmServices::frmServices(Database &db, const QString &documentsFolder, QWidget *
     form->addRow(QStringLiteral("Адрес, телефони"), m_address);
     form->addRow(QStringLiteral("Лице за контакти"), m_contact);
     form->addRow(QStringLiteral("e-mail"), m_email);
-    panelLayout->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 0, 12, 0);
-    buttons->addStretch(1);
-    m_save = new QPushButton(QStringLiteral("Запис"), m_panel);
-    m_save->setObjectName(QStringLiteral("btnRec"));
-    m_save->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Отказ"), m_panel);
-    m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
-    panelLayout->addLayout(buttons);
+    panel->body()->addLayout(form);
+    std::tie(m_save, m_cancel) =
+        panel->addButtons(QStringLiteral("Запис"), QStringLiteral("btnRec"), QStringLiteral("Отказ"), QStringLiteral("btnCancel"));
     connect(m_save, &QPushButton::clicked, this, &frmServices::save);
     connect(m_cancel, &QPushButton::clicked, this, &frmServices::cancel);
     for (QLineEdit *edit : {m_name, m_address, m_contact, m_email})
@@ -178,10 +162,8 @@ void frmServices::openPanel()
     m_address->setText(m_editing.address);
     m_contact->setText(m_editing.contact);
     m_email->setText(m_editing.email);
-    m_panel->adjustSize();
-    m_panel->move((width() - m_panel->width()) / 2, qMax(40, (height() - m_panel->height()) / 2));
-    m_panel->raise();
     m_panel->show();
+    m_panel->placeOver(rect(), 40);
     updateCommands();
     (m_name->isEnabled() ? m_name : m_address)->setFocus();
 }

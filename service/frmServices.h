@@ -6,6 +6,7 @@
 
 class Database;
 class GridView;
+class FloatingPanel;
 class QAction;
 class QFrame;
 class QLineEdit;
@@ -53,7 +54,7 @@ private:
     QAction *m_edit;
     QAction *m_export;
     QAction *m_close;
-    QFrame *m_panel;
+    FloatingPanel *m_panel;
     QLineEdit *m_name;
     QLineEdit *m_address;
     QLineEdit *m_contact;

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/Format.h"
 #include "common/GridExport.h"
+#include "common/FloatingPanel.h"
 #include "common/GridView.h"
 #include "common/MoneyBox.h"
 #include "common/Prompt.h"
@@ -23,6 +24,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -222,21 +225,9 @@ QWidget *srTransact::buildStatusBar()
 void srTransact::buildTransactPanel()
 {
     // Floats over the list, like a small window of its own.
-    m_panel = new QFrame(this);
-    m_panel->setObjectName(QStringLiteral("TransactPanel"));
-    m_panel->setFrameShape(QFrame::StyledPanel);
-    m_panel->setAutoFillBackground(true);
-    m_panel->setStyleSheet(QStringLiteral("QFrame#TransactPanel { background: #f7f9fb; border: 1px solid #8fa3b8; }"
-                                          "QLabel#PanelCaption { background: #1f4e79; color: white; font-weight: bold;"
-                                          " padding: 5px 8px; }"));
-    auto *panelLayout = new QVBoxLayout(m_panel);
-    panelLayout->setContentsMargins(0, 0, 0, 10);
-    auto *caption = new QLabel(QStringLiteral("Транзакция"), m_panel);
-    caption->setObjectName(QStringLiteral("PanelCaption"));
-    panelLayout->addWidget(caption);
-
+    m_panel = new FloatingPanel(QStringLiteral("TransactPanel"), QStringLiteral("Транзакция"), this);
     auto *form = new QFormLayout;
-    form->setContentsMargins(12, 8, 12, 4);
+    form->setContentsMargins(0, 0, 0, 0);
     m_sum = new AmountBox(m_panel);
     m_sum->setObjectName(QStringLiteral("eSum"));
     m_sum->setMaximumWidth(160);
@@ -246,19 +237,9 @@ void srTransact::buildTransactPanel()
     m_notes->setMinimumWidth(320);
     form->addRow(QStringLiteral("Сума"), m_sum);
     form->addRow(QStringLiteral("Основание"), m_notes);
-    panelLayout->addLayout(form);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 4, 12, 0);
-    buttons->addStretch(1);
-    m_save = new QPushButton(QStringLiteral("Запис"), m_panel);
-    m_save->setObjectName(QStringLiteral("btnSave"));
-    m_save->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Отказ"), m_panel);
-    m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
-    panelLayout->addLayout(buttons);
+    m_panel->body()->addLayout(form);
+    std::tie(m_save, m_cancel) = m_panel->addButtons(QStringLiteral("Запис"), QStringLiteral("btnSave"),
+                                                     QStringLiteral("Отказ"), QStringLiteral("btnCancel"));
     connect(m_save, &QPushButton::clicked, this, &srTransact::saveTransaction);
     connect(m_cancel, &QPushButton::clicked, this, &srTransact::cancelTransaction);
 
@@ -271,9 +252,7 @@ void srTransact::buildTransactPanel()
 
 void srTransact::placePanel()
 {
-    m_panel->adjustSize();
-    m_panel->move((width() - m_panel->width()) / 2, (height() - m_panel->height()) / 2);
-    m_panel->raise();
+    m_panel->placeOver(rect());
 }
 
 void srTransact::showEvent(QShowEvent *event)

@@ -13,6 +13,7 @@ class MoneyBox;
 class QAction;
 class QComboBox;
 class QDateEdit;
+class FloatingPanel;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -87,7 +88,7 @@ private:
     QToolButton *m_toToday;
     GridView *m_grid;
     QLineEdit *m_balanceText;
-    QFrame *m_panel;
+    FloatingPanel *m_panel;
     MoneyBox *m_sum;
     QLineEdit *m_notes;
     QPushButton *m_save;
