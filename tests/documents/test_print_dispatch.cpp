@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "ScriptedPrompt.h"
 #include "documents/DocumentError.h"
 #include "documents/DocumentTemplate.h"
@@ -14,20 +15,8 @@
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes, QFile::Permissions permissions = {})
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    file.close();
-    return permissions == QFile::Permissions() || file.setPermissions(permissions);
-}
+using Fixtures::readFile;
+using Fixtures::writeFile;
 
 // What a stand-in for the printing program records instead of printing: one
 // starter call per print.

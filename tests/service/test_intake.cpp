@@ -34,16 +34,11 @@ const QDate today(2025, 3, 14);
 const QString shopName = QStringLiteral("Сервиз Велмора");
 const QString ownService = QStringLiteral(" --- собствен сервиз --- ");
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using Fixtures::writeFile;
 
 QString readFile(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QString::fromUtf8(Fixtures::readFile(path));
 }
 
 // What the operator types in a new order; every required field filled.

@@ -30,16 +30,11 @@ namespace {
 const QDate today(2026, 12, 16);
 const QString shopName = QStringLiteral("Сервиз Велмора");
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using Fixtures::writeFile;
 
 QString readFile(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QString::fromUtf8(Fixtures::readFile(path));
 }
 
 } // namespace

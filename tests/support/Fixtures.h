@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +19,10 @@ QString sqlcipher(const QString &file, const QByteArray &key, const QString &scr
 QString makeDatabase(const QString &folder, const QByteArray &key, const QString &name = QStringLiteral("shop.mdb"));
 
 QByteArray fileHash(const QString &path);
+
+// The whole file; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+// Writes `bytes` as the whole file and, when given, sets its permissions.
+bool writeFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {});
 
 } // namespace Fixtures
