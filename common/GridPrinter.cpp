@@ -31,6 +31,14 @@ QColor lineColor()
     return QColor(0x70, 0x70, 0x70);
 }
 
+// The columns that go on one page side by side.
+struct PrintBand
+{
+    QList<int> columns;   // logical columns of the model
+    QList<double> widths; // table units
+    double width = 0;
+};
+
 } // namespace
 
 struct GridPrinter::Layout
@@ -40,12 +48,14 @@ struct GridPrinter::Layout
         int row = -1; // view row
         double height = 0;
     };
+    // A stretch of rows that fills one page.
     struct Page
     {
         int first = 0; // items [first, last)
         int last = 0;
         bool totals = false;
     };
+    using Band = PrintBand;
 
     QFont body;
     QFont bold;
@@ -60,13 +70,51 @@ struct GridPrinter::Layout
     double titleLine = 0;      // device pixels
     double pad = 0;
     double pen = 1;
-    QList<int> columns;
-    QList<double> widths;
-    double tableWidth = 0;
+    QList<Band> bands;
     QStringList titleLines;
     QList<Item> items;
     QList<Page> pages;
+
+    int sheetCount() const { return int(pages.size() * bands.size()); }
 };
+
+namespace {
+
+// Lays the columns out in bands no wider than `room`, in their order. When the
+// list needs more than one band, each further band begins with the first
+// column again, if that is narrow enough to spare: it usually names the row
+// (the order's number), so the sheets can be read side by side. A column wider
+// than a band is narrowed to it and its texts cut short.
+QList<PrintBand> splitColumns(const QList<int> &columns, const QList<double> &widths, double room)
+{
+    using Band = PrintBand;
+    QList<Band> bands;
+    double total = 0;
+    for (const double w : widths)
+        total += w;
+    const bool repeatFirst = total > room && columns.size() > 2 && widths.constFirst() <= room / 4;
+
+    Band band;
+    const auto add = [&band](int column, double width) {
+        band.columns.append(column);
+        band.widths.append(width);
+        band.width += width;
+    };
+    for (int i = 0; i < columns.size(); ++i) {
+        const qsizetype own = repeatFirst && !bands.isEmpty() ? 1 : 0; // the repeated column is not the band's own
+        if (band.columns.size() > own && band.width + widths.at(i) > room) {
+            bands.append(band);
+            band = Band();
+            if (repeatFirst)
+                add(columns.constFirst(), widths.constFirst());
+        }
+        add(columns.at(i), std::min(widths.at(i), room - band.width));
+    }
+    bands.append(band);
+    return bands;
+}
+
+} // namespace
 
 GridPrinter::GridPrinter(const GridView &view, GridPrintOptions options)
     : m_view(view)
@@ -82,10 +130,37 @@ QString GridPrinter::pageText(const QString &pattern, int page, int total)
     return text;
 }
 
+double GridPrinter::basePointSize() const
+{
+    const double size = m_view.font().pointSizeF();
+    return size > 0 ? size : DefaultPointSize;
+}
+
+QList<double> GridPrinter::screenWidths() const
+{
+    const double screenDpi = std::max(1, m_view.logicalDpiX());
+    const QHeaderView *header = m_view.horizontalHeader();
+    QList<double> widths;
+    for (const int c : m_view.shownColumns())
+        widths.append(header->sectionSize(c) / screenDpi);
+    return widths;
+}
+
+QPageLayout::Orientation GridPrinter::orientation() const
+{
+    double inches = 0;
+    for (const double w : screenWidths())
+        inches += w;
+    const double shrink = m_options.fitToPageWidth ? std::min(1.0, minimumPointSize / basePointSize()) : 1.0;
+    const QPageLayout portrait(QPageSize(QPageSize::A4), QPageLayout::Portrait, m_options.margins,
+                               QPageLayout::Millimeter);
+    const double room = portrait.paintRect(QPageLayout::Millimeter).width();
+    return inches * 25.4 * shrink <= room ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
 void GridPrinter::preparePrinter(QPrinter &printer) const
 {
-    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, m_options.margins,
-                             QPageLayout::Millimeter);
+    const QPageLayout layout(QPageSize(QPageSize::A4), orientation(), m_options.margins, QPageLayout::Millimeter);
     printer.setPageLayout(layout);
 }
 
@@ -96,8 +171,7 @@ GridPrinter::Layout GridPrinter::layout(QPrinter &printer) const
     l.page = printer.pageLayout().paintRectPixels(int(dpi)).size();
 
     l.body = m_view.font();
-    if (l.body.pointSizeF() <= 0)
-        l.body.setPointSizeF(DefaultPointSize);
+    l.body.setPointSizeF(basePointSize());
     l.bold = l.body;
     l.bold.setBold(true);
     l.title = l.bold;
@@ -119,16 +193,31 @@ GridPrinter::Layout GridPrinter::layout(QPrinter &printer) const
 
     // Widths as on screen, in the printer's pixels; the font is the screen's too,
     // so a column the screen fits is fitted on paper as well.
-    const double screenDpi = std::max(1, m_view.logicalDpiX());
-    const QHeaderView *header = m_view.horizontalHeader();
-    l.columns = m_view.shownColumns();
-    for (const int c : std::as_const(l.columns)) {
-        const double w = header->sectionSize(c) * dpi / screenDpi;
-        l.widths.append(w);
-        l.tableWidth += w;
+    const QList<int> columns = m_view.shownColumns();
+    QList<double> widths;
+    double tableWidth = 0;
+    for (const double inches : screenWidths()) {
+        widths.append(inches * dpi);
+        tableWidth += inches * dpi;
     }
-    if (m_options.fitToPageWidth && l.tableWidth > l.page.width())
-        l.scale = l.page.width() / l.tableWidth;
+    // The grid's outer lines are drawn centred on its edges and must stay on the
+    // page too.
+    const double room = l.page.width() - l.pen;
+    const double shrink = m_options.fitToPageWidth ? std::min(1.0, minimumPointSize / basePointSize()) : 1.0;
+    if (tableWidth <= room) {
+        l.bands = splitColumns(columns, widths, room);
+    } else if (tableWidth * shrink <= room) {
+        l.scale = room / tableWidth;
+        l.bands = splitColumns(columns, widths, tableWidth);
+    } else {
+        // As few pages across as the smallest readable print allows, then
+        // printed as large as those pages leave room for.
+        l.bands = splitColumns(columns, widths, room / shrink);
+        double widest = 0;
+        for (const Layout::Band &band : std::as_const(l.bands))
+            widest = std::max(widest, band.width);
+        l.scale = std::min(1.0, room / widest);
+    }
 
     l.tableHeight = (l.page.height() - l.headerHeight - l.footerHeight) / l.scale;
 
@@ -167,7 +256,13 @@ GridPrinter::Layout GridPrinter::layout(QPrinter &printer) const
 
 int GridPrinter::pageCount(QPrinter &printer) const
 {
-    return int(layout(printer).pages.size());
+    return layout(printer).sheetCount();
+}
+
+double GridPrinter::tablePointSize(QPrinter &printer) const
+{
+    const Layout l = layout(printer);
+    return l.body.pointSizeF() * l.scale;
 }
 
 int GridPrinter::print(QPrinter &printer) const
@@ -211,22 +306,21 @@ int GridPrinter::render(QPrinter &printer) const
     const GridModel *model = m_view.gridModel();
     const QString printed = Clock::now().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     const QPen gridPen(lineColor(), l.pen);
-    const int total = int(l.pages.size());
+    const int total = l.sheetCount();
 
-    // Draws one table row's cells, each text clipped to its cell; on a data row
-    // (`row` >= 0) a status picture goes before its text.
-    const auto drawCells = [&](double y, double height, const QFont &font,
-                               const std::function<QString(int)> &textOf, const QColor &fill,
-                               int row) {
+    // Draws one table row's cells of a band, each text clipped to its cell; on a
+    // data row (`row` >= 0) a status picture goes before its text.
+    const auto drawCells = [&](const Layout::Band &band, double y, double height, const QFont &font,
+                               const std::function<QString(int)> &textOf, const QColor &fill, int row) {
         if (fill.isValid())
-            painter.fillRect(QRectF(0, y, l.tableWidth, height), fill);
+            painter.fillRect(QRectF(0, y, band.width, height), fill);
         painter.setFont(font);
         painter.setPen(Qt::black);
         const QFontMetricsF metrics(font, &printer);
         double x = 0;
-        for (int i = 0; i < l.columns.size(); ++i) {
-            const int c = l.columns.at(i);
-            const double w = l.widths.at(i);
+        for (int i = 0; i < band.columns.size(); ++i) {
+            const int c = band.columns.at(i);
+            const double w = band.widths.at(i);
             QRectF cell(x + l.pad, y, w - 2 * l.pad, height);
             if (row >= 0) {
                 const QIcon icon = GridDelegate::pictureIcon(
@@ -244,105 +338,106 @@ int GridPrinter::render(QPrinter &printer) const
             x += w;
         }
     };
-    const auto drawVerticals = [&](double top, double bottom) {
+    const auto drawVerticals = [&](const Layout::Band &band, double top, double bottom) {
         painter.setPen(gridPen);
         double x = 0;
         painter.drawLine(QPointF(0, top), QPointF(0, bottom));
-        for (const double w : l.widths) {
+        for (const double w : band.widths) {
             x += w;
             painter.drawLine(QPointF(x, top), QPointF(x, bottom));
         }
     };
-
-    for (int p = 0; p < total; ++p) {
-        if (p > 0)
-            printer.newPage();
-        const Layout::Page &page = l.pages.at(p);
-
-        // Page header: the left lines and the centred title.
-        painter.setPen(Qt::black);
-        painter.setFont(l.body);
-        for (int i = 0; i < m_options.leftTitle.size(); ++i)
-            painter.drawText(QRectF(0, i * l.titleLine, l.page.width(), l.titleLine),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             m_options.leftTitle.at(i));
-        painter.setFont(l.title);
-        for (int i = 0; i < l.titleLines.size(); ++i)
-            painter.drawText(QRectF(0, i * l.titleLine, l.page.width(), l.titleLine),
-                             Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                             l.titleLines.at(i));
-
-        // Page footer: when, and which page.
-        painter.setFont(l.body);
-        const QRectF foot(0, l.page.height() - l.footerHeight / 2.0, l.page.width(), l.footerHeight / 2.0);
-        painter.drawText(foot, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, printed);
-        painter.drawText(foot, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine,
-                         pageText(m_options.pageText, p + 1, total));
-
-        painter.save();
-        painter.translate(0, l.headerHeight);
-        painter.scale(l.scale, l.scale);
-        // A list left wider than the page is cut at its edge, not drawn past it.
-        painter.setClipRect(QRectF(0, -l.pen, l.page.width() / l.scale, l.tableHeight + 2 * l.pen));
-
+    const auto drawTable = [&](const Layout::Page &page, const Layout::Band &band) {
+        const double width = band.width;
         // Column captions, repeated on every page.
         double y = 0;
-        drawCells(y, l.lineHeight, l.bold,
-                  [model](int c) { return model->column(c).caption; }, captionBackground(), -1);
-        drawVerticals(0, l.lineHeight);
+        drawCells(band, y, l.lineHeight, l.bold, [model](int c) { return model->column(c).caption; },
+                  captionBackground(), -1);
+        drawVerticals(band, 0, l.lineHeight);
         painter.setPen(gridPen);
-        painter.drawLine(QPointF(0, 0), QPointF(l.tableWidth, 0));
-        painter.drawLine(QPointF(0, l.lineHeight), QPointF(l.tableWidth, l.lineHeight));
+        painter.drawLine(QPointF(0, 0), QPointF(width, 0));
+        painter.drawLine(QPointF(0, l.lineHeight), QPointF(width, l.lineHeight));
         y = l.lineHeight;
 
         for (int i = page.first; i < page.last; ++i) {
             const Layout::Item &item = l.items.at(i);
             const int row = item.row;
             if (model->isGroupRow(row)) {
-                painter.fillRect(QRectF(0, y, l.tableWidth, item.height), GridDelegate::groupBackground());
+                painter.fillRect(QRectF(0, y, width, item.height), GridDelegate::groupBackground());
                 painter.setFont(l.bold);
                 painter.setPen(Qt::black);
-                painter.drawText(QRectF(l.pad, y, l.tableWidth - 2 * l.pad, item.height),
-                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                                 model->groupText(row));
+                painter.drawText(QRectF(l.pad, y, width - 2 * l.pad, item.height),
+                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, model->groupText(row));
                 painter.setPen(gridPen);
                 painter.drawLine(QPointF(0, y), QPointF(0, y + item.height));
-                painter.drawLine(QPointF(l.tableWidth, y), QPointF(l.tableWidth, y + item.height));
+                painter.drawLine(QPointF(width, y), QPointF(width, y + item.height));
             } else {
-                drawCells(y, l.lineHeight, l.body,
-                          [model, row](int c) { return model->displayText(row, c); }, QColor(), row);
-                drawVerticals(y, y + l.lineHeight);
+                drawCells(band, y, l.lineHeight, l.body, [model, row](int c) { return model->displayText(row, c); },
+                          QColor(), row);
+                drawVerticals(band, y, y + l.lineHeight);
                 if (item.height > l.lineHeight) {
                     QFont italic = l.body;
                     italic.setItalic(true);
                     painter.setFont(italic);
                     painter.setPen(GridDelegate::previewColor());
-                    const QRectF line(3 * l.pad, y + l.lineHeight, l.tableWidth - 4 * l.pad,
-                                      item.height - l.lineHeight);
+                    const QRectF line(3 * l.pad, y + l.lineHeight, width - 4 * l.pad, item.height - l.lineHeight);
                     painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                                      QFontMetricsF(italic, &printer)
-                                         .elidedText(model->previewText(row), Qt::ElideRight,
-                                                     line.width()));
+                                         .elidedText(model->previewText(row), Qt::ElideRight, line.width()));
                     painter.setPen(gridPen);
                     painter.drawLine(QPointF(0, y + l.lineHeight), QPointF(0, y + item.height));
-                    painter.drawLine(QPointF(l.tableWidth, y + l.lineHeight),
-                                     QPointF(l.tableWidth, y + item.height));
+                    painter.drawLine(QPointF(width, y + l.lineHeight), QPointF(width, y + item.height));
                 }
             }
             y += item.height;
             painter.setPen(gridPen);
-            painter.drawLine(QPointF(0, y), QPointF(l.tableWidth, y));
+            painter.drawLine(QPointF(0, y), QPointF(width, y));
         }
 
         if (page.totals) {
-            drawCells(y, l.lineHeight, l.bold, [model](int c) { return model->totalText(c); },
-                      QColor(), -1);
+            drawCells(band, y, l.lineHeight, l.bold, [model](int c) { return model->totalText(c); }, QColor(),
+                      -1);
             QPen thick = gridPen;
             thick.setWidthF(l.pen * 2.5);
             painter.setPen(thick);
-            painter.drawLine(QPointF(0, y), QPointF(l.tableWidth, y));
+            painter.drawLine(QPointF(0, y), QPointF(width, y));
         }
-        painter.restore();
+    };
+
+    // All the columns of a stretch of rows, then the next rows: the sheets of
+    // one stretch lie side by side.
+    int sheet = 0;
+    for (const Layout::Page &page : l.pages) {
+        for (const Layout::Band &band : l.bands) {
+            if (sheet > 0)
+                printer.newPage();
+            ++sheet;
+
+            // Page header: the left lines and the centred title.
+            painter.setPen(Qt::black);
+            painter.setFont(l.body);
+            for (int i = 0; i < m_options.leftTitle.size(); ++i)
+                painter.drawText(QRectF(0, i * l.titleLine, l.page.width(), l.titleLine),
+                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_options.leftTitle.at(i));
+            painter.setFont(l.title);
+            for (int i = 0; i < l.titleLines.size(); ++i)
+                painter.drawText(QRectF(0, i * l.titleLine, l.page.width(), l.titleLine),
+                                 Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, l.titleLines.at(i));
+
+            // Page footer: when, and which page.
+            painter.setFont(l.body);
+            const QRectF foot(0, l.page.height() - l.footerHeight / 2.0, l.page.width(), l.footerHeight / 2.0);
+            painter.drawText(foot, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, printed);
+            painter.drawText(foot, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine,
+                             pageText(m_options.pageText, sheet, total));
+
+            painter.save();
+            // Half a line in from the edge, so the grid's left line is whole.
+            painter.translate(l.pen / 2, l.headerHeight);
+            painter.scale(l.scale, l.scale);
+            drawTable(page, band);
+            painter.restore();
+        }
     }
 
     painter.end();

@@ -31,8 +31,8 @@ private slots:
     void cleanup();
     void twoPageRegister();
     void accountsWithLeftTitleAndGroups();
-    void wideListShrinksToThePage_data();
-    void wideListShrinksToThePage();
+    void pageFitsTheColumns_data();
+    void pageFitsTheColumns();
     void previewLinesArePrinted();
     void pageText_data();
     void pageText();
@@ -190,7 +190,7 @@ void TestGridPrinter::accountsWithLeftTitleAndGroups()
 
     GridPrintOptions options;
     options.leftTitle = {QStringLiteral(" ---  всички сервизи --- "), QString(),
-                         QStringLiteral("Oбщо задължение:   100.00 лв.; "),
+                         QStringLiteral("Oбщо задължение:   100,00 лв.; "),
                          QStringLiteral("Финансови операции за периода oт 01.03.2026 до 15.03.2026")};
     options.pageText = QStringLiteral("стр. [Page #] ot [Total Pages]");
     const QString pdf = m_folder.filePath(QStringLiteral("accounts.pdf"));
@@ -209,39 +209,109 @@ void TestGridPrinter::accountsWithLeftTitleAndGroups()
     QVERIFY(text.contains(QStringLiteral("в брой")));
 }
 
-void TestGridPrinter::wideListShrinksToThePage_data()
+void TestGridPrinter::pageFitsTheColumns_data()
 {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("width"); // of each column on screen, at 96 dpi
     QTest::addColumn<bool>("fit");
-    QTest::newRow("shrunk to the page width") << true;
-    QTest::newRow("as wide as on screen") << false;
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("across"); // pages side by side for the one stretch of rows
+    QTest::addColumn<double>("pointSize");
+
+    // Room on A4 with 12.7 mm margins: 698 px portrait, 1026 px landscape.
+    QTest::newRow("narrow: portrait, as on screen") << 5 << 100 << true << false << 1 << 9.0;
+    QTest::newRow("a little wide: portrait, shrunk") << 8 << 100 << true << false << 1 << 9.0 * 698 / 800;
+    QTest::newRow("wide: landscape, shrunk") << 12 << 100 << true << true << 1 << 9.0 * 1026 / 1200;
+    // Three pages across, of up to seven columns each with the first one again.
+    QTest::newRow("too wide: columns over pages") << 14 << 180 << true << true << 3 << 9.0 * 1026 / 1260;
+    QTest::newRow("not shrunk: columns over pages") << 14 << 180 << false << true << 4 << 9.0;
 }
 
-void TestGridPrinter::wideListShrinksToThePage()
+// Every column reaches the paper with its caption and values, in print no
+// smaller than GridPrinter::minimumPointSize.
+void TestGridPrinter::pageFitsTheColumns()
 {
+    QFETCH(int, columns);
+    QFETCH(int, width);
     QFETCH(bool, fit);
+    QFETCH(bool, landscape);
+    QFETCH(int, across);
+    QFETCH(double, pointSize);
 
     GridView view;
-    QList<GridColumn> columns;
-    for (int c = 0; c < 14; ++c)
-        columns.append(GridColumn::text(QStringLiteral("c%1").arg(c), QStringLiteral("Колона%1").arg(c)).withWidth(180));
-    view.setColumns(columns);
-    GridRows rows(14);
-    QVariantList cells;
-    for (int c = 0; c < 14; ++c)
-        cells.append(QStringLiteral("стойност%1").arg(c));
-    rows.append(cells);
+    view.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    QCOMPARE(view.logicalDpiX(), 96);
+    QList<GridColumn> definitions;
+    for (int c = 0; c < columns; ++c)
+        definitions.append(
+            GridColumn::text(QStringLiteral("c%1").arg(c), QStringLiteral("Колона%1").arg(c)).withWidth(width));
+    view.setColumns(definitions);
+    GridRows rows(columns);
+    for (const QString &value : {QStringLiteral("първа%1"), QStringLiteral("последна%1")}) {
+        QVariantList cells;
+        for (int c = 0; c < columns; ++c)
+            cells.append(value.arg(c));
+        rows.append(cells);
+    }
     view.setRows(std::move(rows));
 
     GridPrintOptions options;
     options.title = QStringLiteral("Широка справка");
     options.fitToPageWidth = fit;
+    QCOMPARE(GridPrinter(view, options).orientation(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     const QString pdf = m_folder.filePath(QStringLiteral("wide.pdf"));
-    QCOMPARE(print(view, options, pdf), 1);
+    QCOMPARE(print(view, options, pdf), across);
 
-    const QString text = pageOf(pdf, 1);
-    QVERIFY(text.contains(QStringLiteral("Колона0")));
-    QCOMPARE(text.contains(QStringLiteral("Колона13")), fit);
-    QCOMPARE(text.contains(QStringLiteral("стойност13")), fit);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QString::number(across));
+    const QRegularExpression size(QStringLiteral("^([\\d.]+) x ([\\d.]+) pts \\(A4\\)"));
+    const QRegularExpressionMatch paper = size.match(pdfInfo(pdf, QStringLiteral("Page size")));
+    QVERIFY(paper.hasMatch());
+    QCOMPARE(paper.captured(1).toDouble() > paper.captured(2).toDouble(), landscape);
+
+    QStringList pages;
+    for (int page = 1; page <= across; ++page)
+        pages << pageOf(pdf, page);
+    for (int c = 0; c < columns; ++c) {
+        const QString caption = QStringLiteral("Колона%1").arg(c);
+        const QString last = QStringLiteral("последна%1").arg(c);
+        const auto shows = [&pages](const QString &text) {
+            return std::any_of(pages.cbegin(), pages.cend(), [&text](const QString &page) {
+                return page.contains(QRegularExpression(QRegularExpression::escape(text) + QStringLiteral("\\b")));
+            });
+        };
+        QVERIFY2(shows(caption), qPrintable(caption + QLatin1Char('\n') + pages.join(QLatin1Char('\f'))));
+        QVERIFY2(shows(last), qPrintable(last + QLatin1Char('\n') + pages.join(QLatin1Char('\f'))));
+    }
+    // Each page of a split list begins with the first column, and numbers
+    // itself among all of them.
+    for (int page = 0; page < across; ++page) {
+        QVERIFY2(pages.at(page).contains(QStringLiteral("последна0")), qPrintable(pages.at(page)));
+        QVERIFY(pages.at(page).contains(QStringLiteral("стр. %1 от %2").arg(page + 1).arg(across)));
+    }
+
+    // The size of the print, read off the paper: the height of a word of the
+    // list against that of the page footer, which is always 9 points.
+    for (int page = 1; page <= across; ++page) {
+        const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                               QString::number(page), QStringLiteral("-l"),
+                                                               QString::number(page), pdf, QStringLiteral("-")});
+        const QRegularExpression word(
+            QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]+)</word>"));
+        double listHeight = 0;
+        double footerHeight = 0;
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const double height = m.captured(2).toDouble() - m.captured(1).toDouble();
+            if (m.captured(3).startsWith(QStringLiteral("последна")))
+                listHeight = height;
+            else if (m.captured(3) == QStringLiteral("15.03.2026"))
+                footerHeight = height;
+        }
+        QVERIFY(listHeight > 0 && footerHeight > 0);
+        const double printed = 9.0 * listHeight / footerHeight;
+        QVERIFY2(printed >= GridPrinter::minimumPointSize - 0.05, qPrintable(QString::number(printed)));
+        QVERIFY2(qAbs(printed - pointSize) < 0.1, qPrintable(QString::number(printed)));
+    }
 }
 
 void TestGridPrinter::previewLinesArePrinted()
