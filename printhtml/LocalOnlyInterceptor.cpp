@@ -1,19 +1,35 @@
 #include "printhtml/LocalOnlyInterceptor.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
-namespace {
-
-bool isLocal(const QUrl &url)
+LocalOnlyInterceptor::LocalOnlyInterceptor(const QString &folder, QObject *parent)
+    : QWebEngineUrlRequestInterceptor(parent)
 {
-    const QString scheme = url.scheme();
-    return scheme == u"file" || scheme == u"data";
+    setFolder(folder);
 }
 
-} // namespace
+void LocalOnlyInterceptor::setFolder(const QString &folder)
+{
+    m_folder = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+}
+
+bool LocalOnlyInterceptor::allows(const QUrl &url) const
+{
+    const QString scheme = url.scheme();
+    if (scheme == u"data")
+        return true;
+    if (scheme != u"file" || m_folder.isEmpty() || !url.host().isEmpty())
+        return false;
+    // Judged by where the file really is: "../" and links are followed
+    // first, so neither leads out of the folder. A missing file has no such
+    // place and is refused, which prints the same as its absence.
+    const QFileInfo file(QFileInfo(url.toLocalFile()).canonicalFilePath());
+    return file.isFile() && file.path() == m_folder;
+}
 
 void LocalOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    if (!isLocal(info.requestUrl()))
+    if (!allows(info.requestUrl()))
         info.block(true);
 }

@@ -3,6 +3,7 @@
 #include "printhtml/ExitCode.h"
 #include "printhtml/LocalOnlyInterceptor.h"
 #include "printhtml/PdfTitle.h"
+#include "printhtml/Watchdog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,7 +77,12 @@ PrintJob::PrintJob(QObject *parent)
         });
 }
 
-PrintJob::~PrintJob() = default;
+PrintJob::~PrintJob()
+{
+    // The copy goes with this job; the time limit need not remove it any more.
+    if (m_copy)
+        Watchdog::removeOnExpiry({});
+}
 
 void PrintJob::toPdf(const QString &html, const QString &document, const QString &pdfPath, const QPageLayout &layout,
     const QPageRanges &pages)
@@ -109,6 +115,7 @@ void PrintJob::toPrinter(const QString &html, const QString &document, QPrinter 
 void PrintJob::load(const QString &html, const QString &document, std::function<void()> print)
 {
     const QFileInfo source(document);
+    m_interceptor->setFolder(source.absolutePath());
     connect(m_view->page(), &QWebEnginePage::loadFinished, this, [this, print, source](bool ok) {
         // A document could navigate on its own (a meta refresh); only the
         // first load counts.
@@ -148,7 +155,10 @@ void PrintJob::load(const QString &html, const QString &document, std::function<
     // relative links working; the byte order mark again outranks the
     // declared charset.
     m_copy = std::make_unique<QTemporaryFile>(source.absoluteDir().filePath(QStringLiteral(".printhtml-XXXXXX.html")));
-    if (!m_copy->open() || m_copy->write("\xEF\xBB\xBF") != 3 || m_copy->write(utf8) != utf8.size()
+    const bool created = m_copy->open();
+    if (created)
+        Watchdog::removeOnExpiry(QFile::encodeName(m_copy->fileName()));
+    if (!created || m_copy->write("\xEF\xBB\xBF") != 3 || m_copy->write(utf8) != utf8.size()
         || !m_copy->flush()) {
         finish(PrintHtml::RenderFailed,
             QStringLiteral("%1 is too large to load directly, and a copy beside it could not be written: %2")

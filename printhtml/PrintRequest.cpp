@@ -2,6 +2,13 @@
 
 #include <QSet>
 
+namespace {
+
+// An hour is more than any print takes; a run stuck for longer is stuck.
+constexpr int MaxTimeLimit = 3600;
+
+} // namespace
+
 bool PrintRequest::writesPdf() const
 {
     return printerName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
@@ -44,6 +51,13 @@ std::optional<PrintRequest> PrintRequest::parse(const QStringList &arguments, QS
                 request.dialog = false;
             else
                 return fail(QStringLiteral("dialog= takes 0 or 1, got \"%1\"").arg(value));
+        } else if (name == u"timelimit") {
+            bool number = false;
+            request.timeLimit = value.toInt(&number);
+            if (!number || request.timeLimit < 1 || request.timeLimit > MaxTimeLimit)
+                return fail(QStringLiteral("timelimit= takes whole seconds from 1 to %1, got \"%2\"")
+                                .arg(MaxTimeLimit)
+                                .arg(value));
         } else {
             return fail(QStringLiteral("unknown parameter %1=").arg(name));
         }
@@ -56,5 +70,5 @@ std::optional<PrintRequest> PrintRequest::parse(const QStringList &arguments, QS
 QString PrintRequest::usage()
 {
     return QStringLiteral("usage: printhtml file=<document.html> [printername=<printer>|printername=<output.pdf>]\n"
-                          "                 [footer=<text>] [filename=<job name>] [dialog=1]\n");
+                          "                 [footer=<text>] [filename=<job name>] [dialog=1] [timelimit=<seconds>]\n");
 }

@@ -15,6 +15,9 @@ struct PrintRequest
     QString footer; // footer=: small text at the bottom of every page, none when empty
     QString jobName; // filename=: the print job's name and the PDF's title
     bool dialog = false; // dialog=1: let the operator choose in a print dialog first
+    // timelimit=: seconds the run may take before it gives up. Generous for a
+    // few pages: a larger document on a slow printer still fits.
+    int timeLimit = 60;
 
     // True when printername= asks for a PDF file instead of a printer.
     bool writesPdf() const;

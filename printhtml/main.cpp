@@ -20,9 +20,6 @@ using namespace PrintHtml;
 
 namespace {
 
-// Generous for a few pages: a larger document on a slow printer still fits.
-constexpr std::chrono::seconds TimeLimit(60);
-
 int fail(int exitCode, const QString &message)
 {
     QTextStream(stderr) << "printhtml: " << message << Qt::endl;
@@ -45,8 +42,9 @@ int main(int argc, char *argv[])
 
     // The print dialog waits for the operator, who may take their time: the
     // limit then starts once they have chosen.
+    const std::chrono::seconds timeLimit(request->timeLimit);
     if (!request->dialog)
-        Watchdog::arm(TimeLimit);
+        Watchdog::arm(timeLimit);
 
     // Read before the web engine starts, so that a missing file is reported
     // at once.
@@ -71,5 +69,5 @@ int main(int argc, char *argv[])
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
 
-    return PrintRun::run(*request, html, [] { Watchdog::arm(TimeLimit); });
+    return PrintRun::run(*request, html, [timeLimit] { Watchdog::arm(timeLimit); });
 }

@@ -1,6 +1,7 @@
 // printhtml as the program starts it: a separate process given one
 // name=value argument per parameter, offscreen, whose PDF is read back with
 // poppler's tools.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -218,6 +220,85 @@ private slots:
         before << QStringLiteral("large.pdf");
         before.sort();
         QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    }
+
+    // Only files beside the document reach the paper: the logo and what else
+    // the operator put there, never another file of the machine.
+    void printsOnlyFilesBesideTheDocument_data()
+    {
+        QTest::addColumn<QString>("reference"); // what the page names
+        QTest::addColumn<QString>("secret"); // a text of that file that must not print
+
+        const QString outside = m_dir.filePath(QStringLiteral("тайна.txt"));
+        QTest::newRow("a file elsewhere") << QUrl::fromLocalFile(outside).toString() << "ТАЙНА-4711";
+        QTest::newRow("the system's users") << "file:///etc/passwd" << "root:";
+        QTest::newRow("up out of the folder") << "../../%D1%82%D0%B0%D0%B9%D0%BD%D0%B0.txt" << "ТАЙНА-4711";
+        QTest::newRow("a link beside it, to elsewhere") << "link.txt" << "ТАЙНА-4711";
+    }
+
+    void printsOnlyFilesBesideTheDocument()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QString, secret);
+        writeFile(m_dir.filePath(QStringLiteral("тайна.txt")), "ТАЙНА-4711 парола\n");
+        QFile::remove(path(QStringLiteral("link.txt")));
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("тайна.txt")), path(QStringLiteral("link.txt"))));
+        writeFile(path(QStringLiteral("beside.txt")), "ЗАБЕЛЕЖКА-42\n");
+        // In the template and in the advertising text alike: both are written
+        // by hand and reach printhtml as they are.
+        writeFile(path(QStringLiteral("framed.txt")),
+            document(QStringLiteral("<img src=\"logo.jpg\"><p>СЕРВИЗНА КАРТА</p>\r\n"
+                                    "<iframe src=\"%1\" width=\"600\" height=\"200\"></iframe>\r\n"
+                                    "<object data=\"%1\" type=\"text/plain\" width=\"600\" height=\"200\"></object>\r\n"
+                                    "<iframe src=\"beside.txt\" width=\"600\" height=\"100\"></iframe>\r\n")
+                         .arg(reference)));
+        const QString pdf = path(QStringLiteral("framed.pdf"));
+
+        const Outcome outcome = run({ QStringLiteral("file=") + path(QStringLiteral("framed.txt")),
+            QStringLiteral("printername=") + pdf, QStringLiteral("footer=") });
+
+        QCOMPARE(outcome.exitCode, 0);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("СЕРВИЗНА КАРТА")), qPrintable(text));
+        QVERIFY2(!text.contains(secret), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("ЗАБЕЛЕЖКА-42")), qPrintable(text));
+        QCOMPARE(pdfImages(pdf), QStringList { QStringLiteral("240x120") });
+    }
+
+    // A run that runs out of time mid-way leaves no copy of a large document
+    // behind.
+    void timeLimitRemovesTheCopy()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("времето изтече/"));
+        QVERIFY(QDir().mkpath(folder));
+        // Far past the size of a data: URL, and long to lay out: it will not
+        // be printed in the time given.
+        QString rows;
+        for (int i = 0; i < 60000; ++i)
+            rows += QStringLiteral("<tr><td>%1</td><td>Ремонт на дисплей и смяна на батерия</td></tr>").arg(i);
+        writeFile(folder + QStringLiteral("large.txt"), document(QStringLiteral("<table>%1</table>").arg(rows)));
+        const QString pdf = folder + QStringLiteral("large.pdf");
+
+        QProcess process;
+        process.setProgram(Printhtml);
+        process.setArguments({ QStringLiteral("file=") + folder + QStringLiteral("large.txt"),
+            QStringLiteral("printername=") + pdf, QStringLiteral("timelimit=8") });
+        process.start();
+        // Watched while it runs, to know the copy was there to be cleaned up.
+        const auto copies = [&folder] {
+            return QDir(folder).entryList({ QStringLiteral(".printhtml-*") }, QDir::Files | QDir::Hidden);
+        };
+        bool copied = false;
+        const QDeadlineTimer guard(120000); // only against a hang: the limit is printhtml's
+        while (!process.waitForFinished(25) && !guard.hasExpired())
+            copied = copied || !copies().isEmpty();
+        QCOMPARE(process.state(), QProcess::NotRunning);
+
+        QCOMPARE(process.exitCode(), 7);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("gave up after 8 seconds")));
+        QVERIFY(copied);
+        QCOMPARE(copies(), QStringList());
+        QVERIFY(!QFile::exists(pdf));
     }
 
     void refuses_data()

@@ -18,43 +18,49 @@ private slots:
         QTest::addColumn<QString>("jobName");
         QTest::addColumn<bool>("dialog");
         QTest::addColumn<bool>("writesPdf");
+        QTest::addColumn<int>("timeLimit");
 
         QTest::newRow("as the program prints a document")
             << QStringList { "file=/tmp/q w/template.txt", "printername=Kyocera FS-1020 (офис)", "footer=" }
             << "/tmp/q w/template.txt"
             << "Kyocera FS-1020 (офис)"
             << ""
-            << "" << false << false;
+            << "" << false << false << 60;
         QTest::newRow("invoice job name") << QStringList { "file=/t/template.txt", "printername=HP",
             "footer=", "filename=Invoice № 0000000012 - 03.04.2024" }
                                           << "/t/template.txt"
                                           << "HP"
                                           << ""
-                                          << "Invoice № 0000000012 - 03.04.2024" << false << false;
+                                          << "Invoice № 0000000012 - 03.04.2024" << false << false << 60;
         QTest::newRow("values keep later equals signs")
             << QStringList { "file=/t/a=b.html", "footer=x = y" } << "/t/a=b.html"
             << ""
             << "x = y"
-            << "" << false << false;
+            << "" << false << false << 60;
         QTest::newRow("names ignore case, pdf suffix too")
             << QStringList { "FILE=/t/d.html", "PrinterName=/t/Out.PDF" } << "/t/d.html"
             << "/t/Out.PDF"
             << ""
-            << "" << false << true;
+            << "" << false << true << 60;
         QTest::newRow("browser route") << QStringList { "file=/t/serv_export.html", "dialog=1" }
                                        << "/t/serv_export.html"
                                        << ""
                                        << ""
-                                       << "" << true << false;
+                                       << "" << true << false << 60;
         QTest::newRow("dialog off") << QStringList { "file=/t/d.html", "dialog=0" } << "/t/d.html"
                                     << ""
                                     << ""
-                                    << "" << false << false;
+                                    << "" << false << false << 60;
+        QTest::newRow("a shorter time limit")
+            << QStringList { "file=/t/d.html", "timelimit=5" } << "/t/d.html"
+            << ""
+            << ""
+            << "" << false << false << 5;
         QTest::newRow("a printer merely named like a pdf folder")
             << QStringList { "file=/t/d.html", "printername=/t/pdf" } << "/t/d.html"
             << "/t/pdf"
             << ""
-            << "" << false << false;
+            << "" << false << false << 60;
     }
 
     void readsParameters()
@@ -69,6 +75,7 @@ private slots:
         QTEST(request->jobName, "jobName");
         QTEST(request->dialog, "dialog");
         QTEST(request->writesPdf(), "writesPdf");
+        QTEST(request->timeLimit, "timeLimit");
     }
 
     void refusesParameters_data()
@@ -83,6 +90,8 @@ private slots:
         QTest::newRow("no name") << QStringList { "file=/t/d.html", "=HP" } << "=HP";
         QTest::newRow("given twice") << QStringList { "file=/t/a.html", "File=/t/b.html" } << "file=";
         QTest::newRow("dialog yes") << QStringList { "file=/t/d.html", "dialog=yes" } << "yes";
+        QTest::newRow("no time at all") << QStringList { "file=/t/d.html", "timelimit=0" } << "timelimit=";
+        QTest::newRow("time in words") << QStringList { "file=/t/d.html", "timelimit=minute" } << "minute";
     }
 
     void refusesParameters()
