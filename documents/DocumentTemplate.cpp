@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -136,6 +137,27 @@ bool DocumentTemplate::copySheet(const CurrentSettings &settings)
 void DocumentTemplate::copySecondHeader()
 {
     copyBlock(TemplateMarkers::headerBegin, TemplateMarkers::headerEnd, Bounds::Inner, TemplateMarkers::secondHeader);
+}
+
+void DocumentTemplate::repeatOnNewPages(int copies)
+{
+    if (copies < 2)
+        return;
+    const QString whole = text();
+    static const QRegularExpression open(QStringLiteral(R"(<body\b[^>]*>)"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch body = open.match(whole);
+    const qsizetype first = body.hasMatch() ? body.capturedEnd() : 0;
+    qsizetype last = body.hasMatch() ? whole.lastIndexOf(QStringLiteral("</body"), -1, Qt::CaseInsensitive) : -1;
+    if (last < first)
+        last = whole.size();
+    const QString content = whole.mid(first, last - first);
+    // Both properties: the older one is what some engines still honour in print.
+    const QString pageBreak =
+        QStringLiteral("\n<div style=\"break-before: page; page-break-before: always\"></div>\n");
+    QString repeated = content;
+    for (int i = 1; i < copies; ++i)
+        repeated += pageBreak + content;
+    setText(whole.left(first) + repeated + whole.mid(last));
 }
 
 void DocumentTemplate::removeBetween(const QString &begin, const QString &end)

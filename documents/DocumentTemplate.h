@@ -85,6 +85,11 @@ public:
     // Missing header markers leave the text as it is.
     void copySecondHeader();
 
+    // Prints the whole filled document `copies` times, each copy beginning on a
+    // page of its own: a paper made out for both sides. The body's content is
+    // repeated inside the one body; a text without a body is repeated whole.
+    void repeatOnNewPages(int copies);
+
     // The general block steps the documents build on. A block runs from the line
     // holding the first `begin` to the line holding the first `end`; an `end`
     // above its `begin` leaves an empty block.

@@ -31,7 +31,9 @@ DocumentTemplate::Values values(const ServiceOrder &order, const CurrentSettings
 {
     return {
         {QStringLiteral("%servicename"), settings.eShopName},
-        {QStringLiteral("%serviceaddress"), settings.eAdres},
+        // Where the other service returns the device: the shop, with its
+        // telephone, not the firm's registered seat.
+        {QStringLiteral("%serviceaddress"), settings.eShopAdres},
         {QStringLiteral("%nomer"), QString::number(order.idPor)},
         {QStringLiteral("%date"), Format::formatDate(order.porDate)},
         {QStringLiteral("%ured"), order.art},
@@ -41,6 +43,8 @@ DocumentTemplate::Values values(const ServiceOrder &order, const CurrentSettings
         {QStringLiteral("%notes"), order.porNote},
         {QStringLiteral("%ExportDate"), Format::formatDate(today)},
         {QStringLiteral("%otherservice"), order.serviceName},
+        {QStringLiteral("%firmname"), settings.eFirm},
+        {QStringLiteral("%bulstat"), settings.eBul},
     };
 }
 
@@ -56,6 +60,7 @@ bool fill(DocumentTemplate &protocol, const ServiceOrder &order, const CurrentSe
     protocol.setValueLimit(DocumentTemplate::serviceValueLimit);
     protocol.replace(values(order, settings, today));
     protocol.applyLogo(settings);
+    protocol.repeatOnNewPages(copies);
     return true;
 }
 

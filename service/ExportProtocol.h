@@ -16,6 +16,9 @@ struct ServiceOrder;
 namespace ExportProtocol {
 
 inline const QString templateName = QStringLiteral("serv_export.html");
+// The protocol is made out in two copies, one for each side; every copy is
+// printed whole, on pages of its own.
+inline constexpr int copies = 2;
 
 enum class Outcome {
     Printed,         // handed to the printing program with its dialog
@@ -28,8 +31,8 @@ enum class Outcome {
 // The placeholders and their values, in the order they are replaced.
 DocumentTemplate::Values values(const ServiceOrder &order, const CurrentSettings &settings, const QDate &today);
 
-// Fills a loaded template in place; a template without the shop's name gets a
-// warning and stays as it is: false, print nothing.
+// Fills a loaded template in place, in its two copies; a template without the
+// shop's name gets a warning and stays as it is: false, print nothing.
 bool fill(DocumentTemplate &protocol, const ServiceOrder &order, const CurrentSettings &settings,
           const QDate &today);
 

@@ -29,7 +29,9 @@ DocumentTemplate::Values values(const Fields &fields, const CurrentSettings &set
 {
     return {
         {QStringLiteral("%servicename"), settings.eShopName},
-        {QStringLiteral("%serviceaddress"), settings.eAdres},
+        // Where the client finds the shop: its own address and telephone, not
+        // the firm's registered seat.
+        {QStringLiteral("%serviceaddress"), settings.eShopAdres},
         {QStringLiteral("%nomer"), fields.number},
         {QStringLiteral("%date"), fields.date},
         {QStringLiteral("%ured"), fields.device},
@@ -42,6 +44,9 @@ DocumentTemplate::Values values(const Fields &fields, const CurrentSettings &set
         {QStringLiteral("%clientphone"), fields.clientPhone},
         {QStringLiteral("%backdate"), fields.backDate},
         {QStringLiteral("%price"), fields.price == 0 ? blankPrice : Format::formatMoney(fields.price)},
+        // Who the client deals with.
+        {QStringLiteral("%firmname"), settings.eFirm},
+        {QStringLiteral("%bulstat"), settings.eBul},
     };
 }
 

@@ -92,6 +92,9 @@ private slots:
 
     void repeatBetween_data();
     void repeatBetween();
+
+    void repeatOnNewPages_data();
+    void repeatOnNewPages();
 };
 
 void TestTemplate::load_data()
@@ -487,6 +490,37 @@ void TestTemplate::repeatBetween()
     QCOMPARE(document.repeatBetween(QStringLiteral("<!-- begin of the list of stocks -->"),
                                     QStringLiteral("<!-- end of the list of stocks -->"), rows),
              done);
+    QCOMPARE(document.text(), expected);
+}
+
+void TestTemplate::repeatOnNewPages_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QString>("expected");
+
+    const char *pageBreak = "<div style=\"break-before: page; page-break-before: always\"></div>";
+    QTest::newRow("the body twice, the head once")
+        << lines({"<html><head><style>p{}</style></head>", "<body class=\"a4\">", "<p>протокол</p>", "</body>",
+                  "</html>"})
+        << 2
+        << lines({"<html><head><style>p{}</style></head>", "<body class=\"a4\">", "<p>протокол</p>", "",
+                  pageBreak, "", "<p>протокол</p>", "</body>", "</html>"});
+    QTest::newRow("body on one line, in capitals")
+        << lines({"<BODY><p>x</p></BODY>"}) << 2 << lines({"<BODY><p>x</p>", pageBreak, "<p>x</p></BODY>"});
+    QTest::newRow("no body: the whole text")
+        << lines({"<p>x</p>"}) << 3 << lines({"<p>x</p>", "", pageBreak, "<p>x</p>", "", pageBreak, "<p>x</p>"});
+    QTest::newRow("one copy: as it was") << lines({"<body><p>x</p></body>"}) << 1 << lines({"<body><p>x</p></body>"});
+}
+
+void TestTemplate::repeatOnNewPages()
+{
+    QFETCH(QString, text);
+    QFETCH(int, copies);
+    QFETCH(QString, expected);
+
+    DocumentTemplate document(text);
+    document.repeatOnNewPages(copies);
     QCOMPARE(document.text(), expected);
 }
 
