@@ -12,11 +12,12 @@ namespace {
 const QString Select = QStringLiteral(
     "SELECT p.id, p.Data, p.Chas, p.Suma, p.Notes, s.Name FROM Payments p LEFT JOIN Services s ON s.id = p.idDost");
 
-// Two decimals with a point, as the group headers and the printed balance show
-// them; a total that rounds to nothing shows no minus sign.
+// The group headers and the printed balance show their sums like every other
+// amount of the program, "1 234,50"; a total that rounds to nothing shows no
+// minus sign.
 QString figure(double amount)
 {
-    return QString::number(Money::round2(amount) + 0.0, 'f', 2);
+    return Format::formatMoney(amount);
 }
 
 void fill(QVariant *cells, const Statement &st)

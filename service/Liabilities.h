@@ -61,7 +61,7 @@ qlonglong pay(Database &db, qlonglong service, double amount, const QString &not
               const QTime &now);
 
 // What a group header row adds after the service's name:
-// "      задължение: 120.00, изплатени 50.00".
+// "      задължение: 120,00, изплатени 50,00".
 QString groupSummary(double charged, double paid);
 // The whole header: the service's name and its summary.
 QString groupText(const GridGroup &group);

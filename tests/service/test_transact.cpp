@@ -395,11 +395,11 @@ private slots:
         QTest::addColumn<double>("charged");
         QTest::addColumn<double>("paid");
         QTest::addColumn<QString>("text");
-        QTest::newRow("both") << 120.0 << 50.0 << QStringLiteral("      задължение: 120.00, изплатени 50.00");
-        QTest::newRow("nothing") << 0.0 << 0.0 << QStringLiteral("      задължение: 0.00, изплатени 0.00");
-        QTest::newRow("no grouping of thousands")
-            << 1234.5 << 0.125 << QStringLiteral("      задължение: 1234.50, изплатени 0.12");
-        QTest::newRow("a half to even") << 0.375 << 2.675 << QStringLiteral("      задължение: 0.38, изплатени 2.67");
+        QTest::newRow("both") << 120.0 << 50.0 << QStringLiteral("      задължение: 120,00, изплатени 50,00");
+        QTest::newRow("nothing") << 0.0 << 0.0 << QStringLiteral("      задължение: 0,00, изплатени 0,00");
+        QTest::newRow("thousands grouped")
+            << 1234.5 << 0.125 << QStringLiteral("      задължение: 1 234,50, изплатени 0,12");
+        QTest::newRow("a half to even") << 0.375 << 2.675 << QStringLiteral("      задължение: 0,38, изплатени 2,67");
     }
 
     void groupSummary()
@@ -417,13 +417,13 @@ private slots:
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("one service") << SouthName << 70.0 << QDate(2026, 3, 1)
-                                     << QStringList{SouthName, QString(), QStringLiteral("Oбщо задължение:   70.00 лв.; "),
+                                     << QStringList{SouthName, QString(), QStringLiteral("Oбщо задължение:   70,00 лв.; "),
                                                     QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026")};
         QTest::newRow("wider than eight") << All << 1234567.891 << QDate(2026, 1, 5)
-                                          << QStringList{All, QString(), QStringLiteral("Oбщо задължение:1234567.89 лв.; "),
+                                          << QStringList{All, QString(), QStringLiteral("Oбщо задължение:1 234 567,89 лв.; "),
                                                          QStringLiteral("Финансови операции за периода oт 05.01.2026 до 14.03.2026")};
         QTest::newRow("overpaid, no first date") << SouthName << -5.5 << QDate()
-                                                 << QStringList{SouthName, QString(), QStringLiteral("Oбщо задължение:   -5.50 лв.; "),
+                                                 << QStringList{SouthName, QString(), QStringLiteral("Oбщо задължение:   -5,50 лв.; "),
                                                                 QStringLiteral("Финансови операции за периода до 14.03.2026")};
     }
 
@@ -490,21 +490,21 @@ private slots:
         const QString el1 = QStringLiteral("10.02.2026|09:00:00|40,00||Сервизна поръчка No9/01.02.2026");
         const QString el2 = QStringLiteral("03.03.2026|12:00:00|30,00||Сервизна поръчка No14/02.03.2026");
         const QString el3 = QStringLiteral("09.03.2026|10:00:00||20,00|по сметка");
-        const QString southGroup = QStringLiteral("# Сервиз Юг      задължение: 120.00, изплатени 50.00");
+        const QString southGroup = QStringLiteral("# Сервиз Юг      задължение: 120,00, изплатени 50,00");
 
         QTest::newRow("charge 120 and payment 50") << SouthName << QDate() << Lines{southGroup, south1, south2}
                                                    << QStringLiteral("70,00 лв") << 70.0 << true;
         QTest::newRow("this month only, balance of every date")
             << ElectroName << QDate()
-            << Lines{QStringLiteral("# Ел Сервиз      задължение: 30.00, изплатени 20.00"), el2, el3}
+            << Lines{QStringLiteral("# Ел Сервиз      задължение: 30,00, изплатени 20,00"), el2, el3}
             << QStringLiteral("50,00 лв") << 50.0 << true;
         QTest::newRow("a longer period") << ElectroName << QDate(2026, 2, 1)
-                                         << Lines{QStringLiteral("# Ел Сервиз      задължение: 70.00, изплатени 20.00"),
+                                         << Lines{QStringLiteral("# Ел Сервиз      задължение: 70,00, изплатени 20,00"),
                                                   el1, el2, el3}
                                          << QStringLiteral("50,00 лв") << 50.0 << true;
         QTest::newRow("every service, groups by name")
             << All << QDate(2026, 2, 1)
-            << Lines{QStringLiteral("# Ел Сервиз      задължение: 70.00, изплатени 20.00"), el1, el2, el3,
+            << Lines{QStringLiteral("# Ел Сервиз      задължение: 70,00, изплатени 20,00"), el1, el2, el3,
                      southGroup, south1, south2}
             << QStringLiteral("120,00 лв") << 120.0 << false;
     }
@@ -680,7 +680,7 @@ private slots:
         QCOMPARE(w.balance(), 20.0);
         QCOMPARE(child<QLineEdit>(w, "eBalance")->text(), QStringLiteral("20,00 лв"));
         QCOMPARE(shown(w.grid()),
-                 (Lines{QStringLiteral("# Сервиз Юг      задължение: 120.00, изплатени 100.00"),
+                 (Lines{QStringLiteral("# Сервиз Юг      задължение: 120,00, изплатени 100,00"),
                         QStringLiteral("02.03.2026|11:20:00|120,00||Сервизна поръчка No13/01.03.2026"),
                         QStringLiteral("05.03.2026|16:45:00||50,00|в брой"),
                         QStringLiteral("14.03.2026|10:15:30||50,00|в брой")}));
@@ -705,7 +705,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
         QCOMPARE(stored(QStringLiteral("WHERE id > 5")),
                  QStringList{QStringLiteral("6|2026-03-14|10:15:30|5|-12.5|аванс|1")});
-        QCOMPARE(shown(w.grid()), (Lines{QStringLiteral("# Ел Сервиз      задължение: 0.00, изплатени 12.50"),
+        QCOMPARE(shown(w.grid()), (Lines{QStringLiteral("# Ел Сервиз      задължение: 0,00, изплатени 12,50"),
                                          QStringLiteral("14.03.2026|10:15:30||12,50|аванс")}));
         QCOMPARE(w.balance(), 37.5);
         QVERIFY(action(w, "btnReport")->isEnabled());
@@ -841,7 +841,7 @@ private slots:
         choose(w, SouthName);
         const GridPrintOptions options = w.printOptions();
         QCOMPARE(options.leftTitle,
-                 (QStringList{SouthName, QString(), QStringLiteral("Oбщо задължение:   70.00 лв.; "),
+                 (QStringList{SouthName, QString(), QStringLiteral("Oбщо задължение:   70,00 лв.; "),
                               QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026")}));
         QCOMPARE(options.pageText, QStringLiteral("стр. [Page #] ot [Total Pages]"));
         QVERIFY(options.fitToPageWidth);
@@ -858,10 +858,10 @@ private slots:
         QVERIFY(reader.waitForFinished(60000));
         const QString text = QString::fromUtf8(reader.readAllStandardOutput());
         // The reader joins runs of blanks; the exact line is checked above.
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Oбщо задължение:\\s+70\\.00 лв\\.;"))), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Oбщо задължение:\\s+70,00 лв\\.;"))), qPrintable(text));
         for (const QString &expected :
              {QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026"),
-              QStringLiteral("стр. 1 ot 1"), QStringLiteral("Сервиз Юг      задължение: 120.00, изплатени 50.00"),
+              QStringLiteral("стр. 1 ot 1"), QStringLiteral("Сервиз Юг      задължение: 120,00, изплатени 50,00"),
               QStringLiteral("Основание"), QStringLiteral("в брой")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     }
@@ -915,10 +915,10 @@ private slots:
 
         const QStringList sheet = readSheet(file);
         QCOMPARE(sheet.value(0), QStringLiteral("Дата|Час|Задължение|Изплатени|Основание"));
-        QCOMPARE(sheet.value(1), QStringLiteral("Ел Сервиз      задължение: 70.00, изплатени 20.00"));
+        QCOMPARE(sheet.value(1), QStringLiteral("Ел Сервиз      задължение: 70,00, изплатени 20,00"));
         QCOMPARE(sheet.value(2), QStringLiteral("2026-02-10|09:00:00|40||Сервизна поръчка No9/01.02.2026"));
         QCOMPARE(sheet.value(4), QStringLiteral("2026-03-09|10:00:00||20|по сметка"));
-        QCOMPARE(sheet.value(5), QStringLiteral("Сервиз Юг      задължение: 120.00, изплатени 50.00"));
+        QCOMPARE(sheet.value(5), QStringLiteral("Сервиз Юг      задължение: 120,00, изплатени 50,00"));
         QCOMPARE(sheet.size(), qsizetype(8));
     }
 
