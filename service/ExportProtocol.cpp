@@ -43,6 +43,7 @@ DocumentTemplate::Values values(const ServiceOrder &order, const CurrentSettings
         {QStringLiteral("%notes"), order.porNote},
         {QStringLiteral("%ExportDate"), Format::formatDate(today)},
         {QStringLiteral("%otherservice"), order.serviceName},
+        {QStringLiteral("%firmline"), ServiceCard::firmLine(settings)},
         {QStringLiteral("%firmname"), settings.eFirm},
         {QStringLiteral("%bulstat"), settings.eBul},
     };

@@ -45,9 +45,20 @@ DocumentTemplate::Values values(const Fields &fields, const CurrentSettings &set
         {QStringLiteral("%backdate"), fields.backDate},
         {QStringLiteral("%price"), fields.price == 0 ? blankPrice : Format::formatMoney(fields.price)},
         // Who the client deals with.
+        {QStringLiteral("%firmline"), firmLine(settings)},
         {QStringLiteral("%firmname"), settings.eFirm},
         {QStringLiteral("%bulstat"), settings.eBul},
     };
+}
+
+QString firmLine(const CurrentSettings &settings)
+{
+    QStringList parts;
+    if (!settings.eFirm.trimmed().isEmpty())
+        parts << settings.eFirm.trimmed();
+    if (!settings.eBul.trimmed().isEmpty())
+        parts << QStringLiteral("ЕИК ") + settings.eBul.trimmed();
+    return parts.join(QStringLiteral(", "));
 }
 
 bool fill(DocumentTemplate &card, const Fields &fields, const CurrentSettings &settings)

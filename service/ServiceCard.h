@@ -46,6 +46,10 @@ enum class Outcome {
 // The placeholders and their values, in the order they are replaced.
 DocumentTemplate::Values values(const Fields &fields, const CurrentSettings &settings);
 
+// The firm line of the card's and the protocol's header: "Firm, ЕИК 123456789",
+// leaving out what the firm data does not hold yet.
+QString firmLine(const CurrentSettings &settings);
+
 // Fills a loaded template in place. A template without the shop's name gets a
 // warning and is left as it is: false, print nothing.
 bool fill(DocumentTemplate &card, const Fields &fields, const CurrentSettings &settings);

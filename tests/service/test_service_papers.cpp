@@ -220,6 +220,27 @@ private slots:
             QVERIFY2(!text.contains(QLatin1Char('%')), qPrintable(text));
         }
     }
+    // A firm line never carries a dangling ", ЕИК " for firm data not typed yet.
+    void firmLineLeavesOutWhatIsMissing_data()
+    {
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("bulstat");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("both") << FirmName << Bulstat << FirmName + QStringLiteral(", ЕИК ") + Bulstat;
+        QTest::newRow("no EIK") << FirmName << QString() << FirmName;
+        QTest::newRow("no firm") << QString() << Bulstat << QStringLiteral("ЕИК ") + Bulstat;
+        QTest::newRow("neither") << QStringLiteral("  ") << QString() << QString();
+    }
+    void firmLineLeavesOutWhatIsMissing()
+    {
+        QFETCH(QString, firm);
+        QFETCH(QString, bulstat);
+        QFETCH(QString, expected);
+        CurrentSettings settings;
+        settings.eFirm = firm;
+        settings.eBul = bulstat;
+        QCOMPARE(ServiceCard::firmLine(settings), expected);
+    }
 };
 
 QTEST_MAIN(TestServicePapers)
