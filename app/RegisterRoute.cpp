@@ -45,10 +45,10 @@ RegisterWindow *RegisterRoute::make(bool visible)
                 frame->close();
         });
     });
-    // Ctrl+F4 closes the register, as it closes a child window on the
-    // operator's former desktop, wherever the focus is in it. The frame's own
-    // window menu may list the key for its "Close" as well, but holds it only
-    // in some states and platforms; one owner, so the key never goes astray.
+    // Ctrl+F4, the usual key for closing a child window, closes the register
+    // wherever the focus is in it. The frame's own window menu may list the
+    // key for its "Close" as well, but holds it only in some states and on
+    // some platforms; with one owner the key never goes astray.
     const QKeySequence closeKeys(Qt::CTRL | Qt::Key_F4);
     if (QMenu *menu = sub->systemMenu()) {
         for (QAction *action : menu->actions()) {
