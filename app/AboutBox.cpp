@@ -1,6 +1,6 @@
 #include "app/AboutBox.h"
 
-#include "app/SplashWindow.h"
+#include "app/Artwork.h"
 #include "common/Version.h"
 
 #include <QGridLayout>
@@ -18,8 +18,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture"));
-    SplashWindow splash;
-    picture->setPixmap(splash.grab().scaledToWidth(320, Qt::SmoothTransformation));
+    picture->setPixmap(Artwork::picture());
 
     auto *version = new QLabel(QStringLiteral("версия ") + Version::text(), this);
     version->setObjectName(QStringLiteral("lbVersion"));

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 ActionPanel::ActionPanel(const QString &caption, QWidget *parent) : QFrame(parent)
@@ -26,7 +27,26 @@ ActionPanel::ActionPanel(const QString &caption, QWidget *parent) : QFrame(paren
     m_body->installEventFilter(this);
     layout->addWidget(m_caption);
     layout->addWidget(m_body, 1);
+    m_layout = layout;
     connect(m_body, &QLabel::linkActivated, this, &ActionPanel::linkActivated);
+}
+
+void ActionPanel::setScrollable()
+{
+    if (m_scroll)
+        return;
+    // A register may write more than the panel's height holds (long defect
+    // and repair texts): the text scrolls instead of running off the column.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_layout->removeWidget(m_body);
+    m_scroll->setWidget(m_body);
+    m_body->setAutoFillBackground(false);
+    m_layout->addWidget(m_scroll, 1);
 }
 
 void ActionPanel::setLinks(const QList<Link> &links)

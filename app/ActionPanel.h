@@ -4,6 +4,8 @@
 #include <QPoint>
 
 class QLabel;
+class QScrollArea;
+class QVBoxLayout;
 
 // A captioned panel of the main window's left column whose rich text carries
 // named links; a click on a link reports its name.
@@ -19,6 +21,10 @@ public:
     };
 
     ActionPanel(const QString &caption, QWidget *parent = nullptr);
+
+    // The text scrolls when it is taller than the panel.
+    void setScrollable();
+    QScrollArea *scrollArea() const { return m_scroll; }
 
     void setLinks(const QList<Link> &links);
     void setLinkEnabled(const QString &name, bool enabled);
@@ -40,6 +46,8 @@ private:
 
     QLabel *m_caption;
     QLabel *m_body;
+    QVBoxLayout *m_layout;
+    QScrollArea *m_scroll = nullptr;
     QList<Link> m_links;
     QStringList m_disabled;
     QPoint m_lastMouse;

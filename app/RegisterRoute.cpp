@@ -2,8 +2,12 @@
 
 #include "common/RegisterWindow.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 RegisterRoute::RegisterRoute(QMdiArea *area, QObject *parent) : QObject(parent), m_area(area)
@@ -29,6 +33,32 @@ RegisterWindow *RegisterRoute::make(bool visible)
         if (m_sub == sub || !m_sub)
             m_window = nullptr;
     });
+    // A register may close itself (its own "Изход "), which deletes the
+    // register but not the frame around it. From then on it is gone for the
+    // commands, and its empty frame follows it once the deletion is over; the
+    // frame may itself be on its way out, hence the guarded, later close.
+    connect(widget, &QObject::destroyed, this, [this, window, frame = QPointer<QMdiSubWindow>(sub)] {
+        if (m_window == window)
+            m_window = nullptr;
+        QTimer::singleShot(0, this, [frame] {
+            if (frame)
+                frame->close();
+        });
+    });
+    // Ctrl+F4, the usual key for closing a child window, closes the register
+    // wherever the focus is in it. The frame's own window menu may list the
+    // key for its "Close" as well, but holds it only in some states and on
+    // some platforms; with one owner the key never goes astray.
+    const QKeySequence closeKeys(Qt::CTRL | Qt::Key_F4);
+    if (QMenu *menu = sub->systemMenu()) {
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(closeKeys) > 0)
+                action->setShortcuts(keys);
+        }
+    }
+    auto *closeKey = new QShortcut(closeKeys, sub, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(closeKey, &QShortcut::activated, sub, &QWidget::close);
     if (visible) {
         sub->showMaximized();
         m_area->setActiveSubWindow(sub);

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/Artwork.h"
 #include "app/ShopApplication.h"
 #include "app/srvMain.h"
 #include "common/MessageBoxPrompt.h"
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
     sinceStart.start();
 
     ShopApplication qapp(argc, argv);
+    // Every window, message box and the task bar show the program's own icon.
+    QApplication::setWindowIcon(Artwork::icon());
     QLocale::setDefault(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Bulgarian), QStringLiteral("qtbase"), QStringLiteral("_"),

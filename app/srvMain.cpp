@@ -2,6 +2,7 @@
 
 #include "app/AboutBox.h"
 #include "app/ActionPanel.h"
+#include "app/Artwork.h"
 #include "app/Commands.h"
 #include "app/DetailPanel.h"
 #include "app/RegisterRoute.h"
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char *StyleSheet = R"(
@@ -41,6 +44,9 @@ QStatusBar QLabel { padding: 0 4px; }
 srvMain::srvMain(const AppContext &context, QWidget *parent) : QMainWindow(parent), m_context(context)
 {
     setObjectName(QStringLiteral("srvMain"));
+    // Also what a maximised register shows at the left of the menu bar, and
+    // what the dialogs over this window inherit.
+    setWindowIcon(Artwork::icon());
     setMinimumSize(980, 675);
     resize(DesignedWidth, DesignedHeight);
     setStyleSheet(QString::fromUtf8(StyleSheet));
@@ -170,6 +176,7 @@ void srvMain::buildColumn()
     m_infoPanel = new ActionPanel(QStringLiteral("Информация"), m_column);
     m_infoPanel->setObjectName(QStringLiteral("pnlInfo"));
     m_infoPanel->setMinimumHeight(200);
+    m_infoPanel->setScrollable();
 
     connect(m_servicePanel, &ActionPanel::linkActivated, this, &srvMain::runCommand);
     connect(m_secondHandPanel, &ActionPanel::linkActivated, this, &srvMain::runCommand);
@@ -177,8 +184,12 @@ void srvMain::buildColumn()
 
     column->addWidget(m_servicePanel);
     column->addWidget(m_secondHandPanel);
-    column->addWidget(m_infoPanel);
-    column->addStretch(1);
+    // The command panels keep the height of their links; the information
+    // takes what the column has left, down to its bottom, and scrolls.
+    for (ActionPanel *panel : {m_servicePanel, m_secondHandPanel})
+        panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    column->addWidget(m_infoPanel, 1);
+    column->addStretch(0);
 
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
@@ -345,7 +356,12 @@ void srvMain::showDetail(const QString &link)
     if (!m_detail->isVisible()) {
         const QPoint mouse = m_infoPanel->lastMousePosition();
         const QPoint info = m_infoPanel->mapTo(centralWidget(), QPoint(0, 0));
-        m_detail->move(info.x() + mouse.x(), info.y() + mouse.y());
+        // Kept whole inside the window: a link near the bottom or the right
+        // edge would otherwise put part of the text out of reach.
+        const QRect room = centralWidget()->rect();
+        const int x = std::clamp(info.x() + mouse.x(), 0, std::max(0, room.width() - m_detail->width()));
+        const int y = std::clamp(info.y() + mouse.y(), 0, std::max(0, room.height() - m_detail->height()));
+        m_detail->move(x, y);
         m_detail->raise();
         m_detail->show();
     }

@@ -21,6 +21,7 @@
 #include "store/Database.h"
 #include "store/StoreError.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -100,6 +101,18 @@ void frmServ::buildToolbar()
     auto *bar = m_toolbar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Every command stays on the bar down to a 1024-pixel screen, where the
+    // list has the width of the screen less the main window's left column:
+    // no handle (the bar is not meant to move) and snug buttons.
+    bar->setMovable(false);
+    bar->setStyleSheet(QStringLiteral(
+        "QToolBar#ToolBar { spacing: 0px; padding: 0px 4px; }"
+        "QToolBar#ToolBar::separator { width: 1px; margin: 4px 2px; background: #b4c0cc; }"
+        "QToolBar#ToolBar QToolButton { padding: 2px 0px; margin: 0px; border: 1px solid transparent;"
+        " border-radius: 3px; }"
+        "QToolBar#ToolBar QToolButton:hover { border-color: #9fb3c8; background: #e4edf6; }"
+        "QToolBar#ToolBar QToolButton:pressed, QToolBar#ToolBar QToolButton:checked {"
+        " border-color: #7f9db9; background: #cddbe9; }"));
     auto add = [&](const QString &text, const QString &name, auto slot) {
         QAction *a = bar->addAction(text);
         a->setObjectName(name);
@@ -114,7 +127,10 @@ void frmServ::buildToolbar()
         a->setVisible(false);
     m_searchAction = add(QStringLiteral("Търсене   F3"), QStringLiteral("btnSearch"), &frmServ::toggleSearch);
     m_searchAction->setShortcut(QKeySequence(Qt::Key_F3));
+    // The shortcut belongs to the whole register, not only to its tool bar:
+    // F3 works wherever the focus is in the list, the filter or the search.
     m_searchAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_searchAction);
     bar->addSeparator();
     m_transferAction = add(QStringLiteral("Към друг сервиз"), QStringLiteral("btnTransfer"), &frmServ::openTransfer);
     m_protocolAction =
@@ -136,6 +152,11 @@ void frmServ::buildFilterBar()
     m_filter = new QComboBox(m_filterBar);
     m_filter->setObjectName(QStringLiteral("cmbFilter"));
     m_filter->addItems(OrderRegister::filterTexts());
+    // Narrower than its longest entry when the window is (the list still
+    // shows the entries whole), so the dates and "Обновяване" keep their room.
+    m_filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_filter->setMinimumContentsLength(16);
+    m_filter->view()->setMinimumWidth(m_filter->view()->sizeHintForColumn(0) + 24);
     m_from = dateEdit(m_filterBar, QStringLiteral("dtFrom"));
     m_to = dateEdit(m_filterBar, QStringLiteral("dtTo"));
     m_refresh = new QPushButton(QStringLiteral("Обновяване"), m_filterBar);
@@ -276,6 +297,8 @@ std::optional<ServiceOrder> frmServ::currentOrder() const
 
 void frmServ::rowChanged()
 {
+    if (m_quietRows)
+        return;
     const std::optional<ServiceOrder> order = currentOrder();
     m_commands = OrderRegister::commandsFor(order);
     updateCommands();
@@ -330,10 +353,34 @@ void frmServ::runCommand(const QString &command)
 void frmServ::newOrder()
 {
     frmNewServ intake(m_ctx, this);
+    intake.setPrintDispatch(m_dispatch);
+    // Every order stored joins the list, also one stored while the card's
+    // print is retried and another stored after it.
+    connect(&intake, &frmNewServ::orderStored, this, &frmServ::addStoredOrder);
     intake.exec();
-    if (intake.lastStoredNumber() > 0 && !m_grid->isEmpty())
-        m_grid->setCurrentKey(intake.lastStoredNumber());
     m_grid->fitColumns();
+    rowChanged();
+}
+
+void frmServ::addStoredOrder(qlonglong number)
+{
+    // The new order is listed whatever the filter or search, and becomes the
+    // current one; the current-row reaction runs once, after it is in place.
+    m_quietRows = true;
+    if (m_grid->gridModel()->rowOfKey(number) < 0) {
+        const GridRows fresh =
+            OrderRegister::search(*m_ctx.db, OrderRegister::OrderNumber, false, QString::number(number));
+        if (fresh.rowCount() == 1) {
+            GridRows rows = m_grid->gridModel()->rows();
+            QVariantList cells;
+            for (int c = 0; c < fresh.columnCount(); ++c)
+                cells << fresh.at(0, c);
+            rows.append(cells);
+            m_grid->setRows(std::move(rows));
+        }
+    }
+    m_grid->setCurrentKey(number);
+    m_quietRows = false;
     rowChanged();
 }
 

@@ -45,6 +45,8 @@ public:
     GridView *grid() const { return m_grid; }
 
     void newOrder();
+    // Lists an order just stored by the intake and makes it current.
+    void addStoredOrder(qlonglong number);
     void report();
     void handOver();
     void reprint();
@@ -111,4 +113,5 @@ private:
     QAction *m_closeAction;
     OrderRegister::Commands m_commands;
     bool m_adjustingDates = false;
+    bool m_quietRows = false; // while an intake puts its order into the list
 };

@@ -1,8 +1,10 @@
 #include "Fixtures.h"
 #include "app/AboutBox.h"
 #include "app/ActionPanel.h"
+#include "app/Artwork.h"
 #include "app/Commands.h"
 #include "app/DetailPanel.h"
+#include "app/SplashWindow.h"
 #include "service/DetailTexts.h"
 #include "app/RegisterRoute.h"
 #include "common/RegisterWindow.h"
@@ -17,6 +19,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +27,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -390,6 +395,68 @@ private slots:
         box.show();
         QTest::keyClick(&box, Qt::Key_Escape);
         QVERIFY(!box.isVisible());
+    }
+
+    // The program's own icon and picture: on the main window, on a maximised
+    // register's button in the menu bar (Qt's logo otherwise), in the splash
+    // and in the about box.
+    void ownPictures()
+    {
+        const QIcon icon = Artwork::icon();
+        for (int size : {16, 32, 48, 256})
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        const QImage picture = Artwork::picture().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), QSize(480, 270));
+
+        srvMain w;
+        w.show();
+        w.setServiceRegister([] { return new FakeRegister; });
+        w.runCommand(Commands::OrderRegister);
+        QMdiSubWindow *sub = w.mdiArea()->subWindowList().value(0);
+        QVERIFY(sub && sub->isMaximized());
+        QVERIFY(!sub->windowIcon().isNull());
+        QCOMPARE(sub->windowIcon().pixmap(16).toImage(), icon.pixmap(16).toImage());
+
+        AboutBox box;
+        const QPixmap shown = box.findChild<QLabel *>(QStringLiteral("Picture"))->pixmap();
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), picture);
+        SplashWindow splash;
+        QCOMPARE(splash.size(), picture.size());
+        const QImage painted = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(painted.pixel(90, 120), picture.pixel(90, 120)); // the emblem, no text over it
+    }
+
+    // Long texts of an order scroll in the information panel instead of
+    // running off the bottom of the column at the designed window size.
+    void informationScrolls()
+    {
+        srvMain w;
+        w.resize(srvMain::DesignedWidth, srvMain::DesignedHeight);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.showInformation(true);
+        const QString longText = QStringLiteral("захранването не държи, екранът мига при включване ").repeated(3);
+        w.setInformation(QStringLiteral("<b>Сервиз: </b><a href=\"serv\">Собствен сервиз</a><br><b>Дефект според клиента</b><br>")
+                         + longText + QStringLiteral("<br><b>Дефект според сервиза</b><br>") + longText
+                         + QStringLiteral("<br><b>Описание на ремонта</b><br>") + longText
+                         + QStringLiteral("<br><b>Забележка</b><br>") + longText
+                         + QStringLiteral("<br><b>Стойност наш сервиз: </b>20,00 лв<br><b>Цена външен сервиз: </b>0,00 лв"
+                                          "<br><b>Цена към клиент: </b>31,50 лв"));
+        QApplication::processEvents();
+
+        ActionPanel *panel = w.informationPanel();
+        QWidget *column = w.findChild<QWidget *>(QStringLiteral("LeftColumn"));
+        QVERIFY(panel->mapTo(column, QPoint(0, panel->height())).y() <= column->height());
+        QScrollArea *area = panel->findChild<QScrollArea *>();
+        QVERIFY(area);
+        QScrollBar *bar = area->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        // The client's price, on the last line, can be scrolled into view.
+        QLabel *body = panel->body();
+        QVERIFY(body->mapTo(area->viewport(), QPoint(0, body->height())).y() <= area->viewport()->height());
+        QVERIFY(body->width() <= area->viewport()->width());
     }
 
     void helpCommand()

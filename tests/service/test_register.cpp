@@ -1,6 +1,10 @@
 #include "Fixtures.h"
 #include "common/Clock.h"
 #include "common/GridView.h"
+#include "documents/PrintDispatch.h"
+#include "service/Catalogue.h"
+#include "service/ServiceCard.h"
+#include "service/frmNewServ.h"
 #include "service/OrderRegister.h"
 #include "service/frmServ.h"
 #include "settings/CurrentSettings.h"
@@ -9,12 +13,16 @@
 #include "support/ScriptedPrompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -252,6 +260,124 @@ private slots:
         QVERIFY(m_information.contains(QStringLiteral("<b>Дефект според клиента</b><br>Не включва")));
         QCOMPARE(m_information.contains(QStringLiteral("<a href=\"serv\">")), true);
         QCOMPARE(m_information.contains(QStringLiteral("<b>Цена към клиент: </b>")), order == 3 || order == 4 || order == 12);
+    }
+
+    // F3 opens the search wherever the focus is in the register, and closes
+    // it again from its own text.
+    void searchKey_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("list") << "cxGrid";
+        QTest::newRow("filter choice") << "cmbFilter";
+        QTest::newRow("period date") << "dtTo";
+        QTest::newRow("refresh button") << "btnRefresh";
+    }
+
+    void searchKey()
+    {
+        QFETCH(QString, focus);
+        frmServ w(context());
+        w.findChild<QComboBox *>(QStringLiteral("cmbFilter"))->setCurrentIndex(1); // all of the bar enabled
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget *target = w.findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        auto *panel = w.findChild<QWidget *>(QStringLiteral("SearchPanel"));
+        auto *text = w.findChild<QLineEdit *>(QStringLiteral("eSearch"));
+
+        QTest::keyClick(target, Qt::Key_F3);
+        QVERIFY(panel->isVisible());
+        QVERIFY(text->hasFocus());
+        QTest::keyClick(text, Qt::Key_F3);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("FilterBar"))->isEnabled());
+    }
+
+    // An order taken in while the register is open joins its list, whatever
+    // the list shows, and becomes the current order; so does each order stored
+    // while the card's print is tried again.
+    void intakeJoinsTheList_data()
+    {
+        QTest::addColumn<QString>("search");      // the list shows a search for this order number
+        QTest::addColumn<QStringList>("printers"); // one per "Запис"; empty: the print cancelled
+        QTest::addColumn<QList<qlonglong>>("ids");
+        QTest::newRow("ready orders listed") << "" << QStringList{"HP LaserJet"} << QList<qlonglong>{3, 12, 121};
+        QTest::newRow("search result listed") << "12" << QStringList{"HP LaserJet"} << QList<qlonglong>{12, 121};
+        QTest::newRow("print tried again") << "" << QStringList{"", "HP LaserJet"}
+                                           << QList<qlonglong>{3, 12, 121, 122};
+    }
+
+    void intakeJoinsTheList()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, printers);
+        QFETCH(QList<qlonglong>, ids);
+
+        Catalogue catalogue(m_db);
+        catalogue.addModel(catalogue.addBrand(QStringLiteral("SAMSUNG")), QStringLiteral("Galaxy S3"));
+        const QString data = m_dir.filePath(QStringLiteral("data/"));
+        const QString program = m_dir.filePath(QStringLiteral("program/"));
+        const QString work = m_dir.filePath(QStringLiteral("work/"));
+        for (const QString &folder : {data, program, work})
+            QVERIFY(QDir().mkpath(folder));
+        QFile::remove(data + ServiceCard::templateName);
+        QVERIFY(QFile::copy(QStringLiteral(QUILLMAR_SOURCE_DIR "data/serv_order.html"), data + ServiceCard::templateName));
+        QVERIFY(Fixtures::writeFile(program + PrintDispatch::programName, "#!/bin/sh\n",
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ServiceContext ctx = context();
+        ctx.dataFolder = data;
+        ctx.programFolder = program;
+        int printed = 0;
+        PrintDispatch dispatch(program, work);
+        dispatch.setStarter([&printed](const QString &, const QStringList &) { return ++printed, true; });
+
+        frmServ w(ctx);
+        w.setPrintDispatch(dispatch);
+        if (!search.isEmpty()) {
+            w.toggleSearch();
+            w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(search);
+            w.search();
+        }
+        bool intakeShown = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *intake = qobject_cast<frmNewServ *>(QApplication::activeModalWidget());
+            if (!intake)
+                return;
+            intakeShown = true;
+            intake->findChild<QComboBox *>(QStringLiteral("eClName"))->setEditText(QStringLiteral("Нов Клиент"));
+            intake->findChild<QLineEdit *>(QStringLiteral("eClAdres"))->setText(QStringLiteral("гр. Русе"));
+            // The brand is settled on leaving it, and the model list loaded for it.
+            QApplication::setActiveWindow(intake);
+            auto *brand = intake->findChild<QComboBox *>(QStringLiteral("eMarka"));
+            auto *model = intake->findChild<QComboBox *>(QStringLiteral("eModels"));
+            brand->setFocus(Qt::OtherFocusReason);
+            brand->setEditText(QStringLiteral("SAMSUNG"));
+            model->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            model->setEditText(QStringLiteral("Galaxy S3"));
+            intake->findChild<QLineEdit *>(QStringLiteral("eSerial"))->setText(QStringLiteral("R58M1"));
+            intake->findChild<QLineEdit *>(QStringLiteral("eDefect"))->setText(QStringLiteral("счупен дисплей"));
+            for (const QString &printer : printers) {
+                m_prompt->choose(printer);
+                intake->save();
+            }
+            if (intake->isVisible())
+                intake->reject();
+        });
+        w.newOrder();
+
+        QVERIFY(intakeShown);
+        QCOMPARE(m_prompt->texts(), QStringList());
+        QCOMPARE(printed, 1);
+        QCOMPARE(listed(w.grid()), ids);
+        QCOMPARE(w.currentOrder()->idPor, ids.last());
+        QCOMPARE(w.currentOrder()->defect, QStringLiteral("счупен дисплей"));
+        QVERIFY(m_information.contains(QStringLiteral("<b>Дефект според клиента</b><br>счупен дисплей")));
+        QVERIFY(w.commandEnabled(RegisterWindow::Report));
+        QVERIFY(w.findChild<QAction *>(QStringLiteral("btnReprint"))->isEnabled());
     }
 
     void emptyListDisablesOrderCommands()
