@@ -105,7 +105,7 @@ void frmPayServ::prepare(const ServiceOrder &order)
     m_art->setText(order.art);
     m_client->setText(order.clientNames);
     if (order.status) {
-        m_status->setText(QStringLiteral("<img src=\":/status/%1.png\" width=\"16\" height=\"16\"> %2")
+        m_status->setText(QStringLiteral("<img src=\":/status/%1.png\" width=\"16\" height=\"16\" align=\"middle\"> %2")
                               .arg(*order.status)
                               .arg(OrderStatus::text(*order.status).toHtmlEscaped()));
     } else {
