@@ -143,6 +143,10 @@ public:
 
     void fitColumns()
     {
+        // Measured on a sample of rows, as the header does, but a smaller one:
+        // with a hundred thousand earlier orders the default sample alone
+        // took a quarter of the time the window needs to open.
+        table()->horizontalHeader()->setResizeContentsPrecision(100);
         table()->resizeColumnsToContents();
         for (int column = 0; column < ClientColumns; ++column)
             table()->setColumnWidth(column, qMin(table()->columnWidth(column) + 12, 360));
