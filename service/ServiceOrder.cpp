@@ -113,16 +113,6 @@ qlonglong store(Database &db, const NewOrder &order, const QDate &today)
     return number;
 }
 
-QList<EarlierClient> earlierClients(Database &db)
-{
-    QList<EarlierClient> clients;
-    Statement st = db.prepare(
-        QStringLiteral("select ClientNames,ClientAdres,ClientPhones from serv_orders order by ClientNames,ClientAdres"));
-    while (st.step())
-        clients.append({st.text(0), st.text(1), st.text(2)});
-    return clients;
-}
-
 QString paymentNote(const ServiceOrder &order)
 {
     return QStringLiteral("Сервизна поръчка No") + QString::number(order.idPor) + QLatin1Char('/')

@@ -74,14 +74,6 @@ struct RepairReport
     bool payNow = false; // "Незабавно плащане"
 };
 
-// An earlier order's client, offered when a name is typed.
-struct EarlierClient
-{
-    QString names;
-    QString address;
-    QString phones;
-};
-
 namespace ServiceOrders {
 
 // One above the largest order number; 1 for an empty table.
@@ -90,8 +82,6 @@ qlonglong nextNumber(Database &db);
 // Stores a new order under the number that is next at this moment, dated
 // `today`, and returns that number.
 qlonglong store(Database &db, const NewOrder &order, const QDate &today);
-
-QList<EarlierClient> earlierClients(Database &db);
 
 // Marks the order ready with its outcome and, for an external service that
 // charged for it, books the charge (and the payment, when paid at once). All

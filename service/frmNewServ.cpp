@@ -4,8 +4,10 @@
 #include "common/Format.h"
 #include "common/MoneyBox.h"
 #include "common/Text.h"
+#include "common/TextInputFilter.h"
 #include "service/Catalogue.h"
 #include "service/CatalogueFields.h"
+#include "service/EarlierClientsModel.h"
 #include "service/ServiceOrder.h"
 #include "service/ServiceRecord.h"
 
@@ -26,7 +28,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,7 +39,7 @@ const QString ownService = QStringLiteral(" --- собствен сервиз --
 // already the first entry of the choice.
 const QString ownServiceRow = QStringLiteral("Собствен сервиз");
 
-enum ClientColumn { NameColumn, AddressColumn, PhoneColumn, ClientColumns };
+constexpr int ClientColumns = EarlierClients::ColumnCount;
 
 // Without column headers there is nothing to drag, so the lines between the
 // cells of the client list take their place.
@@ -142,6 +143,10 @@ public:
 
     void fitColumns()
     {
+        // Measured on a sample of rows, as the header does, but a smaller one:
+        // with a hundred thousand earlier orders the default sample alone
+        // took a quarter of the time the window needs to open.
+        table()->horizontalHeader()->setResizeContentsPrecision(100);
         table()->resizeColumnsToContents();
         for (int column = 0; column < ClientColumns; ++column)
             table()->setColumnWidth(column, qMin(table()->columnWidth(column) + 12, 360));
@@ -262,9 +267,9 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
     auto *name = new ClientBox(clientBox);
     name->setObjectName(QStringLiteral("eClName"));
     m_name = name;
-    m_clients = new QStandardItemModel(0, ClientColumns, this);
+    m_clients = new EarlierClientsModel(this);
     m_name->setModel(m_clients);
-    m_name->setModelColumn(NameColumn);
+    m_name->setModelColumn(EarlierClients::Name);
     m_name->installEventFilter(this);
     m_address = textField(clientBox, "eClAdres", 60);
     m_phone = textField(clientBox, "eClPhone", 30);
@@ -394,6 +399,9 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
     connect(m_save, &QPushButton::clicked, this, &frmNewServ::save);
     connect(m_cancel, &QPushButton::clicked, this, &frmNewServ::reject);
     connect(m_services, &QToolButton::clicked, this, &frmNewServ::openServices);
+
+    // After the catalogue fields, whose brand keeps its capitals rule.
+    TextInputFilter::attachAll(this);
 }
 
 void frmNewServ::showEvent(QShowEvent *event)
@@ -408,7 +416,7 @@ void frmNewServ::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     if (!event->spontaneous())
-        m_clients->setRowCount(0);
+        m_clients->clear();
 }
 
 void frmNewServ::prepare()
@@ -431,14 +439,7 @@ void frmNewServ::prepare()
 
 void frmNewServ::loadClients()
 {
-    const QList<EarlierClient> clients = ServiceOrders::earlierClients(*m_context.db);
-    m_clients->setRowCount(int(clients.size()));
-    for (int r = 0; r < clients.size(); ++r) {
-        const EarlierClient &client = clients.at(r);
-        m_clients->setItem(r, NameColumn, new QStandardItem(client.names));
-        m_clients->setItem(r, AddressColumn, new QStandardItem(client.address));
-        m_clients->setItem(r, PhoneColumn, new QStandardItem(client.phones));
-    }
+    m_clients->setClients(EarlierClients::load(*m_context.db));
     static_cast<ClientBox *>(m_name)->fitColumns();
 }
 
@@ -473,8 +474,9 @@ int frmNewServ::clientRow() const
     const int picked = m_name->currentIndex();
     if (picked >= 0 && matches(m_name->itemText(picked)))
         return picked;
-    for (int r = 0; r < m_clients->rowCount(); ++r) {
-        if (matches(m_clients->item(r, NameColumn)->text()))
+    const EarlierClients &clients = m_clients->clients();
+    for (int r = 0; r < clients.size(); ++r) {
+        if (matches(clients.text(r, EarlierClients::Name)))
             return r;
     }
     return -1;
@@ -484,8 +486,8 @@ void frmNewServ::leaveName()
 {
     const int r = clientRow();
     if (r >= 0) {
-        const QString address = m_clients->item(r, AddressColumn)->text();
-        const QString phones = m_clients->item(r, PhoneColumn)->text();
+        const QString address = m_clients->clients().text(r, EarlierClients::Address);
+        const QString phones = m_clients->clients().text(r, EarlierClients::Phones);
         if (!address.isEmpty())
             m_address->setText(address);
         if (!phones.isEmpty())

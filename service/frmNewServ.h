@@ -7,12 +7,12 @@
 #include <QDialog>
 
 class CatalogueFields;
+class EarlierClientsModel;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QToolButton;
 
 // "Нова сервизна поръчка": takes a device in for repair, stores the order and
@@ -64,7 +64,7 @@ private:
     QLineEdit *m_number;
     QDateEdit *m_date;
     QComboBox *m_name;
-    QStandardItemModel *m_clients;
+    EarlierClientsModel *m_clients;
     QLineEdit *m_address;
     QLineEdit *m_phone;
     QComboBox *m_brand;

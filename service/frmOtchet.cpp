@@ -5,6 +5,7 @@
 #include "common/MoneyBox.h"
 #include "common/Money.h"
 #include "common/Prompt.h"
+#include "common/TextInputFilter.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +32,9 @@ QLabel *shown(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
+    // What the order holds is shown as typed: a defect written "<b>счупен</b>"
+    // must read so, not turn bold, in the window where the price is confirmed.
+    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setWordWrap(true);
     label->setMinimumWidth(360);
@@ -73,9 +78,9 @@ frmOtchet::frmOtchet(Database &db, QWidget *parent)
     m_phones = shown(orderBox, "lClientPhones");
     m_aks = shown(orderBox, "lAks");
     m_service = shown(orderBox, "lService");
-    orderForm->addRow(QStringLiteral("Поръчка No:"), m_number);
-    orderForm->addRow(QStringLiteral("Апарат:"), m_art);
-    orderForm->addRow(QStringLiteral("Сериен No:"), m_serial);
+    orderForm->addRow(QStringLiteral("Поръчка №:"), m_number);
+    orderForm->addRow(QStringLiteral("Уред:"), m_art);
+    orderForm->addRow(QStringLiteral("Сериен №:"), m_serial);
     orderForm->addRow(QStringLiteral("Дефект:"), m_defect);
     orderForm->addRow(QStringLiteral("Клиент:"), m_client);
     orderForm->addRow(QStringLiteral("Адрес:"), m_address);
@@ -97,7 +102,6 @@ frmOtchet::frmOtchet(Database &db, QWidget *parent)
     m_trud->setObjectName(QStringLiteral("eTrud"));
     m_trud->setTabChangesFocus(true);
     m_trud->setFixedHeight(m_trud->fontMetrics().lineSpacing() * 4 + 12);
-    connect(m_trud, &QPlainTextEdit::textChanged, this, &frmOtchet::limitTrud);
 
     m_defectMore = textField(reportBox, "eDefect", TextLimit);
     m_note = textField(reportBox, "eNote", TextLimit);
@@ -171,6 +175,10 @@ frmOtchet::frmOtchet(Database &db, QWidget *parent)
     setTabOrder(m_pay, m_suma);
     setTabOrder(m_suma, m_save);
     setTabOrder(m_save, m_cancel);
+
+    TextInputFilter::attachAll(this);
+    // After the filter, so that the limit counts what the field keeps.
+    connect(m_trud->document(), &QTextDocument::contentsChanged, this, &frmOtchet::limitTrud);
 }
 
 bool frmOtchet::run(const ServiceOrder &order)
@@ -224,12 +232,22 @@ void frmOtchet::limitTrud()
         return;
     // What went over the limit is what was just typed or pasted, which ends
     // at the cursor; the text that was already there stays as it was.
+    const QString text = m_trud->toPlainText();
     QTextCursor cursor = m_trud->textCursor();
-    const int end = cursor.position() >= excess ? cursor.position() : int(m_trud->toPlainText().size());
-    cursor.setPosition(end - excess);
+    // While the field itself sets a whole new text it has no cursor of its own.
+    const bool own = !cursor.isNull();
+    if (!own)
+        cursor = QTextCursor(m_trud->document());
+    const int end = own && cursor.position() >= excess ? cursor.position() : int(text.size());
+    int start = end - excess;
+    // A character of two units at the cut goes whole, not leaving half of it.
+    if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
+        --start;
+    cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    m_trud->setTextCursor(cursor);
+    if (own)
+        m_trud->setTextCursor(cursor);
 }
 
 bool frmOtchet::save()

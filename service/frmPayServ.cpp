@@ -23,6 +23,8 @@ QLabel *shown(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
+    // The order's own texts are shown as typed, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setMinimumWidth(260);
     return label;
@@ -48,8 +50,8 @@ frmPayServ::frmPayServ(Database &db, QWidget *parent)
     m_client = shown(orderBox, "lClientNames");
     m_status = shown(orderBox, "lStatus");
     m_status->setTextFormat(Qt::RichText);
-    orderForm->addRow(QStringLiteral("Поръчка No:"), m_number);
-    orderForm->addRow(QStringLiteral("Апарат:"), m_art);
+    orderForm->addRow(QStringLiteral("Поръчка №:"), m_number);
+    orderForm->addRow(QStringLiteral("Уред:"), m_art);
     orderForm->addRow(QStringLiteral("Клиент:"), m_client);
     orderForm->addRow(QStringLiteral("Статус:"), m_status);
 
@@ -103,7 +105,7 @@ void frmPayServ::prepare(const ServiceOrder &order)
     m_art->setText(order.art);
     m_client->setText(order.clientNames);
     if (order.status) {
-        m_status->setText(QStringLiteral("<img src=\":/status/%1.png\" width=\"16\" height=\"16\"> %2")
+        m_status->setText(QStringLiteral("<img src=\":/status/%1.png\" width=\"16\" height=\"16\" align=\"middle\"> %2")
                               .arg(*order.status)
                               .arg(OrderStatus::text(*order.status).toHtmlEscaped()));
     } else {

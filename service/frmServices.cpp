@@ -4,6 +4,7 @@
 #include "common/FloatingPanel.h"
 #include "common/GridView.h"
 #include "common/Prompt.h"
+#include "common/TextInputFilter.h"
 #include "settings/CurrentSettings.h"
 #include "store/Database.h"
 #include "store/ServicesTable.h"
@@ -98,12 +99,13 @@ frmServices::frmServices(Database &db, const QString &documentsFolder, QWidget *
     panel->body()->addLayout(form);
     std::tie(m_save, m_cancel) =
         panel->addButtons(QStringLiteral("Запис"), QStringLiteral("btnRec"), QStringLiteral("Отказ"), QStringLiteral("btnCancel"));
+    // Enter in an input reaches "Запис" as the panel's default button, and only
+    // so: a second route from the inputs would store, or warn, twice.
     connect(m_save, &QPushButton::clicked, this, &frmServices::save);
     connect(m_cancel, &QPushButton::clicked, this, &frmServices::cancel);
-    for (QLineEdit *edit : {m_name, m_address, m_contact, m_email})
-        connect(edit, &QLineEdit::returnPressed, this, &frmServices::save);
     m_panel->adjustSize();
     m_panel->hide();
+    TextInputFilter::attachAll(this);
 
     reload();
 }
@@ -223,7 +225,11 @@ void frmServices::save()
             m_editing.update(m_db);
     } catch (const StoreError &) {
         Prompt::instance().warning(QStringLiteral("Съобщение"), QStringLiteral("Този сервиз вече е въведен!"));
-        (m_name->isEnabled() ? m_name : m_address)->setFocus();
+        // Selected whole, so that the name typed next replaces the refused
+        // one instead of being added to it.
+        QLineEdit *field = m_name->isEnabled() ? m_name : m_address;
+        field->setFocus();
+        field->selectAll();
         return;
     }
     m_panel->hide();

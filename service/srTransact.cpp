@@ -7,6 +7,7 @@
 #include "common/GridView.h"
 #include "common/MoneyBox.h"
 #include "common/Prompt.h"
+#include "common/TextInputFilter.h"
 #include "store/Database.h"
 
 #include <QAction>
@@ -118,6 +119,7 @@ srTransact::srTransact(Database &db, const QString &documentsFolder, QWidget *pa
     setTabOrder(m_service, m_from);
     setTabOrder(m_from, m_to);
     setTabOrder(m_to, m_grid);
+    TextInputFilter::attachAll(this);
 }
 
 void srTransact::buildToolbar()

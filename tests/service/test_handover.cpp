@@ -120,6 +120,32 @@ private slots:
         QCOMPARE(amount(w)->value(), 75.0);
     }
 
+    // The order's texts are shown as typed, markup and all.
+    void recordTextIsShownAsTyped()
+    {
+        const QString art = QStringLiteral("<b>ПРАХОСМУКАЧКА</b> <a href=\"x\">GAMMA</a>");
+        const QString client = QStringLiteral("<h1>Калин</h1> Стоев");
+        m_db.update(QStringLiteral("serv_orders"),
+            { { QStringLiteral("Art"), art }, { QStringLiteral("ClientNames"), client } }, QStringLiteral("idPor = ?"),
+            { PricedOrder });
+        frmPayServ w(m_db);
+        w.prepare(order(PricedOrder));
+        showActive(w);
+        for (const auto &[name, text] : QList<std::pair<const char *, QString>> {
+                 { "lPorNo", QStringLiteral("21") }, { "lArt", art }, { "lClientNames", client } }) {
+            auto *label = w.findChild<QLabel *>(QString::fromLatin1(name));
+            QCOMPARE(label->text(), text);
+            label->setSelection(0, int(text.size()));
+            QCOMPARE(label->selectedText(), text);
+        }
+        QStringList captions;
+        for (const QLabel *label : w.findChildren<QLabel *>())
+            captions << label->text();
+        QVERIFY(captions.contains(QStringLiteral("Поръчка №:")));
+        QVERIFY(captions.contains(QStringLiteral("Уред:")));
+        QVERIFY(!captions.contains(QStringLiteral("Апарат:")));
+    }
+
     void save_data()
     {
         QTest::addColumn<qlonglong>("id");

@@ -247,6 +247,43 @@ private slots:
         QCOMPARE(captions, 1);
     }
 
+    // What the order holds is shown as it was typed, markup and all; the
+    // captions are the program's own Bulgarian.
+    void recordTextIsShownAsTyped()
+    {
+        const QList<std::pair<const char *, QString>> shown { { "lArt", QStringLiteral("<h1>ЛАПТОП</h1> BETA") },
+            { "lSerial", QStringLiteral("<i>SN</i>-13") }, { "lDefect", QStringLiteral("<b>счупен</b>") },
+            { "lClientNames", QStringLiteral("<a href=\"x\">Петя</a>") },
+            { "lClientAdres", QStringLiteral("ул. <u>Дунав</u> 4") }, { "lClientPhones", QStringLiteral("<br>0888") },
+            { "lAks", QStringLiteral("калъф &amp; зарядно") }, { "lService", QStringLiteral("<s>Юг</s>") } };
+        m_db.update(QStringLiteral("serv_orders"),
+            { { QStringLiteral("Art"), shown.at(0).second }, { QStringLiteral("Serial"), shown.at(1).second },
+                { QStringLiteral("Defect"), shown.at(2).second }, { QStringLiteral("ClientNames"), shown.at(3).second },
+                { QStringLiteral("ClientAdres"), shown.at(4).second },
+                { QStringLiteral("ClientPhones"), shown.at(5).second }, { QStringLiteral("Aks"), shown.at(6).second } },
+            QStringLiteral("idPor = ?"), { ExternalOrder });
+        m_db.update(QStringLiteral("Services"), { { QStringLiteral("Name"), shown.at(7).second } },
+            QStringLiteral("id = ?"), { ExternalService });
+
+        frmOtchet w(m_db);
+        w.prepare(order(ExternalOrder));
+        showActive(w);
+        for (const auto &[name, text] : shown) {
+            QLabel *label = child<QLabel>(w, name);
+            QCOMPARE(label->text(), text);
+            // What the operator sees and can select, not only what was set.
+            label->setSelection(0, int(text.size()));
+            QCOMPARE(label->selectedText(), text);
+        }
+
+        QStringList captions;
+        for (const QLabel *label : w.findChildren<QLabel *>())
+            captions << label->text();
+        for (const QString &caption : { QStringLiteral("Поръчка №:"), QStringLiteral("Уред:"), QStringLiteral("Сериен №:") })
+            QVERIFY2(captions.contains(caption), qPrintable(caption));
+        QVERIFY(!captions.contains(QStringLiteral("Апарат:")));
+    }
+
     void tabOrder_data()
     {
         QTest::addColumn<qlonglong>("id");
@@ -324,6 +361,19 @@ private slots:
         click(w, "btnRec");
         QCOMPARE(order(OwnOrder).trud,
             QString(10, QLatin1Char('a')) + QStringLiteral("XYZ") + QString(242, QLatin1Char('a')));
+    }
+
+    // The limit never leaves half of a character made of two units.
+    void repairDescriptionLimitKeepsWholeCharacters()
+    {
+        frmOtchet w(m_db);
+        w.prepare(order(OwnOrder));
+        showActive(w);
+        auto *trud = child<QPlainTextEdit>(w, "eTrud");
+        trud->setPlainText(QString(399, QLatin1Char('a')));
+        trud->moveCursor(QTextCursor::End);
+        trud->insertPlainText(QString::fromUtf8("\xF0\x9F\x98\x80"));
+        QCOMPARE(trud->toPlainText(), QString(399, QLatin1Char('a')));
     }
 
     void storesTheReport_data()

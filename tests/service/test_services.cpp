@@ -109,6 +109,29 @@ private slots:
         QCOMPARE(services(), 3);
     }
 
+    // Enter in an input is "Запис" once: one warning for a duplicate, and the
+    // name typed after it replaces the refused one.
+    void enterStoresOnce()
+    {
+        frmServices w(m_db, QString());
+        showActive(w);
+        QTest::keyClick(&w, Qt::Key_Insert);
+        auto *nameEdit = w.findChild<QLineEdit *>(QStringLiteral("eName"));
+        QVERIFY(nameEdit->hasFocus());
+        fill(w, QStringLiteral("сервиз юг"), QStringLiteral("гр. Пловдив"));
+        QTest::keyClick(nameEdit, Qt::Key_Return);
+        QCOMPARE(m_prompt->texts(), QStringList{QStringLiteral("Този сервиз вече е въведен!")});
+        QVERIFY(w.isEditing());
+        QVERIFY(nameEdit->hasFocus());
+
+        QTest::keyClicks(nameEdit, QStringLiteral("Zapad"));
+        QTest::keyClick(w.findChild<QLineEdit *>(QStringLiteral("eAddress")), Qt::Key_Return);
+        QCOMPARE(m_prompt->calls().size(), 1);
+        QVERIFY(!w.isEditing());
+        QCOMPARE(name(6), QStringLiteral("Zapad"));
+        QCOMPARE(services(), 4);
+    }
+
     void editChangesTheRowButNeverTheOwnService()
     {
         frmServices w(m_db, QString());
