@@ -1,6 +1,6 @@
 #include "app/RegisterRoute.h"
 
-#include "common/RegisterWindow.h"
+#include "app/RegisterWindow.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -2,7 +2,7 @@
 #include "app/Artwork.h"
 #include "app/ShopApplication.h"
 #include "app/srvMain.h"
-#include "common/MessageBoxPrompt.h"
+#include "widgets/MessageBoxPrompt.h"
 #include "common/Prompt.h"
 
 #include <QApplication>

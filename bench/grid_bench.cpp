@@ -10,14 +10,14 @@
 #include "bench/DemoDevices.h"
 #include "bench/DemoPeople.h"
 #include "bench/DemoRandom.h"
-#include "common/GridColumn.h"
-#include "common/GridExport.h"
-#include "common/GridFooter.h"
-#include "common/GridHeader.h"
-#include "common/GridModel.h"
-#include "common/GridRows.h"
-#include "common/GridView.h"
-#include "common/XlsxExport.h"
+#include "grid/GridColumn.h"
+#include "grid/GridExport.h"
+#include "grid/GridFooter.h"
+#include "grid/GridHeader.h"
+#include "grid/GridModel.h"
+#include "grid/GridRows.h"
+#include "grid/GridView.h"
+#include "grid/XlsxExport.h"
 
 #include <QApplication>
 #include <QDir>

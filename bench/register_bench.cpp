@@ -2,7 +2,7 @@
 // holding every order, a "contains" search on the client name, and a change of
 // the current row (information panel and command states), each next to the
 // time the sqlcipher command-line tool takes for the same query.
-#include "common/GridView.h"
+#include "grid/GridView.h"
 #include "service/OrderRegister.h"
 #include "service/frmServ.h"
 #include "settings/CurrentSettings.h"

@@ -1,7 +1,7 @@
 #include "service/Liabilities.h"
 
 #include "common/Format.h"
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 #include "common/Money.h"
 #include "store/Database.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/GridColumn.h"
-#include "common/GridRows.h"
+#include "grid/GridColumn.h"
+#include "grid/GridRows.h"
 #include "service/ServiceOrder.h"
 
 #include <QDate>

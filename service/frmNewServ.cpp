@@ -2,9 +2,9 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
-#include "common/MoneyBox.h"
+#include "widgets/MoneyBox.h"
 #include "common/Text.h"
-#include "common/TextInputFilter.h"
+#include "widgets/TextInputFilter.h"
 #include "service/Catalogue.h"
 #include "service/CatalogueFields.h"
 #include "service/EarlierClientsModel.h"

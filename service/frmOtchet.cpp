@@ -2,10 +2,10 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
-#include "common/MoneyBox.h"
+#include "widgets/MoneyBox.h"
 #include "common/Money.h"
 #include "common/Prompt.h"
-#include "common/TextInputFilter.h"
+#include "widgets/TextInputFilter.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
-#include "common/MoneyBox.h"
+#include "widgets/MoneyBox.h"
 #include "common/Prompt.h"
 
 #include <QDoubleSpinBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/RegisterWindow.h"
+#include "app/RegisterWindow.h"
 #include "documents/PrintDispatch.h"
 #include "service/OrderRegister.h"
 #include "service/ServiceContext.h"

@@ -2,12 +2,12 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
-#include "common/GridExport.h"
-#include "common/FloatingPanel.h"
-#include "common/GridView.h"
-#include "common/MoneyBox.h"
+#include "grid/GridExport.h"
+#include "widgets/FloatingPanel.h"
+#include "grid/GridView.h"
+#include "widgets/MoneyBox.h"
 #include "common/Prompt.h"
-#include "common/TextInputFilter.h"
+#include "widgets/TextInputFilter.h"
 #include "store/Database.h"
 
 #include <QAction>

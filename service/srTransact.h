@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/GridPrinter.h"
+#include "grid/GridPrinter.h"
 #include "service/Liabilities.h"
 
 #include <QDialog>

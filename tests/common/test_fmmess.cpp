@@ -1,4 +1,4 @@
-#include "common/fmMess.h"
+#include "widgets/fmMess.h"
 
 #include <QLabel>
 #include <QScreen>

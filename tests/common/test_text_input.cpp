@@ -1,6 +1,6 @@
 #include "common/InputText.h"
-#include "common/MoneyBox.h"
-#include "common/TextInputFilter.h"
+#include "widgets/MoneyBox.h"
+#include "widgets/TextInputFilter.h"
 
 #include <QApplication>
 #include <QClipboard>

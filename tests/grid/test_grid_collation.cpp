@@ -1,4 +1,4 @@
-#include "common/GridCollation.h"
+#include "grid/GridCollation.h"
 
 #include <QCollator>
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
 #include "GridSample.h"
 
 #include "common/Format.h"
-#include "common/GridExport.h"
-#include "common/GridModel.h"
-#include "common/GridView.h"
+#include "grid/GridExport.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QFileInfo>

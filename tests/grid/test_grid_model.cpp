@@ -1,7 +1,7 @@
 #include "GridSample.h"
 
 #include "common/Format.h"
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>

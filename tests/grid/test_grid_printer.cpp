@@ -2,9 +2,9 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
-#include "common/GridModel.h"
-#include "common/GridPrinter.h"
-#include "common/GridView.h"
+#include "grid/GridModel.h"
+#include "grid/GridPrinter.h"
+#include "grid/GridView.h"
 
 #include <QApplication>
 #include <QPrintDialog>

@@ -1,5 +1,5 @@
-#include "common/GridColumn.h"
-#include "common/GridRows.h"
+#include "grid/GridColumn.h"
+#include "grid/GridRows.h"
 
 #include <QDateTime>
 #include <QTest>

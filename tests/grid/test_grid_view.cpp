@@ -1,9 +1,9 @@
 #include "GridSample.h"
 
-#include "common/GridFooter.h"
-#include "common/GridHeader.h"
-#include "common/GridModel.h"
-#include "common/GridView.h"
+#include "grid/GridFooter.h"
+#include "grid/GridHeader.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 #include "common/Clock.h"
-#include "common/GridView.h"
+#include "grid/GridView.h"
 #include "documents/PrintDispatch.h"
 #include "service/Catalogue.h"
 #include "service/ServiceCard.h"

@@ -1,5 +1,5 @@
 #include "Fixtures.h"
-#include "common/GridRows.h"
+#include "grid/GridRows.h"
 #include "service/OrderRegister.h"
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"

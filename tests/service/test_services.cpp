@@ -1,5 +1,5 @@
 #include "Fixtures.h"
-#include "common/GridView.h"
+#include "grid/GridView.h"
 #include "service/frmServices.h"
 #include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"

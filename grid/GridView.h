@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/GridColumn.h"
-#include "common/GridLayoutState.h"
-#include "common/GridModel.h"
-#include "common/GridRows.h"
+#include "grid/GridColumn.h"
+#include "grid/GridLayoutState.h"
+#include "grid/GridModel.h"
+#include "grid/GridRows.h"
 
 #include <QElapsedTimer>
 #include <QTableView>

@@ -1,4 +1,4 @@
-#include "common/GridLayoutState.h"
+#include "grid/GridLayoutState.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "common/MessageBoxPrompt.h"
+#include "widgets/MessageBoxPrompt.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "common/FloatingPanel.h"
+#include "widgets/FloatingPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/GridColumn.h"
-#include "common/GridRows.h"
-#include "common/GridSorter.h"
+#include "grid/GridColumn.h"
+#include "grid/GridRows.h"
+#include "grid/GridSorter.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "common/GridRows.h"
+#include "grid/GridRows.h"
 
-#include "common/GridColumn.h"
+#include "grid/GridColumn.h"
 
 #include <QStringDecoder>
 

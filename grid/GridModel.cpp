@@ -1,4 +1,4 @@
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 
 #include <algorithm>
 #include <cmath>

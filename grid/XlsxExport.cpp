@@ -1,6 +1,6 @@
-#include "common/XlsxExport.h"
+#include "grid/XlsxExport.h"
 
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 #include "settings/Folders.h"
 
 #include <QDate>

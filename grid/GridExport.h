@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/XlsxExport.h"
+#include "grid/XlsxExport.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "common/Desktop.h"
+#include "widgets/Desktop.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,7 +1,7 @@
-#include "common/GridExport.h"
+#include "grid/GridExport.h"
 
-#include "common/GridModel.h"
-#include "common/GridView.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "common/Prompt.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "common/GridFooter.h"
+#include "grid/GridFooter.h"
 
-#include "common/GridDelegate.h"
-#include "common/GridModel.h"
-#include "common/GridView.h"
+#include "grid/GridDelegate.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 
 #include <QHeaderView>
 #include <QPainter>

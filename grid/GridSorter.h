@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/GridColumn.h"
+#include "grid/GridColumn.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "common/GridDelegate.h"
+#include "grid/GridDelegate.h"
 
-#include "common/GridModel.h"
-#include "common/GridView.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "common/TextInputFilter.h"
+#include "widgets/TextInputFilter.h"
 
 #include "common/InputText.h"
 

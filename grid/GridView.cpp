@@ -1,8 +1,8 @@
-#include "common/GridView.h"
+#include "grid/GridView.h"
 
-#include "common/GridDelegate.h"
-#include "common/GridFooter.h"
-#include "common/GridHeader.h"
+#include "grid/GridDelegate.h"
+#include "grid/GridFooter.h"
+#include "grid/GridHeader.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "common/GridSorter.h"
+#include "grid/GridSorter.h"
 
-#include "common/GridCollation.h"
-#include "common/GridRows.h"
+#include "grid/GridCollation.h"
+#include "grid/GridRows.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "common/GridHeader.h"
+#include "grid/GridHeader.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "common/GridColumn.h"
+#include "grid/GridColumn.h"
 
 #include "common/Format.h"
 

@@ -1,4 +1,4 @@
-#include "common/MoneyBox.h"
+#include "widgets/MoneyBox.h"
 
 #include "common/Format.h"
 

@@ -1,9 +1,9 @@
-#include "common/GridPrinter.h"
+#include "grid/GridPrinter.h"
 
 #include "common/Clock.h"
-#include "common/GridDelegate.h"
-#include "common/GridModel.h"
-#include "common/GridView.h"
+#include "grid/GridDelegate.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

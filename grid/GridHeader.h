@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/GridSorter.h"
+#include "grid/GridSorter.h"
 
 #include <QHeaderView>
 #include <QList>

@@ -1,1 +1,0 @@
-quillmar_add_test(test_amount_in_words ${CMAKE_CURRENT_LIST_DIR}/test_amount_in_words.cpp)

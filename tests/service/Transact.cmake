@@ -1,1 +1,0 @@
-quillmar_add_test(test_transact ${CMAKE_CURRENT_LIST_DIR}/test_transact.cpp)
