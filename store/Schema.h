@@ -31,14 +31,15 @@ struct Field
     int width = 0; // Text only
     bool required = false;
     bool primaryKey = false;
-    bool uniqueNoCase = false; // refused twice whatever the letter case
+    bool uniqueNoCase = false; // refused twice whatever the letter case (kept by Database::insert/update)
 };
 
 struct Table
 {
     QString name;
     QList<Field> fields;
-    QStringList indexedFields; // plain indexes for lookups
+    QStringList indexedFields;            // plain indexes for lookups
+    QList<QStringList> compoundIndexes{}; // indexes over several fields, in this order
 };
 
 const QList<Table> &tables();
@@ -56,8 +57,13 @@ QString fitToWidth(const QString &table, const QString &field, const QString &te
 // Creates every table and index and the initial rows in an empty database.
 void create(Database &db);
 
+// The name of the plain index over `fields` of `table`, and the statement
+// that makes it.
+QString indexName(const QString &table, const QStringList &fields);
+QString createIndexSql(const QString &table, const QStringList &fields);
+
 // The folded (case-insensitive) collation the store registers on every
-// connection; used by unique names and lookups.
+// connection; used by lookups.
 inline constexpr const char *NoCaseCollation = "BGNOCASE";
 
 } // namespace Schema
