@@ -55,8 +55,17 @@ QList<Table> build()
                of("outPrice", Type::Double)},
               {QStringLiteral("PorDate"), QStringLiteral("ReadyDate"), QStringLiteral("PayDate")},
               // The register opens on the ready orders not yet handed over: a
-              // few hundred rows that must not cost a read of the whole table.
-              {{QStringLiteral("ready"), QStringLiteral("payed")}}});
+              // percent or two of the orders, scattered over years of them.
+              // Reached through a plain index, each would still cost a page
+              // of the table to decrypt; this one holds only those orders and
+              // every field of the register's list.
+              {{QStringLiteral("serv_orders_ready_orders"),
+                {QStringLiteral("ready"), QStringLiteral("payed"), QStringLiteral("idPor"), QStringLiteral("status"),
+                 QStringLiteral("idService"), QStringLiteral("PorDate"), QStringLiteral("ReadyDate"),
+                 QStringLiteral("PayDate"), QStringLiteral("Art"), QStringLiteral("Serial"), QStringLiteral("Suma"),
+                 QStringLiteral("InnerValue"), QStringLiteral("sumServ"), QStringLiteral("ClientNames"),
+                 QStringLiteral("ClientPhones")},
+                QStringLiteral("ready = 1 AND payed = 0")}}});
 
     Field serviceName = text("Name", 35);
     serviceName.uniqueNoCase = true;
@@ -277,19 +286,16 @@ QString fitToWidth(const QString &tableName, const QString &fieldName, const QSt
     return cut;
 }
 
-QString indexName(const QString &tableName, const QStringList &fields)
-{
-    return tableName + QLatin1Char('_') + fields.join(QLatin1Char('_'));
-}
-
-QString createIndexSql(const QString &tableName, const QStringList &fields)
+QString createIndexSql(const QString &tableName, const Index &index)
 {
     QStringList columns;
-    for (const QString &f : fields)
+    for (const QString &f : index.fields)
         columns << Database::quoted(f);
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(Database::quoted(indexName(tableName, fields)), Database::quoted(tableName),
-             columns.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                      .arg(Database::quoted(index.name), Database::quoted(tableName), columns.join(QStringLiteral(", ")));
+    if (!index.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + index.where;
+    return sql;
 }
 
 void create(Database &db)
@@ -301,9 +307,9 @@ void create(Database &db)
             columns << declaration(f);
         db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoted(t.name), columns.join(QStringLiteral(", "))));
         for (const QString &indexed : t.indexedFields)
-            db.exec(createIndexSql(t.name, {indexed}));
-        for (const QStringList &fields : t.compoundIndexes)
-            db.exec(createIndexSql(t.name, fields));
+            db.exec(createIndexSql(t.name, {t.name + QLatin1Char('_') + indexed, {indexed}}));
+        for (const Index &index : t.indexes)
+            db.exec(createIndexSql(t.name, index));
         // Fields unique whatever the letter case get no index: the store
         // checks them on every write (Database::insert/update), so that the
         // file needs none of the program's own functions to be checked or

@@ -34,12 +34,20 @@ struct Field
     bool uniqueNoCase = false; // refused twice whatever the letter case (kept by Database::insert/update)
 };
 
+// An index over several fields, or over the rows of one condition only.
+struct Index
+{
+    QString name;
+    QStringList fields;
+    QString where{}; // empty: every row
+};
+
 struct Table
 {
     QString name;
     QList<Field> fields;
-    QStringList indexedFields;            // plain indexes for lookups
-    QList<QStringList> compoundIndexes{}; // indexes over several fields, in this order
+    QStringList indexedFields; // plain indexes for lookups, named table_field
+    QList<Index> indexes{};
 };
 
 const QList<Table> &tables();
@@ -57,10 +65,8 @@ QString fitToWidth(const QString &table, const QString &field, const QString &te
 // Creates every table and index and the initial rows in an empty database.
 void create(Database &db);
 
-// The name of the plain index over `fields` of `table`, and the statement
-// that makes it.
-QString indexName(const QString &table, const QStringList &fields);
-QString createIndexSql(const QString &table, const QStringList &fields);
+// The statement that makes `index` on `table`.
+QString createIndexSql(const QString &table, const Index &index);
 
 // The folded (case-insensitive) collation the store registers on every
 // connection; used by lookups.

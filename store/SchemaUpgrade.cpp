@@ -138,14 +138,16 @@ void serviceNamesIndex(Database &db)
         db.exec(QStringLiteral("DROP INDEX %1").arg(Database::quoted(name)));
 }
 
-// The register opens on the ready orders not yet handed over: without this
-// index that list reads and decrypts the whole order table.
-void readyOrdersIndex(Database &db)
+// Indexes added after the first files were made (the register's ready
+// orders): without them a list reads and decrypts a whole table.
+void laterIndexes(Database &db)
 {
-    const QString orders = QStringLiteral("serv_orders");
-    const QStringList fields = {QStringLiteral("ready"), QStringLiteral("payed")};
-    if (!db.hasIndex(orders, Schema::indexName(orders, fields)))
-        db.exec(Schema::createIndexSql(orders, fields));
+    for (const Schema::Table &t : Schema::tables()) {
+        for (const Schema::Index &index : t.indexes) {
+            if (db.hasTable(t.name) && !db.hasIndex(t.name, index.name))
+                db.exec(Schema::createIndexSql(t.name, index));
+        }
+    }
 }
 
 // A step whose failure the program can live with: undone alone, the upgrade
@@ -186,7 +188,7 @@ void run(Database &db)
     // The old unique index still keeps the names unique when it stays, and
     // the register is only slower without its index.
     optional(db, "service_names_index", serviceNamesIndex);
-    optional(db, "ready_orders_index", readyOrdersIndex);
+    optional(db, "later_indexes", laterIndexes);
 
     tx.commit();
 }

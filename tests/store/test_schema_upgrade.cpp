@@ -172,7 +172,7 @@ private slots:
         m_db.close();
         Fixtures::makeDatabase(m_dir.path(), key, QStringLiteral("old.mdb"));
         m_db.open(m_path, key);
-        m_db.exec(QStringLiteral("DROP INDEX serv_orders_ready_payed"));
+        m_db.exec(QStringLiteral("DROP INDEX serv_orders_ready_orders"));
         m_db.exec(QStringLiteral("CREATE UNIQUE INDEX Services_Name ON Services (fold(Name))"));
         m_db.close();
         QString errors;
@@ -182,10 +182,13 @@ private slots:
         m_db.open(m_path, key);
         SchemaUpgrade::run(m_db);
         {
-            Statement st = m_db.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT o.idPor, o.ClientNames FROM serv_orders o "
+            // The register's list reads the index alone, not the table.
+            Statement st = m_db.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT o.idPor, o.status, o.idService, o.PorDate, "
+                                                       "o.ReadyDate, o.PayDate, o.Art, o.Serial, o.Suma, o.InnerValue, o.sumServ, "
+                                                       "o.ClientNames, o.ClientPhones FROM serv_orders o "
                                                        "WHERE o.ready = 1 AND o.payed = 0"));
             QVERIFY(st.step());
-            QVERIFY2(st.text(3).contains(QStringLiteral("USING INDEX serv_orders_ready_payed")), qPrintable(st.text(3)));
+            QVERIFY2(st.text(3).contains(QStringLiteral("USING COVERING INDEX serv_orders_ready_orders")), qPrintable(st.text(3)));
         }
         m_db.close();
 
