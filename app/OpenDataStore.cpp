@@ -45,8 +45,13 @@ void OpenDataStore::setCopyObserver(std::function<void(const QString &, int, int
 bool OpenDataStore::prepareDataFolder()
 {
     m_firstRun = false;
-    if (m_settings.contains(DatabasePath))
+    // Only a full path names a data folder: an empty or relative one would
+    // depend on the folder the program happens to be started from.
+    const QString configured = m_settings.string(DatabasePath);
+    if (QDir::isAbsolutePath(configured)) {
+        m_dataFolder = Folders::withSeparator(configured);
         return true;
+    }
 
     m_firstRun = true;
     // A fresh account may not have its documents folder yet; make it as the
@@ -55,26 +60,53 @@ bool OpenDataStore::prepareDataFolder()
         m_prompt.error(Version::applicationTitle(), QStringLiteral("Could not find MyDocuments folder location."));
         return false;
     }
-    const QString dataFolder = m_folders.defaultDataFolder();
-    QDir(m_folders.documents).mkdir(QDir(dataFolder).dirName());
+    m_dataFolder = m_folders.defaultDataFolder();
+    Folders::makePrivate(m_dataFolder, true);
 
     const QStringList &files = initialFiles();
     QStringList toCopy;
     for (const QString &file : files) {
-        if (!QFileInfo::exists(dataFolder + file) && QFileInfo::exists(m_folders.program + file))
+        if (!QFileInfo::exists(m_dataFolder + file) && QFileInfo::exists(m_folders.program + file))
             toCopy << file;
     }
+    bool complete = true;
     for (int i = 0; i < toCopy.size(); ++i) {
         const QString &file = toCopy.at(i);
         if (m_copyObserver)
             m_copyObserver(file, i, int(toCopy.size()));
-        if (QFile::copy(m_folders.program + file, dataFolder + file)) {
-            QFile copied(dataFolder + file);
+        // A failed copy (a full disk) leaves no partial file behind.
+        if (QFile::copy(m_folders.program + file, m_dataFolder + file)) {
+            QFile copied(m_dataFolder + file);
             copied.setPermissions(copied.permissions() | QFile::WriteOwner | QFile::ReadOwner);
+        } else {
+            complete = false;
         }
     }
-    m_settings.setString(DatabasePath, dataFolder);
+    // Written only once the folder is complete: until then every start is a
+    // first run again and copies what is still missing.
+    if (complete)
+        m_settings.setString(DatabasePath, m_dataFolder);
     return true;
+}
+
+QString OpenDataStore::readOnlyText(bool folder) const
+{
+    return folder ? QStringLiteral("Папката на базата данни не позволява запис:\r%1\r"
+                                   "Моля, разрешете запис в нея и стартирайте програмата отново.")
+                        .arg(QDir::toNativeSeparators(m_dataFolder))
+                  : QStringLiteral("Файлът на базата данни е само за четене:\r%1\r"
+                                   "Моля, разрешете запис в него и стартирайте програмата отново.")
+                        .arg(QDir::toNativeSeparators(m_dataFolder + DatabaseFile));
+}
+
+void OpenDataStore::keepFoldersPrivate()
+{
+    // The data folder and the archives hold the whole database: no other
+    // account may read them, whatever mode an earlier version left.
+    Folders::makePrivate(m_dataFolder, false);
+    const QString archives = m_settings.string(QStringLiteral("Archives dir"));
+    if (QDir::isAbsolutePath(archives))
+        Folders::makePrivate(archives, false);
 }
 
 bool OpenDataStore::run()
@@ -84,21 +116,31 @@ bool OpenDataStore::run()
     if (!prepareDataFolder())
         return false;
 
-    m_dataFolder = Folders::withSeparator(m_settings.string(DatabasePath));
     const QString file = m_dataFolder + DatabaseFile;
     if (!QFileInfo::exists(file)) {
         m_prompt.error(ErrorCaption, QStringLiteral("Не е намерена базата данни!"));
         return false;
     }
+    keepFoldersPrivate();
 
     try {
         m_db.open(file, DatabaseKey::from(m_settings));
+        // Found now rather than as a failure of the first save.
+        if (m_db.isReadOnly() || !m_db.folderAcceptsJournal()) {
+            const bool folder = !m_db.isReadOnly();
+            m_db.close();
+            m_prompt.error(ErrorCaption, readOnlyText(folder));
+            return false;
+        }
+        SchemaUpgrade::run(m_db);
+        // Only a file that opened and took the upgrade is rewritten: a file
+        // refused above stays exactly as it was.
         try {
             m_db.compactIfWorthwhile();
         } catch (const StoreError &) {
-            // Compaction only saves space; the file is used as it is.
+            // Compaction only saves space (it cannot run while another
+            // program reads the file); the file is used as it is.
         }
-        SchemaUpgrade::run(m_db);
         // The tables every window shares must be readable before any opens.
         m_db.prepare(QStringLiteral("SELECT * FROM Shop LIMIT 1")).step();
         m_db.prepare(QStringLiteral("SELECT * FROM Services LIMIT 1")).step();

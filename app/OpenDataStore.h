@@ -32,6 +32,8 @@ public:
 
 private:
     bool prepareDataFolder();
+    void keepFoldersPrivate();
+    QString readOnlyText(bool folder) const;
     void addMotherService();
 
     Database &m_db;

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QLocalServer;
 class QLockFile;
 
@@ -14,7 +16,9 @@ class SingleInstance : public QObject
     Q_OBJECT
 
 public:
-    // `folder` is private to the user (the runtime folder in production).
+    // `folder` is the user's runtime folder in production. It is trusted only
+    // when it is the user's own and closed to others (one of the user's that
+    // is open is closed first); otherwise the lock lives in fallbackFolder().
     SingleInstance(const QString &name, const QString &folder, QObject *parent = nullptr);
     ~SingleInstance() override;
 
@@ -22,7 +26,13 @@ public:
     // has then been asked to raise its window).
     bool acquire();
 
+    // The folder the lock was taken in (empty before acquire()).
+    QString lockFolder() const { return m_folder; }
+
     static QString defaultFolder();
+    // A folder in the user's home, for when the runtime folder cannot be
+    // trusted or the session has none.
+    static QString fallbackFolder();
 
 signals:
     void activationRequested();
@@ -30,8 +40,10 @@ signals:
 private:
     void notifyRunning();
 
-    QString m_lockPath;
+    QString m_name;
+    QString m_requested;
+    QString m_folder;
     QString m_socketPath;
-    QLockFile *m_lock = nullptr;
+    std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
 };

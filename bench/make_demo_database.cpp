@@ -49,6 +49,10 @@ int main(int argc, char *argv[])
         QStringLiteral("N") });
     parser.addOption(
         { QStringLiteral("invoices"), QStringLiteral("Invoices and notes (default 30000)."), QStringLiteral("N") });
+    parser.addOption({ QStringLiteral("page-size"),
+        QStringLiteral("Cipher page size in bytes: 4096 as the program makes new files (default), or 1024 as "
+                       "files of earlier versions have."),
+        QStringLiteral("N") });
     parser.process(app);
 
     const QStringList positional = parser.positionalArguments();
@@ -56,11 +60,14 @@ int main(int argc, char *argv[])
     bool seedOk = true;
     const std::uint64_t seed
         = parser.isSet(QStringLiteral("seed")) ? parser.value(QStringLiteral("seed")).toULongLong(&seedOk) : 1;
-    if (positional.size() != 1 || !seedOk || !readCount(parser, QStringLiteral("orders"), sizes.orders)
+    int pageSize = Database::PageSize;
+    const bool pageSizeOk = readCount(parser, QStringLiteral("page-size"), pageSize)
+        && (pageSize == Database::PageSize || pageSize == Database::LegacyPageSize);
+    if (positional.size() != 1 || !seedOk || !pageSizeOk || !readCount(parser, QStringLiteral("orders"), sizes.orders)
         || !readCount(parser, QStringLiteral("consignments"), sizes.consignments)
         || !readCount(parser, QStringLiteral("invoices"), sizes.invoices)) {
         err << "usage: make_demo_database <path of shop.mdb> [--seed N] [--orders 100000] "
-               "[--consignments 20000] [--invoices 30000]\n";
+               "[--consignments 20000] [--invoices 30000] [--page-size 4096|1024]\n";
         return 2;
     }
 
@@ -76,7 +83,7 @@ int main(int argc, char *argv[])
     QList<QPair<QString, qlonglong>> counts;
     try {
         Database db;
-        db.open(partial, DatabaseKey::builtIn(), true);
+        db.open(partial, DatabaseKey::builtIn(), true, pageSize);
         // Nothing to protect while the file is being made.
         db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
         Schema::create(db);
@@ -101,6 +108,7 @@ int main(int argc, char *argv[])
     out << "database " << path << '\n';
     for (const auto &[table, count] : counts)
         out << QStringLiteral("  %1 %2\n").arg(table, -12).arg(count, 8);
+    out << QStringLiteral("page_size %1\n").arg(pageSize);
     out << QStringLiteral("size_mb %1\n").arg(QFileInfo(path).size() / 1048576.0, 0, 'f', 1);
     out << QStringLiteral("seconds %1\n").arg(seconds, 0, 'f', 2);
     return 0;

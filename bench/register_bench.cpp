@@ -47,12 +47,12 @@ long residentKb()
 }
 
 // The tool's own "Run Time: real" for one query, in milliseconds.
-double cliTime(const QString &file, const QString &sql)
+double cliTime(const QString &file, int pageSize, const QString &sql)
 {
     QProcess p;
     p.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), file});
-    p.write("PRAGMA key = '" + DatabaseKey::builtIn() + "';\nPRAGMA cache_size = -65536;\n.timer on\n"
-            + sql.toUtf8() + ";\n" + sql.toUtf8() + ";\n");
+    p.write("PRAGMA key = '" + DatabaseKey::builtIn() + "';\nPRAGMA cipher_page_size = " + QByteArray::number(pageSize)
+            + ";\nPRAGMA cache_size = -65536;\n.timer on\n" + sql.toUtf8() + ";\n" + sql.toUtf8() + ";\n");
     p.closeWriteChannel();
     p.waitForFinished(120000);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
@@ -141,13 +141,35 @@ int main(int argc, char *argv[])
         gridFit << ms(t);
     }
 
-    const double cliRefresh = cliTime(file, QStringLiteral("SELECT o.idPor, o.status, s.Name, o.PorDate, o.ReadyDate, o.PayDate, o.Art, "
+    const double cliRefresh = cliTime(file, db.pageSize(), QStringLiteral("SELECT o.idPor, o.status, s.Name, o.PorDate, o.ReadyDate, o.PayDate, o.Art, "
                                                            "o.Serial, o.Suma, o.InnerValue, o.sumServ, o.ClientNames, o.ClientPhones "
                                                            "FROM serv_orders o LEFT JOIN Services s ON s.id = o.idService "
                                                            "WHERE o.PorDate >= '2000-01-01' AND o.PorDate <= '2026-12-31'"));
-    const double cliSearch = cliTime(file, QStringLiteral("SELECT count(*) FROM serv_orders WHERE ClientNames LIKE '%иван%'"));
+    const double cliSearch = cliTime(file, db.pageSize(), QStringLiteral("SELECT count(*) FROM serv_orders WHERE ClientNames LIKE '%иван%'"));
+
+    // Whole-table reads on a connection of their own: the first one finds
+    // SQLite's cache empty and decrypts every page of the order table (the
+    // system's file cache is warm by now); the later ones are warm scans, which
+    // decrypt again whatever does not fit the cache.
+    QList<double> warmScan;
+    double coldScan = 0;
+    {
+        Database scan;
+        scan.open(file, DatabaseKey::builtIn());
+        const QString all = QStringLiteral("SELECT count(*), sum(length(ClientNames) + length(Art) + length(Defect) + "
+                                           "length(Trud)) FROM serv_orders");
+        t.restart();
+        scan.scalar(all);
+        coldScan = ms(t);
+        for (int i = 0; i < runs; ++i) {
+            t.restart();
+            scan.scalar(all);
+            warmScan << ms(t);
+        }
+    }
 
     QTextStream out(stdout);
+    out << "cipher page size                      " << db.pageSize() << " bytes\n";
     out << "register opened (ready orders)        " << open << " ms\n";
     out << "refresh, all " << rows << " orders     median " << median(refresh) << " ms   (sqlcipher tool, same query: "
         << cliRefresh << " ms)\n";
@@ -157,6 +179,8 @@ int main(int argc, char *argv[])
     out << "search contains \"иван\", " << found << " rows   median " << median(search)
         << " ms   (sqlcipher tool, LIKE: " << cliSearch << " ms)\n";
     out << "row change (panel + commands)         median " << median(rowChange) << " ms\n";
+    out << "whole order table, cold read          " << coldScan << " ms, warm scan median " << median(warmScan)
+        << " ms\n";
     out << "resident memory                       " << residentKb() / 1024.0 << " MB (after opening "
         << openKb / 1024.0 << " MB; SQLite's own, mostly its page cache, " << sqlite3_memory_used() / 1048576.0
         << " MB)\n";

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Folders Folders::system()
@@ -39,6 +40,20 @@ QString Folders::withSeparator(const QString &folder)
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
         return folder;
     return folder + QLatin1Char('/');
+}
+
+bool Folders::makePrivate(const QString &folder, bool create)
+{
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(folder));
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) {
+        // Made private at once, never open to others for a moment.
+        return create && ::mkdir(name.constData(), 0700) == 0;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    const mode_t narrowed = st.st_mode & 0700;
+    return (st.st_mode & 07777) == narrowed || ::chmod(name.constData(), narrowed) == 0;
 }
 
 QString Folders::work()

@@ -22,6 +22,13 @@ struct Folders
 
     static QString withSeparator(const QString &folder);
 
+    // Makes a folder private to its owner (mode 0700 or narrower, nothing
+    // granted that it lacked): created so when missing and `create` is set
+    // (one level only), narrowed when found wider. Used for the data folder
+    // and the archive folder, which hold copies of the whole database. True
+    // when the folder exists and is private afterwards.
+    static bool makePrivate(const QString &folder, bool create);
+
     // The program's private working folder for documents on their way to the
     // printer: under the system's temporary folder, one per user, mode 0700.
     static QString work();

@@ -4,7 +4,12 @@
 #include "store/StoreError.h"
 #include "store/TextFold.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,11 +93,32 @@ Database::~Database()
     close();
 }
 
-void Database::open(const QString &path, const QByteArray &key, bool create)
+void Database::open(const QString &path, const QByteArray &key, bool create, int newPageSize)
 {
     close();
+    const QFileInfo info(path);
+    const bool fresh = create && (!info.exists() || info.size() == 0);
+    if (fresh && !info.exists()) {
+        // Private before the engine writes a byte into it: the engine itself
+        // would make the file readable by everyone the umask lets in.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner))
+            throw StoreError(file.errorString());
+    }
     // One thread uses a connection: no locking around every call into the engine.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    // The page size cannot be read from an encrypted file: only a page that
+    // decrypts and authenticates proves it. Files of earlier versions have the
+    // engine's old 1 KiB pages.
+    if (!openWithPageSize(path, key, flags, fresh ? newPageSize : PageSize)
+        && (fresh || !openWithPageSize(path, key, flags, LegacyPageSize))) {
+        throw StoreError(QStringLiteral("file is encrypted or is not a database"));
+    }
+    makePrivate(path);
+}
+
+bool Database::openWithPageSize(const QString &path, const QByteArray &key, int flags, int pageSize)
+{
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -102,11 +128,20 @@ void Database::open(const QString &path, const QByteArray &key, bool create)
     }
     m_db = db;
     m_path = path;
+    m_pageSize = pageSize;
     try {
         if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
             throw StoreError(QString::fromUtf8(sqlite3_errmsg(m_db)));
-        // The key is only tried at the first read: prove it now.
-        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        exec(QStringLiteral("PRAGMA cipher_page_size = %1").arg(pageSize));
+        // The key and the page size are only tried at the first read: prove
+        // them now. Both wrong read alike, as a file that is no database.
+        const int read = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (read == SQLITE_NOTADB) {
+            close();
+            return false;
+        }
+        if (read != SQLITE_OK)
+            throw StoreError(QString::fromUtf8(sqlite3_errmsg(m_db)));
         // One file holds everything after every commit: the archive copies it
         // alone, so no write-ahead log beside it.
         exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -119,6 +154,7 @@ void Database::open(const QString &path, const QByteArray &key, bool create)
         close();
         throw;
     }
+    return true;
 }
 
 void Database::close()
@@ -126,7 +162,33 @@ void Database::close()
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        m_pageSize = 0;
     }
+}
+
+bool Database::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+bool Database::folderAcceptsJournal() const
+{
+    if (!m_db)
+        return false;
+    // Asked by making a file, as the engine will, so that read-only mounts and
+    // access lists answer too, not only the mode bits.
+    QTemporaryFile probe(QFileInfo(m_path).absoluteDir().filePath(QStringLiteral(".shop-write-check-XXXXXX")));
+    return probe.open();
+}
+
+bool Database::makePrivate(const QString &file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return false;
+    const mode_t narrowed = st.st_mode & 0600;
+    return (st.st_mode & 07777) == narrowed || ::chmod(name.constData(), narrowed) == 0;
 }
 
 void Database::registerFunctions()
@@ -177,10 +239,14 @@ qlonglong Database::insert(const QString &table, const Values &values)
         params << (value.typeId() == QMetaType::QString ? QVariant(Schema::fitToWidth(table, name, value.toString()))
                                                         : value);
     }
-    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-             .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-         params);
-    return sqlite3_last_insert_rowid(m_db);
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    qlonglong rowid = 0;
+    guardedWrite(table, values, [&] {
+        exec(sql, params);
+        rowid = sqlite3_last_insert_rowid(m_db);
+    });
+    return rowid;
 }
 
 int Database::update(const QString &table, const Values &values, const QString &where, const QVariantList &params)
@@ -196,8 +262,47 @@ int Database::update(const QString &table, const Values &values, const QString &
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted(table), sets.join(QStringLiteral(", ")));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    exec(sql, all);
-    return sqlite3_changes(m_db);
+    int changed = 0;
+    guardedWrite(table, values, [&] {
+        exec(sql, all);
+        changed = sqlite3_changes(m_db);
+    });
+    return changed;
+}
+
+void Database::guardedWrite(const QString &table, const Values &values, const std::function<void()> &write)
+{
+    QList<QPair<QString, QString>> unique; // field, text as stored
+    for (const auto &[name, value] : values) {
+        const Schema::Field *f = Schema::field(table, name);
+        if (f && f->uniqueNoCase && !value.isNull())
+            unique.append({f->name, Schema::fitToWidth(table, name, value.toString())});
+    }
+    if (unique.isEmpty()) {
+        write();
+        return;
+    }
+    // Unique whatever the letter case, Cyrillic included. The engine can only
+    // fold ASCII, and an index on a function of the program's own would leave
+    // the file unreadable to the standard tools: the rule is kept here, the
+    // write and its check in one savepoint so a refused write leaves nothing.
+    exec(QStringLiteral("SAVEPOINT unique_write"));
+    try {
+        write();
+        for (const auto &[field, text] : unique) {
+            const qlonglong same = scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE fold(%2) = fold(?)")
+                                              .arg(quoted(table), quoted(field)),
+                                          {text})
+                                       .toLongLong();
+            if (same > 1)
+                throw StoreError(QStringLiteral("UNIQUE constraint failed: %1.%2").arg(table, field));
+        }
+    } catch (...) {
+        exec(QStringLiteral("ROLLBACK TO unique_write"));
+        exec(QStringLiteral("RELEASE unique_write"));
+        throw;
+    }
+    exec(QStringLiteral("RELEASE unique_write"));
 }
 
 void Database::begin()

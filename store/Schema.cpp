@@ -3,6 +3,8 @@
 #include "store/Database.h"
 #include "store/Transaction.h"
 
+#include <QTextBoundaryFinder>
+
 namespace Schema {
 
 namespace {
@@ -51,7 +53,19 @@ QList<Table> build()
                of("sumServ", Type::Double),
                of("InnerValue", Type::Double),
                of("outPrice", Type::Double)},
-              {QStringLiteral("PorDate"), QStringLiteral("ReadyDate"), QStringLiteral("PayDate")}});
+              {QStringLiteral("PorDate"), QStringLiteral("ReadyDate"), QStringLiteral("PayDate")},
+              // The register opens on the ready orders not yet handed over: a
+              // percent or two of the orders, scattered over years of them.
+              // Reached through a plain index, each would still cost a page
+              // of the table to decrypt; this one holds only those orders and
+              // every field of the register's list.
+              {{QStringLiteral("serv_orders_ready_orders"),
+                {QStringLiteral("ready"), QStringLiteral("payed"), QStringLiteral("idPor"), QStringLiteral("status"),
+                 QStringLiteral("idService"), QStringLiteral("PorDate"), QStringLiteral("ReadyDate"),
+                 QStringLiteral("PayDate"), QStringLiteral("Art"), QStringLiteral("Serial"), QStringLiteral("Suma"),
+                 QStringLiteral("InnerValue"), QStringLiteral("sumServ"), QStringLiteral("ClientNames"),
+                 QStringLiteral("ClientPhones")},
+                QStringLiteral("ready = 1 AND payed = 0")}}});
 
     Field serviceName = text("Name", 35);
     serviceName.uniqueNoCase = true;
@@ -245,15 +259,43 @@ QString fitToWidth(const QString &tableName, const QString &fieldName, const QSt
     const Field *f = field(tableName, fieldName);
     if (!f || f->type != Type::Text || f->width <= 0 || text.size() <= f->width)
         return text;
-    // Count characters, not UTF-16 units, so a character outside the basic
-    // plane is never split in half.
-    int units = 0;
-    int chars = 0;
-    while (units < text.size() && chars < f->width) {
-        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
-        ++chars;
+    // The width counts code points, not UTF-16 units, so a character outside
+    // the basic plane counts once; the cut then falls back to the last
+    // boundary of a whole character as the reader sees it, so that neither a
+    // surrogate pair nor a letter with its combining accent, an emoji with its
+    // modifiers or a flag is ever split (half of one is stored as "?" or as a
+    // different character).
+    qsizetype units = 0;
+    int points = 0;
+    while (units < text.size() && points < f->width) {
+        units += (text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate())
+            ? 2
+            : 1;
+        ++points;
     }
-    return text.left(units);
+    if (units >= text.size())
+        return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(units);
+    if (!characters.isAtBoundary())
+        units = characters.toPreviousBoundary();
+    QString cut = text.left(qMax<qsizetype>(units, 0));
+    // A lone half of a pair (left by a cut made elsewhere) cannot be stored.
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
+}
+
+QString createIndexSql(const QString &tableName, const Index &index)
+{
+    QStringList columns;
+    for (const QString &f : index.fields)
+        columns << Database::quoted(f);
+    QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                      .arg(Database::quoted(index.name), Database::quoted(tableName), columns.join(QStringLiteral(", ")));
+    if (!index.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + index.where;
+    return sql;
 }
 
 void create(Database &db)
@@ -264,21 +306,14 @@ void create(Database &db)
         for (const Field &f : t.fields)
             columns << declaration(f);
         db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoted(t.name), columns.join(QStringLiteral(", "))));
-        for (const QString &indexed : t.indexedFields) {
-            db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                        .arg(Database::quoted(t.name + QLatin1Char('_') + indexed), Database::quoted(t.name),
-                             Database::quoted(indexed)));
-        }
-        // Unique whatever the letter case, Cyrillic included. An index on the
-        // folded text, not a collation on the column, so that tools without
-        // the program's functions can still read the table.
-        for (const Field &f : t.fields) {
-            if (f.uniqueNoCase) {
-                db.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (fold(%3))")
-                            .arg(Database::quoted(t.name + QLatin1Char('_') + f.name), Database::quoted(t.name),
-                                 Database::quoted(f.name)));
-            }
-        }
+        for (const QString &indexed : t.indexedFields)
+            db.exec(createIndexSql(t.name, {t.name + QLatin1Char('_') + indexed, {indexed}}));
+        for (const Index &index : t.indexes)
+            db.exec(createIndexSql(t.name, index));
+        // Fields unique whatever the letter case get no index: the store
+        // checks them on every write (Database::insert/update), so that the
+        // file needs none of the program's own functions to be checked or
+        // written by the standard tools.
     }
     db.insert(QStringLiteral("Services"),
               {{QStringLiteral("id"), 0}, {QStringLiteral("Name"), QStringLiteral("Собствен сервиз")}});

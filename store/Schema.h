@@ -31,14 +31,23 @@ struct Field
     int width = 0; // Text only
     bool required = false;
     bool primaryKey = false;
-    bool uniqueNoCase = false; // refused twice whatever the letter case
+    bool uniqueNoCase = false; // refused twice whatever the letter case (kept by Database::insert/update)
+};
+
+// An index over several fields, or over the rows of one condition only.
+struct Index
+{
+    QString name;
+    QStringList fields;
+    QString where{}; // empty: every row
 };
 
 struct Table
 {
     QString name;
     QList<Field> fields;
-    QStringList indexedFields; // plain indexes for lookups
+    QStringList indexedFields; // plain indexes for lookups, named table_field
+    QList<Index> indexes{};
 };
 
 const QList<Table> &tables();
@@ -56,8 +65,11 @@ QString fitToWidth(const QString &table, const QString &field, const QString &te
 // Creates every table and index and the initial rows in an empty database.
 void create(Database &db);
 
+// The statement that makes `index` on `table`.
+QString createIndexSql(const QString &table, const Index &index);
+
 // The folded (case-insensitive) collation the store registers on every
-// connection; used by unique names and lookups.
+// connection; used by lookups.
 inline constexpr const char *NoCaseCollation = "BGNOCASE";
 
 } // namespace Schema

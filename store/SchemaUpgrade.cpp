@@ -122,23 +122,60 @@ void linesIndex(Database &db)
         db.exec(QStringLiteral("DROP INDEX \"FactNo\""));
 }
 
+// Earlier versions kept service names unique through an index on the
+// program's own fold(): the standard sqlcipher tool cannot check or write such
+// a file. The store keeps the rule itself now (Database::insert/update).
+void serviceNamesIndex(Database &db)
+{
+    QStringList names;
+    {
+        Statement st = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                                 "AND tbl_name = 'Services' COLLATE NOCASE AND sql LIKE '%fold(%'"));
+        while (st.step())
+            names << st.text(0);
+    }
+    for (const QString &name : names)
+        db.exec(QStringLiteral("DROP INDEX %1").arg(Database::quoted(name)));
+}
+
+// Indexes added after the first files were made (the register's ready
+// orders): without them a list reads and decrypts a whole table.
+void laterIndexes(Database &db)
+{
+    for (const Schema::Table &t : Schema::tables()) {
+        for (const Schema::Index &index : t.indexes) {
+            if (db.hasTable(t.name) && !db.hasIndex(t.name, index.name))
+                db.exec(Schema::createIndexSql(t.name, index));
+        }
+    }
+}
+
+// A step whose failure the program can live with: undone alone, the upgrade
+// goes on.
+void optional(Database &db, const char *name, void (*step)(Database &))
+{
+    const QString savepoint = QString::fromLatin1(name);
+    db.exec(QStringLiteral("SAVEPOINT ") + savepoint);
+    try {
+        step(db);
+        db.exec(QStringLiteral("RELEASE ") + savepoint);
+    } catch (const StoreError &) {
+        db.exec(QStringLiteral("ROLLBACK TO ") + savepoint);
+        db.exec(QStringLiteral("RELEASE ") + savepoint);
+    }
+}
+
 } // namespace
 
 void run(Database &db)
 {
     // One transaction for the whole upgrade: a failed step leaves the file
-    // exactly as it was, and an up-to-date file is only read.
-    Transaction tx(db);
+    // exactly as it was, and an up-to-date file is only read, so it opens
+    // also while another program reads it.
+    Transaction tx(db, Transaction::Lock::Deferred);
 
-    db.exec(QStringLiteral("SAVEPOINT bank_accounts"));
-    try {
-        bankAccounts(db);
-        db.exec(QStringLiteral("RELEASE bank_accounts"));
-    } catch (const StoreError &) {
-        // Not essential: the bank account window reports a missing table itself.
-        db.exec(QStringLiteral("ROLLBACK TO bank_accounts"));
-        db.exec(QStringLiteral("RELEASE bank_accounts"));
-    }
+    // Not essential: the bank account window reports a missing table itself.
+    optional(db, "bank_accounts", bankAccounts);
 
     invoiceNumbering(db);
     clientContact(db);
@@ -146,15 +183,12 @@ void run(Database &db)
     vatNumbers(db);
     ownWorkValue(db);
 
-    db.exec(QStringLiteral("SAVEPOINT lines_index"));
-    try {
-        linesIndex(db);
-        db.exec(QStringLiteral("RELEASE lines_index"));
-    } catch (const StoreError &) {
-        // An index that cannot be dropped changes nothing the program relies on.
-        db.exec(QStringLiteral("ROLLBACK TO lines_index"));
-        db.exec(QStringLiteral("RELEASE lines_index"));
-    }
+    // An index that cannot be dropped changes nothing the program relies on.
+    optional(db, "lines_index", linesIndex);
+    // The old unique index still keeps the names unique when it stays, and
+    // the register is only slower without its index.
+    optional(db, "service_names_index", serviceNamesIndex);
+    optional(db, "later_indexes", laterIndexes);
 
     tx.commit();
 }

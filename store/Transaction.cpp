@@ -2,9 +2,12 @@
 
 #include "store/Database.h"
 
-Transaction::Transaction(Database &db) : m_db(db)
+Transaction::Transaction(Database &db, Lock lock) : m_db(db)
 {
-    m_db.begin();
+    if (lock == Lock::Deferred)
+        m_db.exec(QStringLiteral("BEGIN DEFERRED"));
+    else
+        m_db.begin();
 }
 
 Transaction::~Transaction()

@@ -10,9 +10,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +59,46 @@ struct Home
 
     QString dataFolder() const { return env.folders.defaultDataFolder(); }
     QString settingsFile() const { return env.folders.settingsFile(); }
+};
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Fills `file` and then deletes most of it, so that a start-up finds space to
+// reclaim and would compact it.
+void leaveFreePages(const QString &file)
+{
+    Database db;
+    db.open(file, DatabaseKey::builtIn());
+    db.exec(QStringLiteral("CREATE TABLE filler (t TEXT)"));
+    db.begin();
+    for (int i = 0; i < 400; ++i)
+        db.exec(QStringLiteral("INSERT INTO filler VALUES (?)"), {QString(1000, QLatin1Char('x'))});
+    db.commit();
+    db.exec(QStringLiteral("DELETE FROM filler"));
+}
+
+// Writes go to the file as the account `uid` would make them: root passes
+// over every mode, so a test of a folder that refuses writes runs as another
+// account while root.
+struct AsAccount
+{
+    bool switched = false;
+    explicit AsAccount(uid_t uid)
+    {
+        if (geteuid() == 0)
+            switched = ::setegid(uid) == 0 && ::seteuid(uid) == 0;
+    }
+    ~AsAccount()
+    {
+        if (switched) {
+            (void)::seteuid(0);
+            (void)::setegid(0);
+        }
+    }
 };
 
 } // namespace
@@ -162,10 +209,14 @@ private slots:
         } else if (kind == QLatin1String("wrong key")) {
             Fixtures::makeDatabase(folder, "a key of another installation");
         } else if (kind == QLatin1String("bad number")) {
-            Database db;
-            db.open(file, DatabaseKey::builtIn(), true);
-            db.exec(QStringLiteral("CREATE TABLE FactData (id INTEGER PRIMARY KEY, FactNo VARCHAR(10), EndSum DOUBLE)"));
-            db.exec(QStringLiteral("INSERT INTO FactData (FactNo, EndSum) VALUES ('No 15', 10)"));
+            {
+                Database db;
+                db.open(file, DatabaseKey::builtIn(), true);
+                db.exec(QStringLiteral("CREATE TABLE FactData (id INTEGER PRIMARY KEY, FactNo VARCHAR(10), EndSum DOUBLE)"));
+                db.exec(QStringLiteral("INSERT INTO FactData (FactNo, EndSum) VALUES ('No 15', 10)"));
+            }
+            // Worth compacting: a refused file must not be rewritten all the same.
+            leaveFreePages(file);
         } else if (kind == QLatin1String("network")) {
             writeText(home.env.mountInfoFile,
                       QStringLiteral("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
@@ -192,6 +243,203 @@ private slots:
             QVERIFY(!QFile::exists(home.settingsFile()));
             QVERIFY(!QDir(home.dataFolder()).exists());
         }
+    }
+
+    // Another program reading the file (here the standard tool, inside a
+    // transaction) keeps the compaction from running: the start goes on.
+    void anotherProgramReadsTheFile()
+    {
+        Home home;
+        const QString folder = home.dir.filePath(QStringLiteral("data/"));
+        QDir().mkpath(folder);
+        const QString file = Fixtures::makeDatabase(folder, DatabaseKey::builtIn());
+        leaveFreePages(file);
+        SettingsStore(home.settingsFile()).setString(QStringLiteral("Database path"), folder);
+
+        QProcess reader;
+        // Interactive, so that it answers each line at once rather than at its end.
+        reader.start(QStringLiteral("sqlcipher"), {QStringLiteral("-interactive"), file});
+        QVERIFY(reader.waitForStarted());
+        reader.write("PRAGMA key = '" + DatabaseKey::builtIn() + "';\nPRAGMA cipher_page_size = 4096;\n"
+                     "BEGIN;\nSELECT 'reading', count(*) FROM Services;\n");
+        QByteArray answered;
+        QTRY_VERIFY((answered += reader.readAllStandardOutput()).contains("reading|1"));
+
+        ScriptedPrompt prompt;
+        {
+            Application app(home.env, prompt);
+            QCOMPARE(app.start(), Application::Outcome::Running);
+            QVERIFY2(prompt.calls().isEmpty(), qPrintable(prompt.texts().join(QLatin1Char('\n'))));
+            QCOMPARE(app.database().scalar(QStringLiteral("SELECT count(*) FROM Services")).toInt(), 1);
+        }
+        reader.closeWriteChannel();
+        QVERIFY(reader.waitForFinished());
+    }
+
+    // The data folder and the database are the owner's alone: made so on the
+    // first start, and closed when a later start finds them open to others.
+    void dataKeptPrivate()
+    {
+        Home home;
+        ScriptedPrompt prompt;
+        {
+            Application app(home.env, prompt);
+            QCOMPARE(app.start(), Application::Outcome::Running);
+        }
+        QCOMPARE(modeOf(home.dataFolder()), 0700);
+        QCOMPARE(modeOf(home.dataFolder() + QStringLiteral("shop.mdb")), 0600);
+
+        const QString archives = home.env.folders.documents + QStringLiteral("Service Archives");
+        QVERIFY(QDir().mkpath(archives));
+        QVERIFY(::chmod(QFile::encodeName(archives).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(home.dataFolder()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(home.dataFolder() + QStringLiteral("shop.mdb")).constData(), 0644) == 0);
+        {
+            Application app(home.env, prompt);
+            QCOMPARE(app.start(), Application::Outcome::Running);
+        }
+        QCOMPARE(modeOf(home.dataFolder()), 0700);
+        QCOMPARE(modeOf(home.dataFolder() + QStringLiteral("shop.mdb")), 0600);
+        QCOMPARE(modeOf(archives), 0700);
+        QVERIFY(prompt.calls().isEmpty());
+    }
+
+    // A first start whose copy fails (the disk full) does not record the data
+    // folder: the next start is a first start again and completes it.
+    void failedFirstCopyIsRetried()
+    {
+        Home home;
+        ScriptedPrompt prompt;
+        {
+            // Files may not grow past 8 KiB: the copy of the database fails
+            // as on a full disk.
+            struct rlimit saved;
+            QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+            auto previous = std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit small = saved;
+            small.rlim_cur = 8192;
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+            Application app(home.env, prompt);
+            const Application::Outcome outcome = app.start();
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, previous);
+            QCOMPARE(outcome, Application::Outcome::Failed);
+        }
+        QCOMPARE(prompt.texts(), QStringList{QStringLiteral("Не е намерена базата данни!")});
+        QVERIFY(!QFile::exists(home.dataFolder() + QStringLiteral("shop.mdb")));
+        QVERIFY(!SettingsStore(home.settingsFile()).contains(QStringLiteral("Database path")));
+
+        prompt.clear();
+        Application again(home.env, prompt);
+        QCOMPARE(again.start(), Application::Outcome::Running);
+        QVERIFY(again.firstRun());
+        QVERIFY(prompt.calls().isEmpty());
+        QCOMPARE(SettingsStore(home.settingsFile()).string(QStringLiteral("Database path")), home.dataFolder());
+    }
+
+    // A "Database path" that names no folder by itself is as if missing: the
+    // start is a first start, never a folder beside wherever it was started.
+    void pathThatIsNoFullPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("empty") << "";
+        QTest::newRow("relative") << "Velmora Quillmar Database/";
+        QTest::newRow("blank") << " ";
+    }
+
+    void pathThatIsNoFullPath()
+    {
+        QFETCH(QString, path);
+        Home home;
+        SettingsStore(home.settingsFile()).setString(QStringLiteral("Database path"), path);
+        QDir().mkpath(home.dir.filePath(QStringLiteral("cwd")));
+        const QString started = QDir::currentPath();
+        QDir::setCurrent(home.dir.filePath(QStringLiteral("cwd")));
+        {
+            // The folder started from holds a database of its own.
+            QDir().mkpath(QStringLiteral("Velmora Quillmar Database"));
+            Fixtures::makeDatabase(QStringLiteral("Velmora Quillmar Database"), DatabaseKey::builtIn());
+        }
+        ScriptedPrompt prompt;
+        Application app(home.env, prompt);
+        const Application::Outcome outcome = app.start();
+        QDir::setCurrent(started);
+        QCOMPARE(outcome, Application::Outcome::Running);
+        QVERIFY(app.firstRun());
+        QCOMPARE(app.dataFolder(), home.dataFolder());
+        QCOMPARE(app.database().path(), home.dataFolder() + QStringLiteral("shop.mdb"));
+        QCOMPARE(SettingsStore(home.settingsFile()).string(QStringLiteral("Database path")), home.dataFolder());
+    }
+
+    // A data folder that refuses new files (while the file itself is
+    // writable) is found at start-up, not at the first save that fails.
+    void readOnlyDataFolder()
+    {
+        Home home;
+        const QString folder = home.dir.filePath(QStringLiteral("data/"));
+        QDir().mkpath(folder);
+        const QString file = Fixtures::makeDatabase(folder, DatabaseKey::builtIn());
+        SettingsStore(home.settingsFile()).setString(QStringLiteral("Database path"), folder);
+        const QByteArray before = Fixtures::fileHash(file);
+        const uid_t account = geteuid() == 0 ? 65534 : geteuid();
+        if (geteuid() == 0) {
+            // The other account's own home, as it would be.
+            QVERIFY(::chmod(QFile::encodeName(home.dir.path()).constData(), 0755) == 0);
+            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QString::number(account), home.dir.path()});
+        }
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0500) == 0);
+
+        ScriptedPrompt prompt;
+        Application::Outcome outcome;
+        {
+            AsAccount as(account);
+            Application app(home.env, prompt);
+            outcome = app.start();
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        QCOMPARE(outcome, Application::Outcome::Failed);
+        QCOMPARE(prompt.calls().size(), 1);
+        QCOMPARE(prompt.last().caption, ErrorCaption);
+        QCOMPARE(prompt.last().icon, Prompt::Icon::Error);
+        QCOMPARE(prompt.last().text, QStringLiteral("Папката на базата данни не позволява запис:\r%1\r"
+                                                    "Моля, разрешете запис в нея и стартирайте програмата отново.")
+                                         .arg(folder));
+        QCOMPARE(Fixtures::fileHash(file), before);
+    }
+
+    // Without a runtime folder of the session, a folder that another account
+    // put where the lock would go (holding a lock that looks alive) is not
+    // taken for a running instance: the lock goes to a folder of the user's own.
+    void plantedLockFolder()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root can make a folder that belongs to another account");
+        Home home;
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("HOME", QFile::encodeName(home.dir.filePath(QStringLiteral("home"))));
+        qunsetenv("XDG_CACHE_HOME");
+        const QString planted = home.dir.filePath(QStringLiteral("planted"));
+        QDir().mkpath(planted);
+        QLockFile theirs(planted + QStringLiteral("/Quillmar.lock"));
+        QVERIFY(theirs.tryLock(0));
+        QVERIFY(::chown(QFile::encodeName(planted + QStringLiteral("/Quillmar.lock")).constData(), 65534, 65534) == 0);
+        ::chmod(QFile::encodeName(planted).constData(), 0777);
+        QVERIFY(::chown(QFile::encodeName(planted).constData(), 65534, 65534) == 0);
+        home.env.instanceFolder = planted;
+
+        ScriptedPrompt prompt;
+        Application app(home.env, prompt);
+        const Application::Outcome outcome = app.start();
+        qputenv("HOME", savedHome);
+        if (!savedCache.isEmpty())
+            qputenv("XDG_CACHE_HOME", savedCache);
+        QCOMPARE(outcome, Application::Outcome::Running);
+        QVERIFY(prompt.calls().isEmpty());
+        QCOMPARE(modeOf(planted), 0777);
+        const QString own = home.dir.filePath(QStringLiteral("home/.cache/Velmora/run"));
+        QCOMPARE(modeOf(own), 0700);
+        QVERIFY(QFile::exists(own + QStringLiteral("/Quillmar.lock")));
     }
 
     void motherServiceAddedOnce()

@@ -161,6 +161,29 @@ private slots:
         QVERIFY2(!QFileInfo::exists(m_dir.filePath(QStringLiteral("none.ini"))), "reading must not create the key");
     }
 
+    // Values holding commas are one text each, as the distributor wrote them,
+    // whether written bare or quoted.
+    void motherServiceValuesWithCommas_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("bare") << QByteArray("Address=гр. Варна, ул. Шипка 1, ет. 2") << "гр. Варна, ул. Шипка 1, ет. 2";
+        QTest::newRow("quoted") << QByteArray("address = \"гр. Варна, ул. \\\"Шипка\\\" 1\"") << "гр. Варна, ул. \"Шипка\" 1";
+        QTest::newRow("no blanks") << QByteArray("ADDRESS=Варна,Шипка 1") << "Варна,Шипка 1";
+    }
+
+    void motherServiceValuesWithCommas()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, address);
+        const QString path = m_dir.filePath(QStringLiteral("mother-commas.ini"));
+        writeText(path, "; written by the distributor\n[General]\nService=Сервиз Север, ООД\n" + line + "\ncontact=Иван\n\n[Other]\nAddress=x\n");
+        const MotherService m = MotherService::read(path);
+        QCOMPARE(m.name, QStringLiteral("Сервиз Север, ООД"));
+        QCOMPARE(m.address, address);
+        QCOMPARE(m.contact, QStringLiteral("Иван"));
+    }
+
     void databaseKeySetting()
     {
         SettingsStore store(freshIni());

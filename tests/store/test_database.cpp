@@ -106,6 +106,15 @@ private slots:
         // A character outside the basic plane counts once and is never split.
         QTest::newRow("emoji counts as one") << "Marka" << "Marka" << QString(19, QLatin1Char('A')) + QStringLiteral("\U0001F600B")
                                             << QString(19, QLatin1Char('A')) + QStringLiteral("\U0001F600");
+        // A character made of several code points goes whole or not at all.
+        const QString a19(19, QLatin1Char('A'));
+        QTest::newRow("letter and its accent at the limit") << "Marka" << "Marka" << a19 + QStringLiteral("и\u0306B") << a19;
+        QTest::newRow("emoji and its skin tone at the limit")
+            << "Marka" << "Marka" << a19 + QStringLiteral("\U0001F44D\U0001F3FDB") << a19;
+        QTest::newRow("flag at the limit") << "Marka" << "Marka" << a19 + QStringLiteral("\U0001F1E7\U0001F1EC") << a19;
+        QTest::newRow("accent ends within the width")
+            << "Marka" << "Marka" << QString(18, QLatin1Char('A')) + QStringLiteral("и\u0306BC")
+            << QString(18, QLatin1Char('A')) + QStringLiteral("и\u0306");
     }
 
     void textCutToFieldWidth()
@@ -177,6 +186,103 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(StoreError, ServicesTable::append(m_db, {QStringLiteral("техносервиз"), {}, {}, {}, false}));
         QCOMPARE(ServicesTable::findByName(m_db, QStringLiteral("ТехноСервиз")), 1);
         QCOMPARE(ServicesTable::findByName(m_db, QStringLiteral("Друг")), -1);
+
+        // A rename onto another service's name is refused and changes nothing,
+        // also inside a transaction that goes on.
+        ServicesTable::append(m_db, {QStringLiteral("Друг"), QStringLiteral("Варна"), {}, {}, false});
+        Transaction tx(m_db);
+        const Database::Values rename = {{QStringLiteral("Name"), QStringLiteral("ТЕХНОсервиз")},
+                                         {QStringLiteral("Address"), QStringLiteral("Русе")}};
+        QVERIFY_THROWS_EXCEPTION(StoreError, m_db.update(QStringLiteral("Services"), rename, QStringLiteral("id = 2"), {}));
+        QCOMPARE(m_db.update(QStringLiteral("Services"), {{QStringLiteral("Name"), QStringLiteral("ДРУГ")}},
+                             QStringLiteral("id = 2"), {}),
+                 1);
+        tx.commit();
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT Name || ' ' || Address FROM Services WHERE id = 2")).toString(),
+                 QStringLiteral("ДРУГ Варна"));
+    }
+
+    // The standard tool checks the file and writes into it: nothing in the
+    // schema needs a function of the program's own.
+    void checkedAndWrittenByStandardTool()
+    {
+        ServicesTable::append(m_db, {QStringLiteral("Техносервиз"), {}, {}, {}, false});
+        m_db.close();
+        QString errors;
+        QCOMPARE(Fixtures::sqlcipher(m_path, m_key, QStringLiteral("PRAGMA integrity_check;"), &errors).trimmed(),
+                 QStringLiteral("ok"));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        Fixtures::sqlcipher(m_path, m_key, QStringLiteral("INSERT INTO Services (id, Name) VALUES (5, 'Външен');"), &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+
+        m_db.open(m_path, m_key);
+        QCOMPARE(ServicesTable::findByName(m_db, QStringLiteral("ВЪНШЕН")), 5);
+        QVERIFY_THROWS_EXCEPTION(StoreError, ServicesTable::append(m_db, {QStringLiteral("външен"), {}, {}, {}, false}));
+    }
+
+    // New files have 4 KiB cipher pages: the standard tool reads them only
+    // when told so, and its 1 KiB default is refused.
+    void newFileHasLargePages()
+    {
+        QCOMPARE(m_db.pageSize(), 4096);
+        m_db.close();
+        QString errors;
+        QCOMPARE(Fixtures::sqlcipher(m_path, m_key, QStringLiteral("SELECT count(*) FROM Services; PRAGMA cipher_page_size;"),
+                                     &errors, 4096)
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("4096")}));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        Fixtures::sqlcipher(m_path, m_key, QStringLiteral("SELECT count(*) FROM Services;"), &errors, 1024);
+        QVERIFY2(errors.contains(QStringLiteral("not a database")), qPrintable(errors));
+    }
+
+    // A file of an earlier version (the tool's own 1 KiB pages) opens as it
+    // is, reads, takes writes, and keeps its page size through a compaction.
+    void oldFileWithSmallPages()
+    {
+        const QString old = m_dir.filePath(QStringLiteral("old.mdb"));
+        QFile::remove(old);
+        QString errors;
+        Fixtures::sqlcipher(old, m_key,
+                            QStringLiteral("CREATE TABLE Marka (idMarka INTEGER PRIMARY KEY AUTOINCREMENT, Marka VARCHAR(20));"
+                                           "INSERT INTO Marka (Marka) VALUES ('ГОРЕНИЕ');"
+                                           "CREATE TABLE serv_orders (idPor INTEGER PRIMARY KEY, Trud VARCHAR(255));"
+                                           "PRAGMA cipher_page_size;"),
+                            &errors, 0);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+
+        Database db;
+        db.open(old, m_key);
+        QCOMPARE(db.pageSize(), 1024);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Marka FROM Marka")).toString(), QStringLiteral("ГОРЕНИЕ"));
+        db.insert(QStringLiteral("Marka"), {{QStringLiteral("Marka"), QStringLiteral("SONY")}});
+        {
+            Transaction tx(db);
+            for (int i = 1; i <= 2000; ++i)
+                db.insert(QStringLiteral("serv_orders"), {{QStringLiteral("idPor"), i}, {QStringLiteral("Trud"), QString(200, QLatin1Char('x'))}});
+            tx.commit();
+        }
+        db.exec(QStringLiteral("DELETE FROM serv_orders"));
+        QVERIFY(db.compactIfWorthwhile());
+        db.close();
+
+        QCOMPARE(Fixtures::sqlcipher(old, m_key, QStringLiteral("SELECT group_concat(Marka) FROM Marka;"), &errors, 0).trimmed(),
+                 QStringLiteral("ГОРЕНИЕ,SONY"));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        db.open(old, m_key);
+        QCOMPARE(db.pageSize(), 1024);
+        QVERIFY_THROWS_EXCEPTION(StoreError, db.open(old, "another key"));
+    }
+
+    // Database files are the owner's alone, whatever the umask, and an
+    // existing file found open to others is closed.
+    void filesPrivateToTheirOwner()
+    {
+        QCOMPARE(QFileInfo(m_path).permissions() & 0x0077, QFileDevice::Permissions());
+        m_db.close();
+        QVERIFY(QFile::setPermissions(m_path, QFileDevice::Permissions(0x6644)));
+        m_db.open(m_path, m_key);
+        QCOMPARE(int(QFileInfo(m_path).permissions() & 0x0777), 0x0600);
     }
 
     void nextServiceId()
@@ -284,7 +390,10 @@ private slots:
         QCOMPARE(QFileInfo(m_path).size(), full);
         QVERIFY(m_db.compactIfWorthwhile());
         QVERIFY(QFileInfo(m_path).size() < full / 4);
-        // The registered collation survives the rebuild of the unique index.
+        // The rebuilt file keeps its own page size.
+        m_db.close();
+        m_db.open(m_path, m_key);
+        QCOMPARE(m_db.pageSize(), 4096);
         QVERIFY_THROWS_EXCEPTION(StoreError, m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 9}, {QStringLiteral("Name"), QStringLiteral("СОБСТВЕН СЕРВИЗ")}}));
     }
 };

@@ -163,6 +163,44 @@ private slots:
         QCOMPARE(Fixtures::fileHash(m_path), before);
     }
 
+    // A file of the previous version: service names kept unique by an index on
+    // the program's own fold(), which the standard tool cannot check, and no
+    // index for the register's first list. The upgrade mends both.
+    void previousVersionMadeCheckable()
+    {
+        const QByteArray key = DatabaseKey::builtIn();
+        m_db.close();
+        Fixtures::makeDatabase(m_dir.path(), key, QStringLiteral("old.mdb"));
+        m_db.open(m_path, key);
+        m_db.exec(QStringLiteral("DROP INDEX serv_orders_ready_orders"));
+        m_db.exec(QStringLiteral("CREATE UNIQUE INDEX Services_Name ON Services (fold(Name))"));
+        m_db.close();
+        QString errors;
+        Fixtures::sqlcipher(m_path, key, QStringLiteral("PRAGMA integrity_check;"), &errors);
+        QVERIFY2(errors.contains(QStringLiteral("fold")), qPrintable(errors));
+
+        m_db.open(m_path, key);
+        SchemaUpgrade::run(m_db);
+        {
+            // The register's list reads the index alone, not the table.
+            Statement st = m_db.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT o.idPor, o.status, o.idService, o.PorDate, "
+                                                       "o.ReadyDate, o.PayDate, o.Art, o.Serial, o.Suma, o.InnerValue, o.sumServ, "
+                                                       "o.ClientNames, o.ClientPhones FROM serv_orders o "
+                                                       "WHERE o.ready = 1 AND o.payed = 0"));
+            QVERIFY(st.step());
+            QVERIFY2(st.text(3).contains(QStringLiteral("USING COVERING INDEX serv_orders_ready_orders")), qPrintable(st.text(3)));
+        }
+        m_db.close();
+
+        QCOMPARE(Fixtures::sqlcipher(m_path, key, QStringLiteral("PRAGMA integrity_check;"), &errors).trimmed(),
+                 QStringLiteral("ok"));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        Fixtures::sqlcipher(m_path, key, QStringLiteral("INSERT INTO Services (id, Name) VALUES (3, 'Север');"), &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        m_db.open(m_path, key);
+        QVERIFY_THROWS_EXCEPTION(StoreError, m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 4}, {QStringLiteral("Name"), QStringLiteral("СЕВЕР")}}));
+    }
+
     // Steps that find their field in any letter case do not add it twice;
     // the invoice step looks for "idFact" exactly as the program writes it.
     void fieldNamesInOtherCase()

@@ -10,13 +10,15 @@
 
 namespace Fixtures {
 
-QString sqlcipher(const QString &file, const QByteArray &key, const QString &script, QString *errors)
+QString sqlcipher(const QString &file, const QByteArray &key, const QString &script, QString *errors, int pageSize)
 {
     QProcess process;
     process.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), file});
     QByteArray input;
     if (!key.isEmpty())
         input += "PRAGMA key = '" + QByteArray(key).replace("'", "''") + "';\n";
+    if (!key.isEmpty() && pageSize > 0)
+        input += "PRAGMA cipher_page_size = " + QByteArray::number(pageSize) + ";\n";
     input += script.toUtf8() + "\n";
     process.write(input);
     process.closeWriteChannel();

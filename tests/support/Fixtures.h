@@ -11,9 +11,11 @@ class Database;
 namespace Fixtures {
 
 // Runs the independent `sqlcipher` command-line tool on `file` with `script`
-// (after keying it with `key`, when not empty) and returns what it printed on
-// standard output; standard error goes to `errors` when given.
-QString sqlcipher(const QString &file, const QByteArray &key, const QString &script, QString *errors = nullptr);
+// (after keying it with `key` and setting the cipher page size `pageSize`,
+// when not empty and not 0; the tool's own default is 1 KiB) and returns what
+// it printed on standard output; standard error goes to `errors` when given.
+QString sqlcipher(const QString &file, const QByteArray &key, const QString &script, QString *errors = nullptr,
+                  int pageSize = 4096);
 
 // A new database file with the program's schema, made in `folder`.
 QString makeDatabase(const QString &folder, const QByteArray &key, const QString &name = QStringLiteral("shop.mdb"));
