@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 TransferPanel::TransferPanel(Database &db, std::function<qlonglong()> openServices, QWidget *parent)
     : FloatingPanel(QStringLiteral("TransferPanel"), QStringLiteral("Изпращане в друг сервиз"), parent)
