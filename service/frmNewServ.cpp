@@ -2,11 +2,13 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
+#include "widgets/DateField.h"
 #include "widgets/MoneyBox.h"
 #include "common/Text.h"
 #include "widgets/TextInputFilter.h"
 #include "service/Catalogue.h"
 #include "service/CatalogueFields.h"
+#include "service/ClientBox.h"
 #include "service/EarlierClientsModel.h"
 #include "service/ServiceOrder.h"
 #include "service/ServiceRecord.h"
@@ -20,15 +22,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QScrollBar>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,140 +35,6 @@ const QString ownService = QStringLiteral(" --- собствен сервиз --
 // The Services table may carry the own service under this name as well; it is
 // already the first entry of the choice.
 const QString ownServiceRow = QStringLiteral("Собствен сервиз");
-
-constexpr int ClientColumns = EarlierClients::ColumnCount;
-
-// Without column headers there is nothing to drag, so the lines between the
-// cells of the client list take their place.
-class ColumnDragger : public QObject
-{
-public:
-    explicit ColumnDragger(QTableView *view)
-        : QObject(view), m_view(view)
-    {
-        view->viewport()->setMouseTracking(true);
-        view->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseMove: {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const int x = int(mouse->position().x());
-            if (m_column >= 0) {
-                m_view->horizontalHeader()->resizeSection(m_column, qMax(24, m_width + x - m_start));
-                return true;
-            }
-            if (columnEndingAt(x) >= 0)
-                m_view->viewport()->setCursor(Qt::SplitHCursor);
-            else
-                m_view->viewport()->unsetCursor();
-            return false;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const int column = columnEndingAt(int(mouse->position().x()));
-            if (column < 0 || mouse->button() != Qt::LeftButton)
-                return false;
-            m_column = column;
-            m_start = int(mouse->position().x());
-            m_width = m_view->horizontalHeader()->sectionSize(column);
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-            // The combo box would take the release for a pick and close the list.
-            if (m_column < 0)
-                return false;
-            m_column = -1;
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    int columnEndingAt(int x) const
-    {
-        const QHeaderView *header = m_view->horizontalHeader();
-        for (int column = 0; column < header->count(); ++column) {
-            const int end = header->sectionViewportPosition(column) + header->sectionSize(column);
-            if (qAbs(x - end) <= 3)
-                return column;
-        }
-        return -1;
-    }
-
-    QTableView *m_view;
-    int m_column = -1;
-    int m_start = 0;
-    int m_width = 0;
-};
-
-// The client name with the earlier orders' clients below it, all three
-// columns at once, however narrow the name field is.
-class ClientBox : public QComboBox
-{
-public:
-    explicit ClientBox(QWidget *parent)
-        : QComboBox(parent)
-    {
-        setEditable(true);
-        setInsertPolicy(QComboBox::NoInsert);
-        // An earlier client must not be completed into the field while a new
-        // one is typed; a pick from the list is the way to take one over.
-        setCompleter(nullptr);
-        setMaxVisibleItems(12);
-
-        auto *table = new QTableView(this);
-        table->horizontalHeader()->hide();
-        table->verticalHeader()->hide();
-        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-        table->horizontalHeader()->setMinimumSectionSize(24);
-        table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->setSelectionMode(QAbstractItemView::SingleSelection);
-        table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        table->setWordWrap(false);
-        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-        setView(table);
-        new ColumnDragger(table);
-    }
-
-    QTableView *table() const { return static_cast<QTableView *>(view()); }
-
-    void fitColumns()
-    {
-        // Measured on a sample of rows, as the header does, but a smaller one:
-        // with a hundred thousand earlier orders the default sample alone
-        // took a quarter of the time the window needs to open.
-        table()->horizontalHeader()->setResizeContentsPrecision(100);
-        table()->resizeColumnsToContents();
-        for (int column = 0; column < ClientColumns; ++column)
-            table()->setColumnWidth(column, qMin(table()->columnWidth(column) + 12, 360));
-    }
-
-    void showPopup() override
-    {
-        QComboBox::showPopup();
-        QWidget *popup = view()->parentWidget();
-        int wanted = table()->frameWidth() * 2 + table()->verticalScrollBar()->sizeHint().width() + 4;
-        for (int column = 0; column < ClientColumns; ++column)
-            wanted += table()->columnWidth(column);
-        if (popup->width() >= wanted)
-            return;
-        QRect area = popup->geometry();
-        area.setWidth(wanted);
-        if (const QScreen *screen = this->screen()) {
-            const QRect available = screen->availableGeometry();
-            area.setWidth(qMin(area.width(), available.width()));
-            if (area.right() > available.right())
-                area.moveRight(available.right());
-        }
-        popup->setGeometry(area);
-    }
-};
 
 QLineEdit *textField(QWidget *parent, const char *name, int maxLength)
 {
@@ -190,9 +53,7 @@ QLabel *caption(const QString &text, QWidget *buddy)
 
 QDateEdit *dateField(QWidget *parent, const char *name)
 {
-    auto *date = new QDateEdit(parent);
-    date->setObjectName(QString::fromLatin1(name));
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto *date = new DateField(QString::fromLatin1(name), DateField::Calendar::None, parent);
     date->setLocale(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
     date->setMinimumWidth(120);
     return date;

@@ -6,6 +6,7 @@
 #include "common/Money.h"
 #include "common/Prompt.h"
 #include "widgets/TextInputFilter.h"
+#include "service/OrderSummaryBox.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -27,19 +28,6 @@ constexpr int TrudLimit = 400; // more than the field holds; the store cuts it t
 constexpr int TextLimit = 100;
 
 const QString Caption = QStringLiteral("Съобщение");
-
-QLabel *shown(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    // What the order holds is shown as typed: a defect written "<b>счупен</b>"
-    // must read so, not turn bold, in the window where the price is confirmed.
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setWordWrap(true);
-    label->setMinimumWidth(360);
-    return label;
-}
 
 QLineEdit *textField(QWidget *parent, const char *name, int maxLength)
 {
@@ -65,28 +53,10 @@ frmOtchet::frmOtchet(Database &db, QWidget *parent)
     setWindowTitle(QStringLiteral("Отчет на поръчка от сервиза"));
     setModal(true);
 
-    auto *orderBox = new QGroupBox(QStringLiteral("Поръчка"), this);
-    auto *orderForm = new QFormLayout(orderBox);
-    orderForm->setLabelAlignment(Qt::AlignRight);
-    m_number = shown(orderBox, "lPorNo");
-    m_number->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    m_art = shown(orderBox, "lArt");
-    m_serial = shown(orderBox, "lSerial");
-    m_defect = shown(orderBox, "lDefect");
-    m_client = shown(orderBox, "lClientNames");
-    m_address = shown(orderBox, "lClientAdres");
-    m_phones = shown(orderBox, "lClientPhones");
-    m_aks = shown(orderBox, "lAks");
-    m_service = shown(orderBox, "lService");
-    orderForm->addRow(QStringLiteral("Поръчка №:"), m_number);
-    orderForm->addRow(QStringLiteral("Уред:"), m_art);
-    orderForm->addRow(QStringLiteral("Сериен №:"), m_serial);
-    orderForm->addRow(QStringLiteral("Дефект:"), m_defect);
-    orderForm->addRow(QStringLiteral("Клиент:"), m_client);
-    orderForm->addRow(QStringLiteral("Адрес:"), m_address);
-    orderForm->addRow(QStringLiteral("Телефони:"), m_phones);
-    orderForm->addRow(QStringLiteral("Аксесоари:"), m_aks);
-    orderForm->addRow(QStringLiteral("Сервиз:"), m_service);
+    using Line = OrderSummaryBox::Line;
+    m_orderBox = new OrderSummaryBox({Line::Number, Line::Device, Line::Serial, Line::Defect, Line::Client,
+                                      Line::Address, Line::Phones, Line::Accessories, Line::Service},
+                                     {360, true}, this);
 
     auto *reportBox = new QGroupBox(QStringLiteral("Отчет"), this);
     auto *reportForm = new QFormLayout(reportBox);
@@ -162,7 +132,7 @@ frmOtchet::frmOtchet(Database &db, QWidget *parent)
     buttons->addWidget(m_cancel);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(orderBox);
+    layout->addWidget(m_orderBox);
     layout->addWidget(reportBox);
     layout->addLayout(buttons);
 
@@ -191,15 +161,7 @@ void frmOtchet::prepare(const ServiceOrder &order)
 {
     m_order = order;
 
-    m_number->setText(QString::number(order.idPor));
-    m_art->setText(order.art);
-    m_serial->setText(order.serial);
-    m_defect->setText(order.defect);
-    m_client->setText(order.clientNames);
-    m_address->setText(order.clientAdres);
-    m_phones->setText(order.clientPhones);
-    m_aks->setText(order.aks);
-    m_service->setText(order.serviceName);
+    m_orderBox->showOrder(order);
 
     m_status->setCurrentIndex(0);
     m_trud->setPlainText(order.trud.left(TrudLimit));

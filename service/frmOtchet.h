@@ -5,9 +5,9 @@
 #include <QDialog>
 
 class Database;
+class OrderSummaryBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -41,15 +41,7 @@ private:
     Database &m_db;
     ServiceOrder m_order;
 
-    QLabel *m_number;
-    QLabel *m_art;
-    QLabel *m_serial;
-    QLabel *m_defect;
-    QLabel *m_client;
-    QLabel *m_address;
-    QLabel *m_phones;
-    QLabel *m_aks;
-    QLabel *m_service;
+    OrderSummaryBox *m_orderBox;
 
     QComboBox *m_status;
     QPlainTextEdit *m_trud;

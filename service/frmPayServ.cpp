@@ -4,6 +4,7 @@
 #include "common/Format.h"
 #include "widgets/MoneyBox.h"
 #include "common/Prompt.h"
+#include "service/OrderSummaryBox.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -19,17 +20,6 @@ namespace {
 
 const QString Caption = QStringLiteral("Съобщение");
 
-QLabel *shown(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    // The order's own texts are shown as typed, never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setMinimumWidth(260);
-    return label;
-}
-
 } // namespace
 
 frmPayServ::frmPayServ(Database &db, QWidget *parent)
@@ -41,19 +31,8 @@ frmPayServ::frmPayServ(Database &db, QWidget *parent)
     setWindowTitle(QStringLiteral("Издаване и плащане "));
     setModal(true);
 
-    auto *orderBox = new QGroupBox(QStringLiteral("Поръчка"), this);
-    auto *orderForm = new QFormLayout(orderBox);
-    orderForm->setLabelAlignment(Qt::AlignRight);
-    m_number = shown(orderBox, "lPorNo");
-    m_number->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    m_art = shown(orderBox, "lArt");
-    m_client = shown(orderBox, "lClientNames");
-    m_status = shown(orderBox, "lStatus");
-    m_status->setTextFormat(Qt::RichText);
-    orderForm->addRow(QStringLiteral("Поръчка №:"), m_number);
-    orderForm->addRow(QStringLiteral("Уред:"), m_art);
-    orderForm->addRow(QStringLiteral("Клиент:"), m_client);
-    orderForm->addRow(QStringLiteral("Статус:"), m_status);
+    using Line = OrderSummaryBox::Line;
+    m_orderBox = new OrderSummaryBox({Line::Number, Line::Device, Line::Client, Line::Status}, {260, false}, this);
 
     m_suma = new MoneyBox(this, true);
     m_suma->setMinimumWidth(150);
@@ -82,7 +61,7 @@ frmPayServ::frmPayServ(Database &db, QWidget *parent)
     buttons->addWidget(m_cancel);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(orderBox);
+    layout->addWidget(m_orderBox);
     layout->addSpacing(6);
     layout->addLayout(amountRow);
     layout->addSpacing(6);
@@ -101,16 +80,7 @@ bool frmPayServ::run(const ServiceOrder &order)
 void frmPayServ::prepare(const ServiceOrder &order)
 {
     m_order = order;
-    m_number->setText(QString::number(order.idPor));
-    m_art->setText(order.art);
-    m_client->setText(order.clientNames);
-    if (order.status) {
-        m_status->setText(QStringLiteral("<img src=\":/status/%1.png\" width=\"16\" height=\"16\" align=\"middle\"> %2")
-                              .arg(*order.status)
-                              .arg(OrderStatus::text(*order.status).toHtmlEscaped()));
-    } else {
-        m_status->clear();
-    }
+    m_orderBox->showOrder(order);
     restoreAmount();
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class Database;
+class OrderSummaryBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
@@ -37,10 +38,7 @@ private:
     ServiceOrder m_order;
     double m_proposed = 0; // the order's price as the amount field holds it
 
-    QLabel *m_number;
-    QLabel *m_art;
-    QLabel *m_client;
-    QLabel *m_status;
+    OrderSummaryBox *m_orderBox;
     QDoubleSpinBox *m_suma;
     QPushButton *m_save;
     QPushButton *m_cancel;

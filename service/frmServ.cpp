@@ -1,18 +1,17 @@
 #include "service/frmServ.h"
 
 #include "common/Clock.h"
-#include "widgets/FloatingPanel.h"
 #include "common/Format.h"
 #include "grid/GridExport.h"
 #include "grid/GridPrinter.h"
 #include "grid/GridView.h"
 #include "common/Prompt.h"
 #include "documents/PrintDispatch.h"
-#include "grid/GridCollation.h"
 #include "service/DetailTexts.h"
 #include "service/ExportProtocol.h"
 #include "service/ServiceCard.h"
-#include "service/ServiceRecord.h"
+#include "service/OrderSearch.h"
+#include "service/TransferPanel.h"
 #include "service/frmNewServ.h"
 #include "service/frmOtchet.h"
 #include "service/frmPayServ.h"
@@ -20,6 +19,8 @@
 #include "settings/Folders.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "widgets/PeriodFields.h"
+#include "widgets/SearchBar.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -27,31 +28,16 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-QDateEdit *dateEdit(QWidget *parent, const QString &name)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-} // namespace
 
 frmServ::frmServ(const ServiceContext &context, QWidget *parent) : QWidget(parent), m_ctx(context), m_dispatch(context.programFolder)
 {
@@ -86,10 +72,7 @@ frmServ::frmServ(const ServiceContext &context, QWidget *parent) : QWidget(paren
     layout->addWidget(m_grid, 1);
 
     // On show the period is this month and the list the ready orders.
-    m_adjustingDates = true;
-    m_from->setDate(Format::firstDayOfMonth(Clock::today()));
-    m_to->setDate(Clock::today());
-    m_adjustingDates = false;
+    m_period->setPeriod(Format::firstDayOfMonth(Clock::today()), Clock::today());
     m_filter->setCurrentIndex(OrderRegister::ReadyNotHandedOver);
     refresh();
 }
@@ -157,20 +140,18 @@ void frmServ::buildFilterBar()
     m_filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_filter->setMinimumContentsLength(16);
     m_filter->view()->setMinimumWidth(m_filter->view()->sizeHintForColumn(0) + 24);
-    m_from = dateEdit(m_filterBar, QStringLiteral("dtFrom"));
-    m_to = dateEdit(m_filterBar, QStringLiteral("dtTo"));
+    m_period = new PeriodFields(Period::Rule::ChangedGivesWay, {QStringLiteral("dtFrom"), QStringLiteral("dtTo"), {}, {}},
+                                m_filterBar);
+    m_from = m_period->from();
+    m_to = m_period->to();
     m_refresh = new QPushButton(QStringLiteral("Обновяване"), m_filterBar);
     m_refresh->setObjectName(QStringLiteral("btnRefresh"));
     row->addWidget(m_filter, 1);
-    row->addWidget(new QLabel(QStringLiteral("Oт:"), m_filterBar));
-    row->addWidget(m_from);
-    row->addWidget(new QLabel(QStringLiteral("до:"), m_filterBar));
-    row->addWidget(m_to);
+    m_period->addTo(row, QStringLiteral("Oт:"), QStringLiteral("до:"));
     row->addWidget(m_refresh);
     connect(m_refresh, &QPushButton::clicked, this, &frmServ::refresh);
     connect(m_filter, &QComboBox::currentIndexChanged, this, &frmServ::filterChanged);
-    connect(m_from, &QDateEdit::dateChanged, this, &frmServ::fromChanged);
-    connect(m_to, &QDateEdit::dateChanged, this, &frmServ::toChanged);
+    connect(m_period, &PeriodFields::changed, this, [this] { m_refresh->setEnabled(true); });
     // "Обновяване" is the bar's default: Enter in the choice or a date runs it.
     for (QWidget *w : {static_cast<QWidget *>(m_filter), static_cast<QWidget *>(m_from), static_cast<QWidget *>(m_to)}) {
         for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -185,69 +166,21 @@ void frmServ::buildFilterBar()
 
 void frmServ::buildSearchPanel()
 {
-    m_searchPanel = new QFrame(this);
-    m_searchPanel->setObjectName(QStringLiteral("SearchPanel"));
-    m_searchPanel->setFrameShape(QFrame::StyledPanel);
-    auto *row = new QHBoxLayout(m_searchPanel);
-    row->setContentsMargins(8, 4, 8, 4);
-    auto *caption = new QLabel(QStringLiteral("<b>Търсене</b>"), m_searchPanel);
-    m_searchField = new QComboBox(m_searchPanel);
-    m_searchField->setObjectName(QStringLiteral("cmbField"));
-    m_searchField->addItems(OrderRegister::searchFieldTexts());
-    m_searchWay = new QComboBox(m_searchPanel);
-    m_searchWay->setObjectName(QStringLiteral("cmbWay"));
-    m_searchWay->addItems(OrderRegister::searchWayTexts());
-    m_searchText = new QLineEdit(m_searchPanel);
-    m_searchText->setObjectName(QStringLiteral("eSearch"));
-    auto *go = new QPushButton(QStringLiteral("Търсене"), m_searchPanel);
-    go->setObjectName(QStringLiteral("btnFind"));
-    auto *close = new QToolButton(m_searchPanel);
-    close->setObjectName(QStringLiteral("btnCloseSearch"));
-    close->setText(QStringLiteral("×"));
-    close->setAutoRaise(true);
-    row->addWidget(caption);
-    row->addWidget(m_searchField);
-    row->addWidget(m_searchWay);
-    row->addWidget(m_searchText, 1);
-    row->addWidget(go);
-    row->addWidget(close);
-    connect(go, &QPushButton::clicked, this, &frmServ::search);
-    connect(m_searchText, &QLineEdit::returnPressed, this, &frmServ::search);
-    connect(close, &QToolButton::clicked, this, &frmServ::toggleSearch);
-    connect(m_searchField, &QComboBox::currentIndexChanged, this, &frmServ::searchFieldChanged);
-    m_searchPanel->hide();
+    SearchBar::Setup setup;
+    setup.fields = OrderRegister::searchFieldTexts();
+    setup.ways = OrderRegister::searchWayTexts();
+    setup.numberField = OrderRegister::OrderNumber;
+    setup.limit = &OrderRegister::searchLimit;
+    m_searchPanel = new SearchBar(setup, this);
+    connect(m_searchPanel, &SearchBar::searchRequested, this, &frmServ::search);
+    connect(m_searchPanel, &SearchBar::closeRequested, this, &frmServ::toggleSearch);
 }
 
 void frmServ::filterChanged()
 {
     const bool period = OrderRegister::hasPeriod(m_filter->currentIndex());
-    m_from->setEnabled(period);
-    m_to->setEnabled(period);
+    m_period->setEnabled(period);
     m_refresh->setEnabled(true);
-}
-
-void frmServ::fromChanged()
-{
-    m_refresh->setEnabled(true);
-    if (m_adjustingDates)
-        return;
-    m_adjustingDates = true;
-    if (m_from->date() > m_to->date())
-        m_from->setDate(m_to->date());
-    m_adjustingDates = false;
-}
-
-void frmServ::toChanged()
-{
-    m_refresh->setEnabled(true);
-    if (m_adjustingDates)
-        return;
-    m_adjustingDates = true;
-    if (m_to->date() > Clock::today())
-        m_to->setDate(Clock::today());
-    if (m_to->date() < m_from->date())
-        m_to->setDate(m_from->date());
-    m_adjustingDates = false;
 }
 
 void frmServ::setFilterIndex(int index)
@@ -447,12 +380,7 @@ void frmServ::exportList()
 void frmServ::toggleSearch()
 {
     if (m_searchPanel->isHidden()) {
-        m_searchPanel->show();
-        m_searchField->setCurrentIndex(OrderRegister::OrderNumber);
-        searchFieldChanged();
-        m_searchWay->setCurrentIndex(0);
-        m_searchText->clear();
-        m_searchText->setFocus();
+        m_searchPanel->open();
         m_filterBar->setEnabled(false);
         m_searchAction->setCheckable(true);
         m_searchAction->setChecked(true);
@@ -466,35 +394,22 @@ void frmServ::toggleSearch()
     m_filter->setFocus();
 }
 
-void frmServ::searchFieldChanged()
-{
-    const int field = m_searchField->currentIndex();
-    const bool number = field == OrderRegister::OrderNumber;
-    m_searchWay->setVisible(!number);
-    m_searchText->setMaxLength(OrderRegister::searchLimit(field));
-    if (number) {
-        m_searchText->clear();
-        m_searchText->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_searchText));
-    } else {
-        m_searchText->setValidator(nullptr);
-    }
-}
-
 void frmServ::search()
 {
-    const int field = m_searchField->currentIndex();
-    const QString text = m_searchText->text();
-    if (field != OrderRegister::OrderNumber && !text.isEmpty() && text.size() < 3) {
+    const auto field = OrderRegister::SearchField(m_searchPanel->field());
+    const QString text = m_searchPanel->text();
+    switch (OrderSearch::verdict(field, text)) {
+    case OrderSearch::Verdict::TooShort:
         Prompt::instance().warning(QStringLiteral("Съобщение"), QStringLiteral("Въведете поне 3 символа за търсене"));
-        m_searchText->setFocus();
+        m_searchPanel->textField()->setFocus();
         return;
-    }
-    if (text.isEmpty()) {
-        m_searchText->setFocus();
+    case OrderSearch::Verdict::Empty:
+        m_searchPanel->textField()->setFocus();
         return;
+    case OrderSearch::Verdict::Run:
+        break;
     }
-    const bool contains = m_searchWay->currentIndex() == 1;
+    const bool contains = m_searchPanel->contains();
     setRows(OrderRegister::search(*m_ctx.db, field, contains, text),
             OrderRegister::searchTitle(CurrentSettings::current().eShopName, field, contains, text));
 }
@@ -524,38 +439,9 @@ void frmServ::closeEvent(QCloseEvent *event)
 
 void frmServ::buildTransferPanel()
 {
-    m_transferPanel = new FloatingPanel(QStringLiteral("TransferPanel"), QStringLiteral("Изпращане в друг сервиз"), this);
-    QToolButton *close = m_transferPanel->addCloseButton(QStringLiteral("btnCloseTransfer"));
-
-    auto *choiceRow = new QHBoxLayout;
-    m_otherService = new QComboBox(m_transferPanel);
-    m_otherService->setObjectName(QStringLiteral("cmbOtherService"));
-    m_otherService->setEditable(false);
-    m_otherService->setMaxVisibleItems(12);
-    m_otherService->setMinimumWidth(260);
-    auto *services = new QToolButton(m_transferPanel);
-    services->setObjectName(QStringLiteral("btnServices"));
-    services->setText(QStringLiteral("..."));
-    services->setToolTip(QStringLiteral("Списък сервизи"));
-    choiceRow->addWidget(m_otherService, 1);
-    choiceRow->addWidget(services);
-    m_transferPanel->body()->addLayout(choiceRow);
-    const auto [yes, no] = m_transferPanel->addButtons(QStringLiteral("Да"), QStringLiteral("btnTransferYes"),
-                                                       QStringLiteral("Отказ"), QStringLiteral("btnTransferNo"));
-
-    connect(yes, &QPushButton::clicked, this, &frmServ::transfer);
-    connect(no, &QPushButton::clicked, this, &frmServ::closeTransfer);
-    connect(close, &QToolButton::clicked, this, &frmServ::closeTransfer);
-    connect(services, &QToolButton::clicked, this, &frmServ::chooseOtherService);
-    // "Да" is the panel's default and "Отказ" its Escape, wherever the focus is in it.
-    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *enter = new QShortcut(QKeySequence(key), m_transferPanel, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(enter, &QShortcut::activated, this, &frmServ::transfer);
-    }
-    auto *escape =
-        new QShortcut(QKeySequence(Qt::Key_Escape), m_transferPanel, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &frmServ::closeTransfer);
-    m_transferPanel->hide();
+    m_transferPanel = new TransferPanel(*m_ctx.db, m_ctx.openServices, this);
+    connect(m_transferPanel, &TransferPanel::accepted, this, &frmServ::transfer);
+    connect(m_transferPanel, &TransferPanel::cancelled, this, &frmServ::closeTransfer);
 }
 
 bool frmServ::isTransferOpen() const
@@ -563,28 +449,15 @@ bool frmServ::isTransferOpen() const
     return !m_transferPanel->isHidden();
 }
 
-void frmServ::loadOtherServices(qlonglong select)
-{
-    QList<ServiceRecord> services = ServiceRecord::all(*m_ctx.db);
-    std::stable_sort(services.begin(), services.end(), [](const ServiceRecord &a, const ServiceRecord &b) {
-        return GridCollation::compare(a.name, b.name) < 0;
-    });
-    m_otherService->clear();
-    for (const ServiceRecord &service : services)
-        m_otherService->addItem(service.name, service.id);
-    const int index = select < 0 ? -1 : m_otherService->findData(select);
-    m_otherService->setCurrentIndex(index < 0 ? 0 : index);
-}
-
 void frmServ::openTransfer()
 {
     if (isTransferOpen() || !m_commands.transfer || !currentOrder())
         return;
-    loadOtherServices(-1);
+    m_transferPanel->reload();
     setTransferLock(true);
     m_transferPanel->show();
     placeTransferPanel();
-    m_otherService->setFocus(Qt::OtherFocusReason);
+    m_transferPanel->focusChoice();
 }
 
 void frmServ::placeTransferPanel()
@@ -615,15 +488,6 @@ void frmServ::setTransferLock(bool locked)
         m_ctx.enableMainCommands(enabled);
 }
 
-void frmServ::chooseOtherService()
-{
-    if (!m_ctx.openServices)
-        return;
-    const qlonglong current = m_ctx.openServices();
-    loadOtherServices(current);
-    m_otherService->setFocus(Qt::OtherFocusReason);
-}
-
 void frmServ::closeTransfer()
 {
     if (!isTransferOpen())
@@ -638,10 +502,10 @@ void frmServ::transfer()
     if (!isTransferOpen())
         return;
     const std::optional<ServiceOrder> order = currentOrder();
-    const int chosen = m_otherService->currentIndex();
-    if (order && chosen >= 0) {
+    const std::optional<qlonglong> chosen = m_transferPanel->chosenService();
+    if (order && chosen) {
         try {
-            ServiceOrders::transfer(*m_ctx.db, order->idPor, m_otherService->itemData(chosen).toLongLong());
+            ServiceOrders::transfer(*m_ctx.db, order->idPor, *chosen);
         } catch (const StoreError &) {
             // The order stays as it was; the protocol below still goes with the device.
         }

@@ -8,16 +8,16 @@
 #include <QWidget>
 #include <optional>
 
-class FloatingPanel;
 class GridView;
+class PeriodFields;
 class QAction;
 class QComboBox;
 class QDateEdit;
-class QFrame;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QToolBar;
+class SearchBar;
+class TransferPanel;
 
 // "Сервизни поръчки": the register of service orders by filter and period or
 // by a search, and the place every later step of an order starts from.
@@ -74,13 +74,8 @@ private:
     void rowChanged();
     void updateCommands();
     void setRows(GridRows rows, const QString &title);
-    void fromChanged();
-    void toChanged();
     void filterChanged();
-    void searchFieldChanged();
     void buildTransferPanel();
-    void loadOtherServices(qlonglong select);
-    void chooseOtherService();
     void placeTransferPanel();
     void setTransferLock(bool locked);
     void reloadCurrentRow();
@@ -90,17 +85,14 @@ private:
     GridView *m_grid;
     QLabel *m_title;
     QComboBox *m_filter;
+    PeriodFields *m_period;
     QDateEdit *m_from;
     QDateEdit *m_to;
     QPushButton *m_refresh;
     QWidget *m_filterBar;
     QToolBar *m_toolbar = nullptr;
-    QFrame *m_searchPanel;
-    QComboBox *m_searchField;
-    QComboBox *m_searchWay;
-    QLineEdit *m_searchText;
-    FloatingPanel *m_transferPanel;
-    QComboBox *m_otherService;
+    SearchBar *m_searchPanel;
+    TransferPanel *m_transferPanel;
     QAction *m_newAction;
     QAction *m_reportAction;
     QAction *m_handOverAction;
@@ -112,6 +104,5 @@ private:
     QAction *m_exportAction;
     QAction *m_closeAction;
     OrderRegister::Commands m_commands;
-    bool m_adjustingDates = false;
     bool m_quietRows = false; // while an intake puts its order into the list
 };

@@ -6,6 +6,7 @@
 #include "widgets/FloatingPanel.h"
 #include "grid/GridView.h"
 #include "widgets/MoneyBox.h"
+#include "widgets/PeriodFields.h"
 #include "common/Prompt.h"
 #include "widgets/TextInputFilter.h"
 #include "store/Database.h"
@@ -67,25 +68,6 @@ private:
         return bare.trimmed();
     }
 };
-
-QDateEdit *dateEdit(QWidget *parent, const QString &name)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QToolButton *todayButton(QWidget *parent, const QString &name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(QStringLiteral("Днес"));
-    button->setToolTip(QStringLiteral("Днес"));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 
 } // namespace
 
@@ -161,28 +143,21 @@ QWidget *srTransact::buildTopPanel()
     m_service->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_service->setMinimumContentsLength(28);
 
-    m_from = dateEdit(m_top, QStringLiteral("dtFrom"));
-    m_to = dateEdit(m_top, QStringLiteral("dtTo"));
-    m_fromToday = todayButton(m_top, QStringLiteral("btnToday1"));
-    m_toToday = todayButton(m_top, QStringLiteral("btnToday2"));
+    m_period = new PeriodFields(Period::Rule::OtherFollows,
+                                {QStringLiteral("dtFrom"), QStringLiteral("dtTo"), QStringLiteral("btnToday1"),
+                                 QStringLiteral("btnToday2")},
+                                m_top);
+    m_from = m_period->from();
+    m_to = m_period->to();
 
     row->addWidget(new QLabel(QStringLiteral("Сервиз:"), m_top));
     row->addWidget(m_service);
     row->addSpacing(16);
-    row->addWidget(new QLabel(QStringLiteral("от:"), m_top));
-    row->addWidget(m_from);
-    row->addWidget(m_fromToday);
-    row->addSpacing(8);
-    row->addWidget(new QLabel(QStringLiteral("до:"), m_top));
-    row->addWidget(m_to);
-    row->addWidget(m_toToday);
+    m_period->addTo(row, QStringLiteral("от:"), QStringLiteral("до:"), 8);
     row->addStretch(1);
 
     connect(m_service, &QComboBox::currentIndexChanged, this, &srTransact::selectionChanged);
-    connect(m_from, &QDateEdit::dateChanged, this, &srTransact::fromChanged);
-    connect(m_to, &QDateEdit::dateChanged, this, &srTransact::toChanged);
-    connect(m_fromToday, &QToolButton::clicked, this, [this] { m_from->setDate(Clock::today()); });
-    connect(m_toToday, &QToolButton::clicked, this, [this] { m_to->setDate(Clock::today()); });
+    connect(m_period, &PeriodFields::changed, this, &srTransact::selectionChanged);
 
     // Enter in the choice or a date runs "Справка" when there is something new to show.
     for (QWidget *w : {static_cast<QWidget *>(m_service), static_cast<QWidget *>(m_from),
@@ -264,10 +239,7 @@ void srTransact::showEvent(QShowEvent *event)
         return;
     // The period starts as this month; setting it is not a change the date
     // rules answer.
-    m_adjustingDates = true;
-    m_from->setDate(Format::firstDayOfMonth(Clock::today()));
-    m_to->setDate(Clock::today());
-    m_adjustingDates = false;
+    m_period->setPeriod(Format::firstDayOfMonth(Clock::today()), Clock::today());
     loadServices();
     report();
     m_service->setFocus();
@@ -321,32 +293,6 @@ void srTransact::selectionChanged()
 {
     m_pending = true;
     updateCommands();
-}
-
-void srTransact::fromChanged()
-{
-    selectionChanged();
-    if (m_adjustingDates || !m_from->date().isValid())
-        return;
-    m_adjustingDates = true;
-    if (m_from->date() > Clock::today())
-        m_from->setDate(Clock::today());
-    if (m_to->date().isValid() && m_to->date() < m_from->date())
-        m_to->setDate(m_from->date());
-    m_adjustingDates = false;
-}
-
-void srTransact::toChanged()
-{
-    selectionChanged();
-    if (m_adjustingDates || !m_to->date().isValid())
-        return;
-    m_adjustingDates = true;
-    if (m_to->date() > Clock::today())
-        m_to->setDate(Clock::today());
-    if (m_from->date().isValid() && m_from->date() > m_to->date())
-        m_from->setDate(m_to->date());
-    m_adjustingDates = false;
 }
 
 void srTransact::updateCommands()

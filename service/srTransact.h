@@ -10,6 +10,7 @@
 class Database;
 class GridView;
 class MoneyBox;
+class PeriodFields;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -61,8 +62,6 @@ private:
     std::optional<qlonglong> chosenService() const;
     bool allChosen() const;
     void selectionChanged();
-    void fromChanged();
-    void toChanged();
     void showBalance(double balance);
     void updateCommands();
 
@@ -72,7 +71,6 @@ private:
     double m_balance = 0;
     bool m_pending = true;       // the choice changed since the last "Справка"
     bool m_transacting = false;  // the "Транзакция" panel is open
-    bool m_adjustingDates = false;
 
     QToolBar *m_toolbar;
     QAction *m_report;
@@ -82,10 +80,9 @@ private:
     QAction *m_exit;
     QWidget *m_top;
     QComboBox *m_service;
+    PeriodFields *m_period;
     QDateEdit *m_from;
     QDateEdit *m_to;
-    QToolButton *m_fromToday;
-    QToolButton *m_toToday;
     GridView *m_grid;
     QLineEdit *m_balanceText;
     FloatingPanel *m_panel;
