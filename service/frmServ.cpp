@@ -440,6 +440,7 @@ void frmServ::exportList()
     GridExportOptions options;
     options.folder = m_ctx.documentsFolder;
     options.proposedName = QStringLiteral("serv_orders");
+    options.workFolder = Folders::work();
     options.title = {m_title->text()};
     GridExport::toExcel(*m_grid, options);
 }

@@ -8,6 +8,7 @@
 #include "widgets/MoneyBox.h"
 #include "common/Prompt.h"
 #include "widgets/TextInputFilter.h"
+#include "settings/Folders.h"
 #include "store/Database.h"
 
 #include <QAction>
@@ -449,6 +450,7 @@ void srTransact::exportList()
     GridExportOptions options;
     options.folder = m_documents;
     options.proposedName = QStringLiteral("payments");
+    options.workFolder = Folders::work();
     GridExport::toExcel(*m_grid, options);
 }
 
