@@ -430,7 +430,7 @@ void frmServ::printList()
         return;
     GridPrintOptions options;
     options.title = m_title->text();
-    GridPrinter(*m_grid, options).printWithDialog(this);
+    GridPrinter(*m_grid, options).printWithDialog();
 }
 
 void frmServ::exportList()

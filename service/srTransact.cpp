@@ -440,7 +440,7 @@ void srTransact::printList()
 {
     if (m_transacting || m_grid->isEmpty())
         return;
-    GridPrinter(*m_grid, printOptions()).printWithDialog(this);
+    GridPrinter(*m_grid, printOptions()).printWithDialog();
 }
 
 void srTransact::exportList()
