@@ -1,7 +1,7 @@
 #include "app/ShopApplication.h"
 
 #include "common/Prompt.h"
-#include "store/StoreError.h"
+#include "common/ShopError.h"
 
 #include <exception>
 
@@ -9,7 +9,7 @@ bool ShopApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const StoreError &e) {
+    } catch (const ShopError &e) {
         reportUnexpected(e.message());
     } catch (const std::exception &e) {
         reportUnexpected(QString::fromLocal8Bit(e.what()));

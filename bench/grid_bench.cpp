@@ -389,7 +389,8 @@ int main(int argc, char **argv)
     Figure viaGrid, viaBare;
     for (int run = 0; run < 3; ++run) {
         watch.start();
-        XlsxExport::write(gridFile, *view.gridModel(), sheet);
+        // The same temporary folder as the bare writer's, so only the writing differs.
+        XlsxExport::write(gridFile, *view.gridModel(), sheet, QDir::tempPath());
         viaGrid.add(watch);
         watch.start();
         writeBare(bareFile, bare, title.first().toStdString(), view.gridModel()->rowCount());

@@ -24,6 +24,8 @@ public:
     }
     QString chooseFolder(const QString &, const QString &) override { return QString(); }
     QString choosePrinter(const QString &) override { return QString(); }
+    bool setUpPrinter(QPrinter &) override { return false; }
+    void previewPrint(QPrinter &, const std::function<void(QPrinter &)> &) override {}
 };
 
 Prompt *installed = nullptr;

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QPrinter;
 class QWidget;
 
 // Every message box, question and file, folder or printer choice goes through
@@ -32,6 +35,14 @@ public:
     virtual QString chooseFolder(const QString &caption, const QString &folder) = 0;
     // A printer name, or a path ending in ".pdf" when printing to a file.
     virtual QString choosePrinter(const QString &caption) = 0;
+
+    // The system's print dialog, which sets up `printer` as the operator
+    // chooses; false: cancelled.
+    virtual bool setUpPrinter(QPrinter &printer) = 0;
+    // The print preview of `printer`, from which the operator may print;
+    // `paint` draws every page on the printer it is given, as often as the
+    // preview needs.
+    virtual void previewPrint(QPrinter &printer, const std::function<void(QPrinter &)> &paint) = 0;
 
     // The prompt that windows use when none is given explicitly.
     static Prompt &instance();

@@ -1,15 +1,18 @@
 #include "documents/PrintDispatch.h"
 
+#include "common/Clock.h"
 #include "common/Prompt.h"
 #include "documents/DocumentError.h"
 #include "documents/DocumentTemplate.h"
 #include "settings/Folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -64,12 +67,21 @@ void PrintDispatch::removeWorkFiles(const QStringList &fileNames) const
         QFile::remove(workPath(name));
 }
 
+namespace {
+
+// Without a working folder the name alone would land wherever the program
+// happens to run.
+void requireFolder(const QString &work)
+{
+    if (work.isEmpty())
+        throw DocumentError(QStringLiteral("no working folder"));
+}
+
+} // namespace
+
 QString PrintDispatch::writeWorkingCopy(const DocumentTemplate &document, const QString &fileName) const
 {
-    // Without a working folder the name alone would land wherever the program
-    // happens to run.
-    if (m_work.isEmpty())
-        throw DocumentError(QStringLiteral("no working folder"));
+    requireFolder(m_work);
     const QString path = workPath(fileName);
     // Written aside and renamed into place, so a printing program still reading
     // the previous document never sees half of this one.
@@ -80,6 +92,38 @@ QString PrintDispatch::writeWorkingCopy(const DocumentTemplate &document, const 
     if (!file.commit())
         throw DocumentError(file.errorString());
     return path;
+}
+
+QString PrintDispatch::writeWorkingCopy(const DocumentTemplate &document) const
+{
+    requireFolder(m_work);
+    removeCopiesOlderThan(Clock::now().addDays(-workingCopyDays));
+    // A new name every time, made only for the owner: the copy is complete
+    // before the program is started, so it needs no rename into place.
+    QTemporaryFile file(m_work + workingCopyPrefix + QStringLiteral("XXXXXX") + workingCopySuffix);
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw DocumentError(file.errorString());
+    const QByteArray bytes = declareUtf8(document.text()).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString problem = file.errorString();
+        file.remove();
+        throw DocumentError(problem);
+    }
+    file.close();
+    return file.fileName();
+}
+
+void PrintDispatch::removeCopiesOlderThan(const QDateTime &before) const
+{
+    if (m_work.isEmpty())
+        return;
+    const QFileInfoList copies = QDir(m_work).entryInfoList(
+        {workingCopyPrefix + QLatin1Char('*') + workingCopySuffix}, QDir::Files);
+    for (const QFileInfo &copy : copies) {
+        if (copy.lastModified() < before)
+            QFile::remove(copy.absoluteFilePath());
+    }
 }
 
 PrintDispatch::Result PrintDispatch::print(const DocumentTemplate &document, const QString &jobName) const
@@ -99,9 +143,9 @@ PrintDispatch::Result PrintDispatch::print(const DocumentTemplate &document, con
     return m_starter(programPath(), arguments) ? Result::Started : Result::StartFailed;
 }
 
-PrintDispatch::Result PrintDispatch::printWithDialog(const DocumentTemplate &document, const QString &fileName) const
+PrintDispatch::Result PrintDispatch::printWithDialog(const DocumentTemplate &document) const
 {
-    const QString path = writeWorkingCopy(document, fileName);
+    const QString path = writeWorkingCopy(document);
     if (!checkProgram())
         return Result::ProgramMissing;
     const QStringList arguments{QStringLiteral("file=") + path, QStringLiteral("footer="), QStringLiteral("dialog=1")};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,10 @@ class DocumentTemplate;
 // Working files (the filled document, the logo it refers to by the bare name
 // "logo.jpg") go to the program's private working folder, never to fixed names
 // in the shared temporary folder where another user could read or plant them.
+// Each print hands the program a copy of its own ("print-XXXXXX.html"), so a
+// second print right after the first cannot overwrite the first one's document
+// before the program has read it; copies older than a day are cleared at the
+// next print.
 // The printing program is started detached with its parameters as separate
 // arguments, without a shell or a batch file, so a printer name with blanks or
 // quotes arrives unchanged and nothing in it can run as a command.
@@ -30,8 +35,12 @@ public:
     using Starter = std::function<bool(const QString &program, const QStringList &arguments)>;
 
     static inline const QString programName = QStringLiteral("printhtml");
-    static inline const QString workingCopyName = QStringLiteral("template.html");
+    static inline const QString workingCopyPrefix = QStringLiteral("print-");
+    static inline const QString workingCopySuffix = QStringLiteral(".html");
     static inline const QString logoName = QStringLiteral("logo.jpg");
+    // How long a print's own copy is kept: far longer than the printing
+    // program takes to read it, even behind its print dialog.
+    static constexpr int workingCopyDays = 1;
 
     // `programFolder` holds `printhtml`; `workFolder` defaults to Folders::work().
     explicit PrintDispatch(const QString &programFolder, const QString &workFolder = QString());
@@ -54,17 +63,23 @@ public:
     // UTF-8, and one is added to a head that has none, so the printing program
     // reads the Cyrillic right. Throws DocumentError when the file cannot be
     // written.
-    QString writeWorkingCopy(const DocumentTemplate &document, const QString &fileName = workingCopyName) const;
+    QString writeWorkingCopy(const DocumentTemplate &document, const QString &fileName) const;
+    // The same, to a new file of its own, after clearing the copies of earlier
+    // prints that are older than workingCopyDays.
+    QString writeWorkingCopy(const DocumentTemplate &document) const;
 
-    // The printing route: writes the working copy, asks for a printer (or a PDF
-    // file), checks for `printhtml` and starts it. `jobName`, when given, names
-    // the print job (the invoice does). Throws DocumentError like
+    // Deletes the print copies last written before `before`.
+    void removeCopiesOlderThan(const QDateTime &before) const;
+
+    // The printing route: writes a working copy of its own, asks for a printer
+    // (or a PDF file), checks for `printhtml` and starts it. `jobName`, when
+    // given, names the print job (the invoice does). Throws DocumentError like
     // writeWorkingCopy.
     Result print(const DocumentTemplate &document, const QString &jobName = QString()) const;
 
-    // The route with the system's print dialog: writes the document to
-    // `fileName` in the working folder and lets `printhtml` show the dialog.
-    Result printWithDialog(const DocumentTemplate &document, const QString &fileName) const;
+    // The route with the system's print dialog: writes a working copy of its
+    // own and lets `printhtml` show the dialog.
+    Result printWithDialog(const DocumentTemplate &document) const;
 
     // Starts the program detached in the working folder: the normal starter.
     Starter detachedStarter() const;

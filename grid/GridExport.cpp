@@ -35,7 +35,7 @@ bool toExcel(const GridView &view, const GridExportOptions &options)
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        XlsxExport::write(path, *view.gridModel(), sheetOf(view, options.title));
+        XlsxExport::write(path, *view.gridModel(), sheetOf(view, options.title), options.workFolder);
     } catch (const XlsxError &) {
         QApplication::restoreOverrideCursor();
         Prompt::instance().error(QStringLiteral("Грешка"),

@@ -15,6 +15,7 @@ struct GridExportOptions
     QString caption = QStringLiteral("Експорт в Excel");
     QString filter = QStringLiteral("Microsoft Excel worksheet|*.xlsx");
     QString suffix = QStringLiteral("xlsx");
+    QString workFolder;   // the program's private working folder, for the rows on their way
 };
 
 // The "Експорт" command of every list: asks for the file through Prompt and

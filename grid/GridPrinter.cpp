@@ -1,6 +1,7 @@
 #include "grid/GridPrinter.h"
 
 #include "common/Clock.h"
+#include "common/Prompt.h"
 #include "grid/GridDelegate.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
@@ -10,8 +11,6 @@
 #include <QHeaderView>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -271,25 +270,26 @@ int GridPrinter::print(QPrinter &printer) const
     return render(printer);
 }
 
-bool GridPrinter::printWithDialog(QWidget *parent) const
+bool GridPrinter::printWithDialog() const
 {
     QPrinter printer(QPrinter::HighResolution);
+    return printWithDialog(printer);
+}
+
+bool GridPrinter::printWithDialog(QPrinter &printer) const
+{
     preparePrinter(printer);
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!Prompt::instance().setUpPrinter(printer))
         return false;
     render(printer);
     return true;
 }
 
-void GridPrinter::preview(QWidget *parent) const
+void GridPrinter::preview() const
 {
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
-    QPrintPreviewDialog dialog(&printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this](QPrinter *target) { render(*target); });
-    dialog.exec();
+    Prompt::instance().previewPrint(printer, [this](QPrinter &target) { render(target); });
 }
 
 int GridPrinter::render(QPrinter &printer) const

@@ -7,7 +7,6 @@
 
 class GridView;
 class QPrinter;
-class QWidget;
 
 struct GridPrintOptions
 {
@@ -47,10 +46,12 @@ public:
     // columns need, and prints; the number of pages printed, 0 when the printer
     // could not be started.
     int print(QPrinter &printer) const;
-    // The print dialog first; false when it was cancelled.
-    bool printWithDialog(QWidget *parent) const;
-    // The print preview, from which the operator may print.
-    void preview(QWidget *parent) const;
+    // The print dialog (through Prompt) first; false when it was cancelled.
+    bool printWithDialog() const;
+    // The same on a printer the caller has set up already (a test's PDF file).
+    bool printWithDialog(QPrinter &printer) const;
+    // The print preview (through Prompt), from which the operator may print.
+    void preview() const;
 
     // How many pages print() would make on `printer` as it is set up now.
     int pageCount(QPrinter &printer) const;

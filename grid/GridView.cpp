@@ -3,7 +3,6 @@
 #include "grid/GridDelegate.h"
 #include "grid/GridFooter.h"
 #include "grid/GridHeader.h"
-#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +19,6 @@ namespace {
 // column's widest candidate: enough to see the usual lengths, few enough to stay
 // within a few milliseconds on any list.
 constexpr int FitSample = 400;
-const QString LayoutValue = QStringLiteral("GridLayout");
 
 } // namespace
 
@@ -404,25 +402,6 @@ void GridView::applyLayoutState(const GridLayoutState &state)
     }
     m_model->sortBy(keys);
     m_footer->update();
-}
-
-void GridView::saveLayout(SettingsStore &store, const QString &subkey) const
-{
-    store.setBytes(subkey, LayoutValue, layoutState().toBytes());
-}
-
-bool GridView::restoreLayout(const SettingsStore &store, const QString &subkey)
-{
-    const std::optional<GridLayoutState> state = GridLayoutState::fromBytes(store.bytes(subkey, LayoutValue));
-    if (!state)
-        return false;
-    applyLayoutState(*state);
-    return true;
-}
-
-void GridView::forgetLayout(SettingsStore &store, const QString &subkey)
-{
-    store.setBytes(subkey, LayoutValue, QByteArray());
 }
 
 int GridView::searchColumn() const

@@ -12,7 +12,6 @@ class GridDelegate;
 class GridFooter;
 class GridHeader;
 class QMenu;
-class SettingsStore;
 
 // The grid every register and list of the program shows its rows in: a read-only
 // QTableView over a GridModel, with sorting on raw values by header clicks (Shift
@@ -84,13 +83,10 @@ public:
     // `parent`; the header's context menu shows it.
     QMenu *createColumnMenu(QWidget *parent);
 
+    // The layout as the operator left it; whoever keeps it stores the state's
+    // bytes (GridLayoutState::toBytes) wherever it keeps its settings.
     GridLayoutState layoutState() const;
     void applyLayoutState(const GridLayoutState &state);
-    // Kept as the value "GridLayout" of `subkey` ("sprInvoices"). A missing or
-    // unreadable layout leaves the list as designed and returns false.
-    void saveLayout(SettingsStore &store, const QString &subkey) const;
-    bool restoreLayout(const SettingsStore &store, const QString &subkey);
-    static void forgetLayout(SettingsStore &store, const QString &subkey);
 
     // What incremental search has matched so far.
     QString searchText() const { return m_searchText; }

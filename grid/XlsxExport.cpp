@@ -1,7 +1,6 @@
 #include "grid/XlsxExport.h"
 
 #include "grid/GridModel.h"
-#include "settings/Folders.h"
 
 #include <QDate>
 #include <QDir>
@@ -140,13 +139,13 @@ double columnWidth(const GridModel &model, int column)
     return std::min(WidestColumn, double(widest) + 2.0);
 }
 
-void write(const QString &path, const GridModel &model, const XlsxSheet &sheet)
+void write(const QString &path, const GridModel &model, const XlsxSheet &sheet, const QString &workFolder)
 {
     Utf8 utf8;
     const QByteArray file = QFile::encodeName(path);
 
     // The rows pass through temporary files of ours, not the shared /tmp.
-    QByteArray temporary = QFile::encodeName(QDir::toNativeSeparators(Folders::work()));
+    QByteArray temporary = QFile::encodeName(QDir::toNativeSeparators(workFolder));
     if (temporary.isEmpty())
         temporary = QFile::encodeName(QDir::tempPath());
 
@@ -155,13 +154,13 @@ void write(const QString &path, const GridModel &model, const XlsxSheet &sheet)
     options.tmpdir = temporary.data();
     lxw_workbook *book = workbook_new_opt(file.constData(), &options);
     if (!book)
-        throw XlsxError("the workbook could not be created");
+        throw XlsxError(QStringLiteral("the workbook could not be created"));
 
     const QString sheetName = sheet.name.isEmpty() ? QStringLiteral("Лист1") : sheet.name.left(31);
     lxw_worksheet *ws = workbook_add_worksheet(book, utf8(sheetName));
     if (!ws) {
         lxw_workbook_free(book);
-        throw XlsxError("the worksheet could not be added");
+        throw XlsxError(QStringLiteral("the worksheet could not be added"));
     }
     const Formats f = makeFormats(book);
 
@@ -255,9 +254,9 @@ void write(const QString &path, const GridModel &model, const XlsxSheet &sheet)
 
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR)
-        throw XlsxError(describe(closed).toStdString());
+        throw XlsxError(describe(closed));
     if (failure != LXW_NO_ERROR)
-        throw XlsxError(describe(failure).toStdString());
+        throw XlsxError(describe(failure));
 }
 
 QString qtFilter(const QString &pipeFilter)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/ShopError.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 class GridModel;
 class QDate;
@@ -18,10 +18,11 @@ struct XlsxSheet
     QString name = QStringLiteral("Лист1");
 };
 
-class XlsxError : public std::runtime_error
+// The workbook could not be written; the message says which step failed.
+class XlsxError : public ShopError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using ShopError::ShopError;
 };
 
 // Writes a list to an .xlsx workbook with libxlsxwriter in its constant-memory
@@ -33,8 +34,10 @@ public:
 // a status as its text.
 namespace XlsxExport {
 
-// Throws XlsxError when the file cannot be written.
-void write(const QString &path, const GridModel &model, const XlsxSheet &sheet);
+// The rows pass through temporary files in `workFolder` (the program's private
+// working folder; the system's temporary folder when empty). Throws XlsxError
+// when the file cannot be written.
+void write(const QString &path, const GridModel &model, const XlsxSheet &sheet, const QString &workFolder);
 
 // The width of a column in Excel's character units, from the captions and the
 // texts of a bounded sample of rows.

@@ -21,7 +21,7 @@ QString buyer(const QString &names, const QString &address, const QString &info)
                 + QLatin1Char('\n') + info);
 }
 
-QString service(Database &db, qlonglong idService)
+QString service(const Database &db, qlonglong idService)
 {
     Statement st = db.prepare(QStringLiteral("SELECT Name, Address, Contact, `e-mail` FROM Services WHERE id = ?"));
     st.bind(1, idService);

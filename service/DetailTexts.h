@@ -11,7 +11,7 @@ namespace DetailTexts {
 QString seller(const QString &names, const QString &address, const QString &egn, const QString &idCard);
 QString buyer(const QString &names, const QString &address, const QString &info);
 // The service of an order, looked up by its id; empty when there is no such row.
-QString service(Database &db, qlonglong idService);
+QString service(const Database &db, qlonglong idService);
 
 // Seven lines with %salor, %date_get, %date_pay, %client and %date_sale.
 QString secondHandTemplate();

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-EarlierClients EarlierClients::load(Database &db)
+EarlierClients EarlierClients::load(const Database &db)
 {
     EarlierClients clients;
     const qsizetype count = db.scalar(QStringLiteral("select count(*) from serv_orders")).toLongLong();

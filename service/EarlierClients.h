@@ -16,7 +16,7 @@ class EarlierClients
 public:
     enum Column { Name, Address, Phones, ColumnCount };
 
-    static EarlierClients load(Database &db);
+    static EarlierClients load(const Database &db);
 
     int size() const { return int(m_rows.size()); }
     // A null text for a null field.

@@ -3,29 +3,12 @@
 #include "common/Clock.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
-#include "documents/DocumentError.h"
-#include "documents/PrintDispatch.h"
 #include "service/ServiceCard.h"
 #include "service/ServiceContext.h"
 #include "service/ServiceOrder.h"
 #include "settings/CurrentSettings.h"
-#include "settings/Folders.h"
-
-#include <exception>
 
 namespace ExportProtocol {
-
-namespace {
-
-const QString errorCaption = QStringLiteral("Грешка");
-
-Outcome loadError()
-{
-    Prompt::instance().error(errorCaption, QStringLiteral("Грешка при зареждане на файла за протокола"));
-    return Outcome::LoadError;
-}
-
-} // namespace
 
 DocumentTemplate::Values values(const ServiceOrder &order, const CurrentSettings &settings, const QDate &today)
 {
@@ -65,43 +48,17 @@ bool fill(DocumentTemplate &protocol, const ServiceOrder &order, const CurrentSe
     return true;
 }
 
+DocumentJob job()
+{
+    return {templateName, QStringLiteral("Не е намерен файла за протокола"),
+            QStringLiteral("Грешка при зареждане на файла за протокола"), DocumentJob::Route::PrintDialog, {}};
+}
+
 Outcome print(const ServiceContext &context, const ServiceOrder &order, PrintDispatch &dispatch)
 {
-    dispatch.prepareLogo(context.dataFolder);
-
-    DocumentTemplate protocol;
-    switch (protocol.load(Folders::withSeparator(context.dataFolder) + templateName)) {
-    case DocumentTemplate::Load::Missing:
-        Prompt::instance().error(errorCaption, QStringLiteral("Не е намерен файла за протокола"));
-        return Outcome::TemplateMissing;
-    case DocumentTemplate::Load::Unreadable:
-        return loadError();
-    case DocumentTemplate::Load::Loaded:
-        break;
-    }
-
-    try {
-        if (!fill(protocol, order, CurrentSettings::current(), Clock::today()))
-            return Outcome::Refused;
-    } catch (const std::exception &) {
-        // A filling that fails refuses the protocol; there is nothing the
-        // operator could do about it.
-        return Outcome::Refused;
-    }
-
-    try {
-        switch (dispatch.printWithDialog(protocol, templateName)) {
-        case PrintDispatch::Result::ProgramMissing:
-            return Outcome::ProgramMissing;
-        case PrintDispatch::Result::Cancelled:
-        case PrintDispatch::Result::Started:
-        case PrintDispatch::Result::StartFailed:
-            return Outcome::Printed;
-        }
-    } catch (const DocumentError &) {
-        return loadError();
-    }
-    return Outcome::Printed;
+    return printDocument(job(), context.dataFolder, dispatch, [&order](DocumentTemplate &protocol) {
+        return fill(protocol, order, CurrentSettings::current(), Clock::today());
+    });
 }
 
 } // namespace ExportProtocol

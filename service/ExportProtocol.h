@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocumentJob.h"
 #include "documents/DocumentTemplate.h"
 
 #include <QDate>
@@ -20,13 +21,13 @@ inline const QString templateName = QStringLiteral("serv_export.html");
 // printed whole, on pages of its own.
 inline constexpr int copies = 2;
 
-enum class Outcome {
-    Printed,         // handed to the printing program with its dialog
-    ProgramMissing,  // printhtml is not beside the program; its message was shown
-    TemplateMissing, // "Не е намерен файла за протокола"
-    LoadError,       // the template could not be read or the protocol not written
-    Refused,         // a template without the shop's name, or a failed filling
-};
+// Printed once handed to the printing program with its dialog (the dialog route
+// is never Cancelled here); Refused: a template without the shop's name, or a
+// failed filling.
+using Outcome = DocumentOutcome;
+
+// The protocol's template, messages and route: the system's print dialog.
+DocumentJob job();
 
 // The placeholders and their values, in the order they are replaced.
 DocumentTemplate::Values values(const ServiceOrder &order, const CurrentSettings &settings, const QDate &today);

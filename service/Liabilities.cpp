@@ -56,7 +56,7 @@ QList<GridColumn> columns()
             GridColumn::text(QString::fromLatin1(ServiceKey), QStringLiteral("Сервиз")).hidden()};
 }
 
-QList<Service> services(Database &db)
+QList<Service> services(const Database &db)
 {
     QList<Service> list;
     Statement st = db.prepare(QStringLiteral("SELECT id, Name FROM Services ORDER BY id"));
@@ -65,7 +65,7 @@ QList<Service> services(Database &db)
     return list;
 }
 
-GridRows rows(Database &db, std::optional<qlonglong> service, const QDate &from, const QDate &to)
+GridRows rows(const Database &db, std::optional<qlonglong> service, const QDate &from, const QDate &to)
 {
     QString sql = Select + QStringLiteral(" WHERE p.Data <= ?");
     QVariantList params{to};
@@ -87,7 +87,7 @@ GridRows rows(Database &db, std::optional<qlonglong> service, const QDate &from,
     return result;
 }
 
-QVariantList row(Database &db, qlonglong id)
+QVariantList row(const Database &db, qlonglong id)
 {
     Statement st = db.prepare(Select + QStringLiteral(" WHERE p.id = ?"));
     st.bind(1, id);
@@ -98,7 +98,7 @@ QVariantList row(Database &db, qlonglong id)
     return cells;
 }
 
-double balance(Database &db, std::optional<qlonglong> service)
+double balance(const Database &db, std::optional<qlonglong> service)
 {
     const QVariant sum = service
         ? db.scalar(QStringLiteral("SELECT sum(Suma) AS sbor FROM Payments WHERE idDost = ?"), {*service})

@@ -44,16 +44,16 @@ struct Service
 };
 
 // Every service, own service included, in the order of the table.
-QList<Service> services(Database &db);
+QList<Service> services(const Database &db);
 
 // The rows up to `to` (inclusive), from `from` on when it is valid, of one
 // service or, without `service`, of all of them; in the order they were added.
-GridRows rows(Database &db, std::optional<qlonglong> service, const QDate &from, const QDate &to);
+GridRows rows(const Database &db, std::optional<qlonglong> service, const QDate &from, const QDate &to);
 // One row in the form of rows(); empty when there is no such row.
-QVariantList row(Database &db, qlonglong id);
+QVariantList row(const Database &db, qlonglong id);
 
 // Over all dates; 0 when there are no rows.
-double balance(Database &db, std::optional<qlonglong> service);
+double balance(const Database &db, std::optional<qlonglong> service);
 
 // Books a payment of `amount` to `service`: a row of -amount dated `today` at
 // `now`, the reason cut to its field on the way in. Returns the row's id.

@@ -21,7 +21,7 @@ const char *ListSelect =
 constexpr int ServiceColumn = 2;
 constexpr int PorDateColumn = 3;
 
-QHash<qlonglong, QVariant> serviceNames(Database &db)
+QHash<qlonglong, QVariant> serviceNames(const Database &db)
 {
     QHash<qlonglong, QVariant> names;
     Statement st = db.prepare(QStringLiteral("SELECT id, Name FROM Services"));
@@ -36,7 +36,7 @@ QHash<qlonglong, QVariant> serviceNames(Database &db)
 // decrease from row to row (the order of its index, which the query did not
 // use): on the first row that breaks it the reading stops, `inOrder` turns
 // false and no rows are returned.
-GridRows load(Database &db, const QString &where, const QVariantList &params, int orderedBy = -1,
+GridRows load(const Database &db, const QString &where, const QVariantList &params, int orderedBy = -1,
               bool *inOrder = nullptr)
 {
     constexpr int ColumnCount = 13;
@@ -108,7 +108,7 @@ GridRows load(Database &db, const QString &where, const QVariantList &params, in
 // one pass over the table (the index would lead to nearly every row anyway,
 // one look-up at a time), and the table then gives the rows in the index's
 // order too.
-bool holdsNearlyEveryOrder(Database &db, const QDate &from, const QDate &to)
+bool holdsNearlyEveryOrder(const Database &db, const QDate &from, const QDate &to)
 {
     // Two look-ups at the ends of the table (max() and min() together would scan it).
     const qlonglong span = db.scalar(QStringLiteral("SELECT (SELECT max(idPor) FROM serv_orders) - "
@@ -213,7 +213,7 @@ QList<GridColumn> columns()
             GridColumn::text(QStringLiteral("ClientPhones"), QStringLiteral("Телефони"))};
 }
 
-GridRows byFilter(Database &db, int filter, const QDate &from, const QDate &to)
+GridRows byFilter(const Database &db, int filter, const QDate &from, const QDate &to)
 {
     switch (filter) {
     case ReadyNotHandedOver:
@@ -248,7 +248,7 @@ GridRows byFilter(Database &db, int filter, const QDate &from, const QDate &to)
     }
 }
 
-GridRows search(Database &db, int field, bool contains, const QString &text)
+GridRows search(const Database &db, int field, bool contains, const QString &text)
 {
     if (field == OrderNumber)
         return load(db, QStringLiteral("WHERE o.idPor = ?"), {text.toLongLong()});

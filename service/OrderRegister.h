@@ -26,10 +26,10 @@ int searchLimit(int field);   // characters the search text may hold
 // The list's columns, in display order; the key is idPor.
 QList<GridColumn> columns();
 
-GridRows byFilter(Database &db, int filter, const QDate &from, const QDate &to);
+GridRows byFilter(const Database &db, int filter, const QDate &from, const QDate &to);
 // Every order whose field starts with (or contains) `text`, letter case
 // ignored; for the order number, the order of that number.
-GridRows search(Database &db, int field, bool contains, const QString &text);
+GridRows search(const Database &db, int field, bool contains, const QString &text);
 
 QString filterTitle(const QString &shop, int filter, const QDate &from, const QDate &to);
 QString searchTitle(const QString &shop, int field, bool contains, const QString &text);

@@ -2,26 +2,15 @@
 
 #include "common/Format.h"
 #include "common/Prompt.h"
-#include "documents/DocumentError.h"
-#include "documents/PrintDispatch.h"
 #include "service/ServiceContext.h"
 #include "settings/CurrentSettings.h"
-#include "settings/Folders.h"
 
 namespace ServiceCard {
 
 namespace {
 
-const QString errorCaption = QStringLiteral("Грешка");
-
 // An estimate of nothing leaves a line for the price to be written in by hand.
 const QString blankPrice = QStringLiteral("................");
-
-Outcome loadError()
-{
-    Prompt::instance().error(errorCaption, QStringLiteral("Грешка при зареждане на файла за сервизната поръчка"));
-    return Outcome::LoadError;
-}
 
 } // namespace
 
@@ -78,42 +67,17 @@ bool fill(DocumentTemplate &card, const Fields &fields, const CurrentSettings &s
     return true;
 }
 
+DocumentJob job()
+{
+    return {templateName, QStringLiteral("Не е намерен файла за сервизната поръчка"),
+            QStringLiteral("Грешка при зареждане на файла за сервизната поръчка"), DocumentJob::Route::Printer, {}};
+}
+
 Outcome print(const ServiceContext &context, const Fields &fields, PrintDispatch &dispatch)
 {
-    dispatch.prepareLogo(context.dataFolder);
-
-    DocumentTemplate card;
-    switch (card.load(Folders::withSeparator(context.dataFolder) + templateName)) {
-    case DocumentTemplate::Load::Missing:
-        Prompt::instance().error(errorCaption, QStringLiteral("Не е намерен файла за сервизната поръчка"));
-        return Outcome::TemplateMissing;
-    case DocumentTemplate::Load::Unreadable:
-        return loadError();
-    case DocumentTemplate::Load::Loaded:
-        break;
-    }
-    if (!fill(card, fields, CurrentSettings::current()))
-        return Outcome::Refused;
-
-    try {
-        // The card stays in the working folder under its own name as well, for
-        // a look at what was printed last.
-        dispatch.writeWorkingCopy(card, templateName);
-        switch (dispatch.print(card)) {
-        case PrintDispatch::Result::Cancelled:
-            return Outcome::Cancelled;
-        case PrintDispatch::Result::ProgramMissing:
-            return Outcome::ProgramMissing;
-        case PrintDispatch::Result::Started:
-        case PrintDispatch::Result::StartFailed:
-            // The print is handed over and never followed up; a program that
-            // would not start is no reason to keep the window open.
-            return Outcome::Printed;
-        }
-    } catch (const DocumentError &) {
-        return loadError();
-    }
-    return Outcome::Printed;
+    return printDocument(job(), context.dataFolder, dispatch, [&fields](DocumentTemplate &card) {
+        return fill(card, fields, CurrentSettings::current());
+    });
 }
 
 } // namespace ServiceCard

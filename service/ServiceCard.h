@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocumentJob.h"
 #include "documents/DocumentTemplate.h"
 
 #include <QString>
@@ -34,14 +35,11 @@ struct Fields
     double price = 0;
 };
 
-enum class Outcome {
-    Printed,        // handed to the printing program
-    Cancelled,      // the operator closed the printer choice
-    ProgramMissing, // printhtml is not beside the program; its message was shown
-    TemplateMissing,
-    LoadError,      // the template could not be read, or the card not written
-    Refused,        // a template without the shop's name
-};
+// Refused: a template without the shop's name.
+using Outcome = DocumentOutcome;
+
+// The card's template, messages and route: the printer chosen first.
+DocumentJob job();
 
 // The placeholders and their values, in the order they are replaced.
 DocumentTemplate::Values values(const Fields &fields, const CurrentSettings &settings);

@@ -13,7 +13,7 @@ QDate dateOf(const Statement &st, int column)
 
 } // namespace
 
-std::optional<ServiceOrder> ServiceOrder::load(Database &db, qlonglong idPor)
+std::optional<ServiceOrder> ServiceOrder::load(const Database &db, qlonglong idPor)
 {
     Statement st = db.prepare(QStringLiteral(
         "SELECT o.idPor, o.ClientNames, o.ClientAdres, o.ClientPhones, o.Suma, o.Art, o.Marka, o.Model, o.Serial, "
@@ -83,7 +83,7 @@ QList<int> reportChoices()
 
 namespace ServiceOrders {
 
-qlonglong nextNumber(Database &db)
+qlonglong nextNumber(const Database &db)
 {
     return db.scalar(QStringLiteral("select max(idpor) as nomer from serv_orders")).toLongLong() + 1;
 }

@@ -36,7 +36,7 @@ struct ServiceOrder
     double innerValue = 0;
     QString serviceName; // of the Services row of idService; empty when none
 
-    static std::optional<ServiceOrder> load(Database &db, qlonglong idPor);
+    static std::optional<ServiceOrder> load(const Database &db, qlonglong idPor);
 };
 
 // The repair outcomes, in the order the report offers them.
@@ -77,7 +77,7 @@ struct RepairReport
 namespace ServiceOrders {
 
 // One above the largest order number; 1 for an empty table.
-qlonglong nextNumber(Database &db);
+qlonglong nextNumber(const Database &db);
 
 // Stores a new order under the number that is next at this moment, dated
 // `today`, and returns that number.

@@ -2,7 +2,7 @@
 
 #include "store/Database.h"
 
-QList<ServiceRecord> ServiceRecord::all(Database &db)
+QList<ServiceRecord> ServiceRecord::all(const Database &db)
 {
     QList<ServiceRecord> list;
     Statement st = db.prepare(QStringLiteral("SELECT id, Name, Address, Contact, `e-mail` FROM Services ORDER BY id"));

@@ -15,7 +15,7 @@ struct ServiceRecord
     QString email;
 
     // Every service, in the order of their ids.
-    static QList<ServiceRecord> all(Database &db);
+    static QList<ServiceRecord> all(const Database &db);
     // Blanks around the four texts removed, as they are stored.
     ServiceRecord trimmed() const;
     // A new row under the next free id (SendMail false), or the changes of an

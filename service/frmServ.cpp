@@ -363,7 +363,7 @@ void frmServ::printList()
         return;
     GridPrintOptions options;
     options.title = m_title->text();
-    GridPrinter(*m_grid, options).printWithDialog(this);
+    GridPrinter(*m_grid, options).printWithDialog();
 }
 
 void frmServ::exportList()
@@ -373,6 +373,7 @@ void frmServ::exportList()
     GridExportOptions options;
     options.folder = m_ctx.documentsFolder;
     options.proposedName = QStringLiteral("serv_orders");
+    options.workFolder = Folders::work();
     options.title = {m_title->text()};
     GridExport::toExcel(*m_grid, options);
 }

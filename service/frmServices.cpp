@@ -6,6 +6,7 @@
 #include "common/Prompt.h"
 #include "widgets/TextInputFilter.h"
 #include "settings/CurrentSettings.h"
+#include "settings/Folders.h"
 #include "store/Database.h"
 #include "store/ServicesTable.h"
 #include "store/StoreError.h"
@@ -251,6 +252,7 @@ void frmServices::exportList()
     GridExportOptions options;
     options.folder = m_documents;
     options.proposedName = QStringLiteral("services");
+    options.workFolder = Folders::work();
     GridExport::toExcel(*m_grid, options);
 }
 

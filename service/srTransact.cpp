@@ -9,6 +9,7 @@
 #include "widgets/PeriodFields.h"
 #include "common/Prompt.h"
 #include "widgets/TextInputFilter.h"
+#include "settings/Folders.h"
 #include "store/Database.h"
 
 #include <QAction>
@@ -385,7 +386,7 @@ void srTransact::printList()
 {
     if (m_transacting || m_grid->isEmpty())
         return;
-    GridPrinter(*m_grid, printOptions()).printWithDialog(this);
+    GridPrinter(*m_grid, printOptions()).printWithDialog();
 }
 
 void srTransact::exportList()
@@ -395,6 +396,7 @@ void srTransact::exportList()
     GridExportOptions options;
     options.folder = m_documents;
     options.proposedName = QStringLiteral("payments");
+    options.workFolder = Folders::work();
     GridExport::toExcel(*m_grid, options);
 }
 

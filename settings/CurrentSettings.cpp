@@ -11,7 +11,7 @@
 namespace {
 
 // Each Shop field on its own: one that an old file lacks reads as empty.
-QString shopField(Database &db, const QString &field)
+QString shopField(const Database &db, const QString &field)
 {
     try {
         return db
@@ -68,7 +68,7 @@ QString CurrentSettings::captionFor(const QString &shopName, const QString &moth
     return caption;
 }
 
-CurrentSettings CurrentSettings::load(Database &db, SettingsStore &store, const Folders &folders,
+CurrentSettings CurrentSettings::load(const Database &db, SettingsStore &store, const Folders &folders,
                                       const QString &dataFolder, const QString &motherServiceName)
 {
     CurrentSettings s;

@@ -39,7 +39,7 @@ struct CurrentSettings
     int archiveIntervalMinutes() const;
 
     // Writes the missing defaults into the store, then reads everything.
-    static CurrentSettings load(Database &db, SettingsStore &store, const Folders &folders,
+    static CurrentSettings load(const Database &db, SettingsStore &store, const Folders &folders,
                                 const QString &dataFolder, const QString &motherServiceName);
 
     static QString captionFor(const QString &shopName, const QString &motherServiceName);

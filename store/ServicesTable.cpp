@@ -4,12 +4,12 @@
 
 namespace ServicesTable {
 
-qlonglong nextId(Database &db)
+qlonglong nextId(const Database &db)
 {
     return db.scalar(QStringLiteral("select max(id) as maxid from services")).toLongLong() + 1;
 }
 
-qlonglong findByName(Database &db, const QString &name)
+qlonglong findByName(const Database &db, const QString &name)
 {
     const QVariant id =
         db.scalar(QStringLiteral("SELECT id FROM Services WHERE fold(Name) = fold(?) LIMIT 1"), {name});

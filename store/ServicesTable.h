@@ -9,10 +9,10 @@ class Database;
 namespace ServicesTable {
 
 // One above the largest id present; 1 for a table that has only row 0 or none.
-qlonglong nextId(Database &db);
+qlonglong nextId(const Database &db);
 
 // The id of the service with this name (letter case ignored), or -1.
-qlonglong findByName(Database &db, const QString &name);
+qlonglong findByName(const Database &db, const QString &name);
 
 struct NewService
 {

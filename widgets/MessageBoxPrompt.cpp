@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -121,4 +122,18 @@ QString MessageBoxPrompt::choosePrinter(const QString &caption)
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QLatin1String(".pdf");
     return path;
+}
+
+bool MessageBoxPrompt::setUpPrinter(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void MessageBoxPrompt::previewPrint(QPrinter &printer, const std::function<void(QPrinter &)> &paint)
+{
+    QPrintPreviewDialog dialog(&printer, activeWindow());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter *target) { paint(*target); });
+    dialog.exec();
 }

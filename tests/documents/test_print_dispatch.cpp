@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "ScriptedPrompt.h"
+#include "common/Clock.h"
 #include "documents/DocumentError.h"
 #include "documents/DocumentTemplate.h"
 #include "documents/PrintDispatch.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +47,13 @@ QByteArray run(const QString &program, const QStringList &arguments)
 
 const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
+// The document file a start was handed ("file=<path>").
+QString handedFile(const QStringList &arguments)
+{
+    const QString first = arguments.value(0);
+    return first.startsWith(QStringLiteral("file=")) ? first.mid(5) : QString();
+}
+
 } // namespace
 
 class TestPrintDispatch : public QObject
@@ -76,6 +85,10 @@ private slots:
     void workingCopy_data();
     void workingCopy();
     void workingCopyStaysPrivate();
+    void everyPrintHasItsOwnCopy_data();
+    void everyPrintHasItsOwnCopy();
+    void oldCopiesAreCleared_data();
+    void oldCopiesAreCleared();
     void unwritableWorkingCopyThrows();
 
     void printerArguments_data();
@@ -175,11 +188,87 @@ void TestPrintDispatch::workingCopy()
 void TestPrintDispatch::workingCopyStaysPrivate()
 {
     const QString path = PrintDispatch(m_program).writeWorkingCopy(DocumentTemplate(QStringLiteral("<p>Иван</p>")));
-    QCOMPARE(path, Folders::work() + PrintDispatch::workingCopyName);
+    QVERIFY2(path.startsWith(Folders::work() + PrintDispatch::workingCopyPrefix), qPrintable(path));
+    QVERIFY(path.endsWith(PrintDispatch::workingCopySuffix));
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
         | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(QFileInfo(Folders::work()).permissions() & others, QFile::Permissions());
+    QCOMPARE(QFileInfo(path).permissions() & others, QFile::Permissions());
+    QCOMPARE(readFile(path), QByteArray("<p>Иван</p>\n"));
     QFile::remove(path);
+}
+
+void TestPrintDispatch::everyPrintHasItsOwnCopy_data()
+{
+    QTest::addColumn<bool>("withDialog");
+    QTest::newRow("printer route") << false;
+    QTest::newRow("dialog route") << true;
+}
+
+// Two prints in a row: the second must not overwrite the document the
+// program may not have read yet.
+void TestPrintDispatch::everyPrintHasItsOwnCopy()
+{
+    QFETCH(bool, withDialog);
+
+    ScriptedPrompt prompt;
+    prompt.choose(QStringLiteral("HP LaserJet"));
+    prompt.choose(QStringLiteral("HP LaserJet"));
+    StartLog log;
+    PrintDispatch dispatch(m_program, m_work);
+    dispatch.setStarter(log.starter());
+
+    for (const QString &text : {QStringLiteral("<p>първа</p>"), QStringLiteral("<p>втора</p>")}) {
+        const DocumentTemplate document(text);
+        QCOMPARE(withDialog ? dispatch.printWithDialog(document) : dispatch.print(document),
+                 PrintDispatch::Result::Started);
+    }
+
+    QCOMPARE(log.arguments.size(), 2);
+    const QString first = handedFile(log.arguments.at(0));
+    const QString second = handedFile(log.arguments.at(1));
+    QVERIFY(first != second);
+    QCOMPARE(readFile(first), QByteArray("<p>първа</p>\n"));
+    QCOMPARE(readFile(second), QByteArray("<p>втора</p>\n"));
+}
+
+void TestPrintDispatch::oldCopiesAreCleared_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("ageHours");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("a print of two days ago") << "print-old123.html" << 48 << false;
+    QTest::newRow("just over a day") << "print-day123.html" << 25 << false;
+    QTest::newRow("a print of an hour ago") << "print-new123.html" << 1 << true;
+    // Only the print copies are the dispatcher's to clear.
+    QTest::newRow("the card printed last") << "serv_order.html" << 48 << true;
+    QTest::newRow("the logo") << "logo.jpg" << 48 << true;
+}
+
+void TestPrintDispatch::oldCopiesAreCleared()
+{
+    QFETCH(QString, name);
+    QFETCH(int, ageHours);
+    QFETCH(bool, kept);
+
+    const QDateTime now(QDate(2024, 3, 5), QTime(10, 0));
+    Clock::set(now);
+    const auto unpin = qScopeGuard([] { Clock::reset(); });
+
+    QFile file(m_work + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.setFileTime(now.addSecs(-3600LL * ageHours), QFileDevice::FileModificationTime));
+    file.close();
+
+    ScriptedPrompt prompt;
+    StartLog log;
+    PrintDispatch dispatch(m_program, m_work);
+    dispatch.setStarter(log.starter());
+    QCOMPARE(dispatch.printWithDialog(DocumentTemplate(QStringLiteral("x"))), PrintDispatch::Result::Started);
+
+    QCOMPARE(QFile::exists(m_work + name), kept);
+    QVERIFY(QFile::exists(handedFile(log.arguments.value(0))));
 }
 
 void TestPrintDispatch::unwritableWorkingCopyThrows()
@@ -223,13 +312,16 @@ void TestPrintDispatch::printerArguments()
     QCOMPARE(dispatch.print(DocumentTemplate(QStringLiteral("<p>карта</p>")), jobName),
              PrintDispatch::Result::Started);
 
-    QStringList expected{QStringLiteral("file=") + m_work + QStringLiteral("template.html"),
-                         QStringLiteral("printername=") + printer, QStringLiteral("footer=")};
+    const QString received = QString::fromUtf8(readFile(m_program + QStringLiteral("arguments")));
+    const QStringList arguments = received.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString copy = handedFile(arguments);
+    QVERIFY2(copy.startsWith(m_work + PrintDispatch::workingCopyPrefix), qPrintable(received));
+    QStringList expected{QStringLiteral("file=") + copy, QStringLiteral("printername=") + printer,
+                         QStringLiteral("footer=")};
     if (!jobName.isEmpty())
         expected << QStringLiteral("filename=") + jobName;
-    const QString received = QString::fromUtf8(readFile(m_program + QStringLiteral("arguments")));
-    QCOMPARE(received.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
-    QCOMPARE(readFile(m_work + QStringLiteral("template.html")), QByteArray("<p>карта</p>\n"));
+    QCOMPARE(arguments, expected);
+    QCOMPARE(readFile(copy), QByteArray("<p>карта</p>\n"));
 
     QCOMPARE(prompt.calls().size(), 1);
     QCOMPARE(prompt.last().kind, ScriptedPrompt::Kind::ChoosePrinter);
@@ -243,15 +335,15 @@ void TestPrintDispatch::dialogRoute()
     PrintDispatch dispatch(m_program, m_work);
     dispatch.setStarter(log.starter());
 
-    QCOMPARE(dispatch.printWithDialog(DocumentTemplate(QStringLiteral("<p>протокол</p>")),
-                                      QStringLiteral("serv_export.html")),
+    QCOMPARE(dispatch.printWithDialog(DocumentTemplate(QStringLiteral("<p>протокол</p>"))),
              PrintDispatch::Result::Started);
 
     QCOMPARE(log.programs, QStringList{m_program + QStringLiteral("printhtml")});
+    const QString copy = handedFile(log.arguments.value(0));
+    QVERIFY2(copy.startsWith(m_work + PrintDispatch::workingCopyPrefix), qPrintable(copy));
     QCOMPARE(log.arguments.value(0),
-             (QStringList{QStringLiteral("file=") + m_work + QStringLiteral("serv_export.html"),
-                          QStringLiteral("footer="), QStringLiteral("dialog=1")}));
-    QCOMPARE(readFile(m_work + QStringLiteral("serv_export.html")), QByteArray("<p>протокол</p>\n"));
+             (QStringList{QStringLiteral("file=") + copy, QStringLiteral("footer="), QStringLiteral("dialog=1")}));
+    QCOMPARE(readFile(copy), QByteArray("<p>протокол</p>\n"));
     // The program's own dialog chooses the printer.
     QVERIFY(prompt.calls().isEmpty());
 }
@@ -289,7 +381,7 @@ void TestPrintDispatch::missingProgram()
 
     const DocumentTemplate document(QStringLiteral("x"));
     const PrintDispatch::Result result = withDialog
-        ? dispatch.printWithDialog(document, QStringLiteral("serv_export.html"))
+        ? dispatch.printWithDialog(document)
         : dispatch.print(document);
 
     QCOMPARE(result, PrintDispatch::Result::ProgramMissing);

@@ -1,18 +1,20 @@
 #include "GridSample.h"
+#include "ScriptedPrompt.h"
 
 #include "common/Clock.h"
 #include "common/Format.h"
 #include "grid/GridModel.h"
 #include "grid/GridPrinter.h"
 #include "grid/GridView.h"
+#include "widgets/MessageBoxPrompt.h"
 
 #include <QApplication>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,7 +39,9 @@ private slots:
     void pageText_data();
     void pageText();
     void previewShowsEveryPage();
-    void cancelledPrintDialogPrintsNothing();
+    void printDialog_data();
+    void printDialog();
+    void previewGoesThroughPrompt();
 
 private:
     QTemporaryDir m_folder;
@@ -357,9 +361,14 @@ void TestGridPrinter::pageText()
     QCOMPARE(GridPrinter::pageText(pattern, page, total), expected);
 }
 
+// The preview goes through Prompt; the program's prompt shows Qt's preview
+// dialog with every page of the list on A4.
 void TestGridPrinter::previewShowsEveryPage()
 {
     const std::unique_ptr<GridView> view = registerView(60);
+    MessageBoxPrompt dialogs;
+    Prompt::setInstance(&dialogs);
+    const auto uninstall = qScopeGuard([] { Prompt::setInstance(nullptr); });
     int pages = -1;
     QString title;
     QTimer::singleShot(0, this, [&] {
@@ -373,23 +382,50 @@ void TestGridPrinter::previewShowsEveryPage()
         title = dialog->printer()->pageLayout().pageSize().name();
         dialog->reject();
     });
-    GridPrinter(*view, GridPrintOptions()).preview(nullptr);
+    GridPrinter(*view, GridPrintOptions()).preview();
     QCOMPARE(pages, 2);
     QCOMPARE(title, QStringLiteral("A4"));
 }
 
-void TestGridPrinter::cancelledPrintDialogPrintsNothing()
+void TestGridPrinter::printDialog_data()
+{
+    QTest::addColumn<QString>("choice"); // empty: the dialog was closed
+    QTest::addColumn<bool>("printed");
+
+    QTest::newRow("accepted") << QStringLiteral("OK") << true;
+    QTest::newRow("cancelled") << QString() << false;
+}
+
+// The print dialog goes through Prompt like every other dialog: a cancelled one
+// prints nothing, an accepted one prints on the printer as it was set up.
+void TestGridPrinter::printDialog()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, printed);
+
+    const std::unique_ptr<GridView> view = registerView(5);
+    const QString pdf = m_folder.filePath(QStringLiteral("dialog-%1.pdf").arg(printed));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ScriptedPrompt prompt;
+    prompt.choose(choice);
+
+    QCOMPARE(GridPrinter(*view, GridPrintOptions()).printWithDialog(printer), printed);
+    QCOMPARE(prompt.calls().size(), 1);
+    QCOMPARE(prompt.last().kind, ScriptedPrompt::Kind::PrintDialog);
+    QCOMPARE(QFile::exists(pdf), printed);
+    if (printed)
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+}
+
+void TestGridPrinter::previewGoesThroughPrompt()
 {
     const std::unique_ptr<GridView> view = registerView(5);
-    bool shown = false;
-    QTimer::singleShot(0, this, [&] {
-        if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
-            shown = true;
-            dialog->reject();
-        }
-    });
-    QVERIFY(!GridPrinter(*view, GridPrintOptions()).printWithDialog(nullptr));
-    QVERIFY(shown);
+    ScriptedPrompt prompt;
+    GridPrinter(*view, GridPrintOptions()).preview();
+    QCOMPARE(prompt.calls().size(), 1);
+    QCOMPARE(prompt.last().kind, ScriptedPrompt::Kind::PrintPreview);
 }
 
 QTEST_MAIN(TestGridPrinter)

@@ -95,6 +95,26 @@ QString describeKeys(const GridModel &model)
     return parts.join(QLatin1Char(' '));
 }
 
+// The grid keeps no settings of its own: a window stores its layout's bytes as
+// the value "GridLayout" of its key, the way these helpers do.
+const QString layoutKey = QStringLiteral("sprInvoices");
+const QString layoutValue = QStringLiteral("GridLayout");
+
+void saveLayout(const GridView &view, SettingsStore &store)
+{
+    store.setBytes(layoutKey, layoutValue, view.layoutState().toBytes());
+}
+
+// A missing or unreadable layout leaves the list as designed: false.
+bool restoreLayout(GridView &view, const SettingsStore &store)
+{
+    const std::optional<GridLayoutState> state = GridLayoutState::fromBytes(store.bytes(layoutKey, layoutValue));
+    if (!state)
+        return false;
+    view.applyLayoutState(*state);
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<GridView> TestGridView::makeView(int rows)
@@ -371,13 +391,13 @@ void TestGridView::layoutRoundTripThroughTheSettings()
         view->gridModel()->sortBy({{GridSample::Amount, Qt::DescendingOrder}, {GridSample::Client, Qt::AscendingOrder}});
         saved = view->layoutState();
         SettingsStore store(file);
-        view->saveLayout(store, QStringLiteral("sprInvoices"));
+        saveLayout(*view, store);
     }
 
     const std::unique_ptr<GridView> view = makeView();
     QVERIFY(view);
     SettingsStore store(file);
-    QVERIFY(view->restoreLayout(store, QStringLiteral("sprInvoices")));
+    QVERIFY(restoreLayout(*view, store));
     QCOMPARE(view->layoutState(), saved);
     QCOMPARE(view->shownColumns().first(), int(GridSample::Client));
     QCOMPARE(view->columnWidth(GridSample::Amount), 173);
@@ -430,15 +450,15 @@ void TestGridView::missingOrGarbageLayoutIsIgnored()
     QVERIFY(view);
     if (forgotten) {
         view->gridModel()->sortBy({{GridSample::Amount, Qt::AscendingOrder}});
-        view->saveLayout(store, QStringLiteral("sprInvoices"));
-        GridView::forgetLayout(store, QStringLiteral("sprInvoices"));
+        saveLayout(*view, store);
+        store.setBytes(layoutKey, layoutValue, QByteArray());
         view->gridModel()->sortBy({});
     } else if (!stored.isEmpty()) {
-        store.setBytes(QStringLiteral("sprInvoices"), QStringLiteral("GridLayout"), stored);
+        store.setBytes(layoutKey, layoutValue, stored);
     }
 
     const GridLayoutState designed = view->layoutState();
-    QVERIFY(!view->restoreLayout(store, QStringLiteral("sprInvoices")));
+    QVERIFY(!restoreLayout(*view, store));
     QCOMPARE(view->layoutState(), designed);
 }
 

@@ -882,18 +882,13 @@ private slots:
         showActive(w);
         if (child<QComboBox>(w, "cmbService")->currentText() != service)
             choose(w, service);
-        QString opened;
-        // Cancels whatever dialog the command opens over the window.
-        QTimer::singleShot(0, &w, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QDialog *>(modal); box && box != &w) {
-                opened = QString::fromLatin1(box->metaObject()->className());
-                box->reject();
-            }
-        });
+        // The print dialog goes through the prompt, which closes it unanswered.
+        m_prompt->clear();
         action(w, "btnPrint")->trigger();
         QCoreApplication::processEvents();
-        QCOMPARE(opened, dialog ? QStringLiteral("QPrintDialog") : QString());
+        QCOMPARE(m_prompt->calls().size(), dialog ? 1 : 0);
+        if (dialog)
+            QCOMPARE(m_prompt->last().kind, ScriptedPrompt::Kind::PrintDialog);
         QVERIFY(w.isVisible());
     }
 

@@ -290,7 +290,11 @@ private slots:
         // The protocol goes with the device, through the print dialog.
         QCOMPARE(m_starts.size(), 1);
         QVERIFY(m_starts[0].contains(QStringLiteral("dialog=1")));
-        QVERIFY(m_starts[0].contains(QStringLiteral("file=") + m_work + ExportProtocol::templateName));
+        // A copy of its own, the same as the one kept under the template's name.
+        const QString handed = m_starts[0].value(0);
+        QVERIFY2(handed.startsWith(QStringLiteral("file=") + m_work + PrintDispatch::workingCopyPrefix),
+                 qPrintable(handed));
+        QCOMPARE(readFile(handed.mid(5)), printedProtocol());
         const QString protocol = printedProtocol();
         QVERIFY2(protocol.contains(QStringLiteral("<b>Електрон</b>")), qPrintable(protocol));
         QVERIFY(protocol.contains(QStringLiteral("№ 2 от 20.11.2026")));

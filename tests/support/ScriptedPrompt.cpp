@@ -99,6 +99,16 @@ QString ScriptedPrompt::choosePrinter(const QString &caption)
     return choice(Kind::ChoosePrinter, caption, {}, {});
 }
 
+bool ScriptedPrompt::setUpPrinter(QPrinter &)
+{
+    return !choice(Kind::PrintDialog, {}, {}, {}).isEmpty();
+}
+
+void ScriptedPrompt::previewPrint(QPrinter &, const std::function<void(QPrinter &)> &)
+{
+    record(Kind::PrintPreview, Icon::None, {}, {});
+}
+
 ScriptedPrompt::Call &ScriptedPrompt::record(Kind kind, Icon icon, const QString &caption,
                                              const QString &text)
 {
@@ -124,7 +134,8 @@ char *toString(ScriptedPrompt::Kind kind)
 {
     static const char *const names[] = {"Information", "Warning",      "Error",
                                         "Question",    "OpenFile",     "SaveFile",
-                                        "ChooseFolder", "ChoosePrinter"};
+                                        "ChooseFolder", "ChoosePrinter", "PrintDialog",
+                                        "PrintPreview"};
     return qstrdup(names[int(kind)]);
 }
 

@@ -20,7 +20,9 @@ public:
         OpenFile,
         SaveFile,
         ChooseFolder,
-        ChoosePrinter
+        ChoosePrinter,
+        PrintDialog,
+        PrintPreview
     };
 
     struct Call
@@ -45,7 +47,9 @@ public:
     void answer(Answer next);
     void answer(std::initializer_list<Answer> answers);
     // Results for the coming file, folder and printer choices, in order; an empty
-    // text is a cancelled dialog. A choice beyond the script is cancelled.
+    // text is a cancelled dialog. A choice beyond the script is cancelled. A
+    // print dialog takes a choice too: any text accepts the printer as the
+    // test set it up.
     void choose(const QString &result);
 
     const QList<Call> &calls() const { return m_calls; }
@@ -67,6 +71,9 @@ public:
                      const QString &filter, const QString &defaultSuffix) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;
     QString choosePrinter(const QString &caption) override;
+    bool setUpPrinter(QPrinter &printer) override;
+    // Only recorded: the preview is the operator's to look at.
+    void previewPrint(QPrinter &printer, const std::function<void(QPrinter &)> &paint) override;
 
 private:
     Call &record(Kind kind, Icon icon, const QString &caption, const QString &text);

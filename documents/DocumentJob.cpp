@@ -1,0 +1,81 @@
+#include "documents/DocumentJob.h"
+
+#include "common/Prompt.h"
+#include "documents/DocumentError.h"
+#include "documents/DocumentTemplate.h"
+#include "documents/PrintDispatch.h"
+#include "settings/Folders.h"
+
+#include <exception>
+
+namespace {
+
+const QString errorCaption = QStringLiteral("Грешка");
+
+DocumentOutcome failed(DocumentOutcome outcome, const QString &text)
+{
+    Prompt::instance().error(errorCaption, text);
+    return outcome;
+}
+
+PrintDispatch::Result dispatchByRoute(const DocumentJob &job, const DocumentTemplate &document,
+                                      const PrintDispatch &dispatch)
+{
+    switch (job.route) {
+    case DocumentJob::Route::PrintDialog:
+        return dispatch.printWithDialog(document);
+    case DocumentJob::Route::Printer:
+        break;
+    }
+    return dispatch.print(document, job.printJobName);
+}
+
+} // namespace
+
+DocumentOutcome printDocument(const DocumentJob &job, const QString &dataFolder, PrintDispatch &dispatch,
+                              const DocumentFill &fill)
+{
+    // Before the template is looked at, so that a logo removed from the
+    // settings is gone from the working folder whatever happens next.
+    dispatch.prepareLogo(dataFolder);
+
+    DocumentTemplate document;
+    switch (document.load(Folders::withSeparator(dataFolder) + job.templateName)) {
+    case DocumentTemplate::Load::Missing:
+        return failed(DocumentOutcome::TemplateMissing, job.missingText);
+    case DocumentTemplate::Load::Unreadable:
+        return failed(DocumentOutcome::LoadError, job.loadErrorText);
+    case DocumentTemplate::Load::Loaded:
+        break;
+    }
+
+    try {
+        if (!fill(document))
+            return DocumentOutcome::Refused;
+    } catch (const std::exception &) {
+        // A filling that fails refuses the document; there is nothing the
+        // operator could do about it.
+        return DocumentOutcome::Refused;
+    }
+
+    try {
+        // Under the template's own name for a look at what was printed last;
+        // the printing program reads a copy of its own, which the next print
+        // cannot overwrite.
+        dispatch.writeWorkingCopy(document, job.templateName);
+        switch (dispatchByRoute(job, document, dispatch)) {
+        case PrintDispatch::Result::Cancelled:
+            return DocumentOutcome::Cancelled;
+        case PrintDispatch::Result::ProgramMissing:
+            return DocumentOutcome::ProgramMissing;
+        case PrintDispatch::Result::Started:
+        case PrintDispatch::Result::StartFailed:
+            // The print is handed over and never followed up; a program that
+            // would not start is no reason to keep a window open.
+            break;
+        }
+    } catch (const DocumentError &) {
+        return failed(DocumentOutcome::LoadError, job.loadErrorText);
+    }
+    return DocumentOutcome::Printed;
+}
