@@ -12,6 +12,7 @@
 #include "common/Format.h"
 #include "common/Prompt.h"
 #include "settings/CurrentSettings.h"
+#include "settings/FirmData.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -324,8 +325,7 @@ void srvMain::setInvoiceEditor(std::function<void()> open)
         return;
     }
     setCommand(Commands::NewInvoice, [this, open] {
-        const CurrentSettings &s = CurrentSettings::current();
-        if (!s.eFirm.isEmpty() && !s.eMol.isEmpty() && !s.eAdres.isEmpty() && !s.eBul.isEmpty()) {
+        if (FirmData::completeForInvoice(CurrentSettings::current())) {
             open();
             return;
         }
@@ -391,11 +391,8 @@ void srvMain::onStartTimer()
     if (m_context.firstRun)
         runCommand(Commands::Help);
 
-    const CurrentSettings &s = CurrentSettings::current();
-    if (s.eShopName.isEmpty() || s.eShopAdres.isEmpty() || s.eFirm.isEmpty() || s.eAdres.isEmpty()
-        || s.eMol.isEmpty()) {
+    if (!FirmData::completeForStart(CurrentSettings::current()))
         runCommand(Commands::Settings);
-    }
 
     // Documents print through the printing program beside this one.
     const QFileInfo printer(m_context.folders.program + QStringLiteral("printhtml"));
