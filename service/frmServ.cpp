@@ -90,7 +90,7 @@ frmServ::frmServ(const ServiceContext &context, QWidget *parent) : QWidget(paren
     m_from->setDate(Format::firstDayOfMonth(Clock::today()));
     m_to->setDate(Clock::today());
     m_adjustingDates = false;
-    m_filter->setCurrentIndex(OrderRegister::ReadyNotHandedOver);
+    setFilter(OrderRegister::Filter::ReadyNotHandedOver);
     refresh();
 }
 
@@ -220,7 +220,7 @@ void frmServ::buildSearchPanel()
 
 void frmServ::filterChanged()
 {
-    const bool period = OrderRegister::hasPeriod(m_filter->currentIndex());
+    const bool period = OrderRegister::hasPeriod(OrderRegister::Filter(m_filter->currentIndex()));
     m_from->setEnabled(period);
     m_to->setEnabled(period);
     m_refresh->setEnabled(true);
@@ -250,9 +250,15 @@ void frmServ::toChanged()
     m_adjustingDates = false;
 }
 
-void frmServ::setFilterIndex(int index)
+void frmServ::setFilter(OrderRegister::Filter filter)
 {
-    m_filter->setCurrentIndex(index);
+    m_filter->setCurrentIndex(int(filter));
+}
+
+void frmServ::listFor(RegisterCommand command)
+{
+    if (const std::optional<OrderRegister::Filter> filter = OrderRegister::listFor(command))
+        setFilter(*filter);
 }
 
 void frmServ::setRows(GridRows rows, const QString &title)
@@ -270,7 +276,7 @@ void frmServ::refresh()
         m_from->setDate(OrderRegister::defaultFrom());
     if (!m_to->date().isValid())
         m_to->setDate(Clock::today());
-    const int filter = m_filter->currentIndex();
+    const auto filter = OrderRegister::Filter(m_filter->currentIndex());
     setRows(OrderRegister::byFilter(*m_ctx.db, filter, m_from->date(), m_to->date()),
             OrderRegister::filterTitle(CurrentSettings::current().eShopName, filter, m_from->date(), m_to->date()));
     filterChanged();
@@ -329,25 +335,38 @@ void frmServ::updateCommands()
     m_protocolAction->setEnabled(m_commands.exportProtocol);
 }
 
-bool frmServ::commandEnabled(const QString &command) const
+bool frmServ::commandEnabled(RegisterCommand command) const
 {
-    if (command == RegisterWindow::NewOrder)
+    switch (command) {
+    case RegisterCommand::NewOrder:
         return true;
-    if (command == RegisterWindow::Report)
+    case RegisterCommand::Report:
         return m_commands.report;
-    if (command == RegisterWindow::HandOver)
+    case RegisterCommand::HandOver:
         return m_commands.handOver;
+    case RegisterCommand::Intake:
+    case RegisterCommand::Sale:
+        break;
+    }
     return false;
 }
 
-void frmServ::runCommand(const QString &command)
+void frmServ::runCommand(RegisterCommand command)
 {
-    if (command == RegisterWindow::NewOrder)
+    switch (command) {
+    case RegisterCommand::NewOrder:
         newOrder();
-    else if (command == RegisterWindow::Report)
+        break;
+    case RegisterCommand::Report:
         report();
-    else if (command == RegisterWindow::HandOver)
+        break;
+    case RegisterCommand::HandOver:
         handOver();
+        break;
+    case RegisterCommand::Intake:
+    case RegisterCommand::Sale:
+        break;
+    }
 }
 
 void frmServ::newOrder()
@@ -369,7 +388,7 @@ void frmServ::addStoredOrder(qlonglong number)
     m_quietRows = true;
     if (m_grid->gridModel()->rowOfKey(number) < 0) {
         const GridRows fresh =
-            OrderRegister::search(*m_ctx.db, OrderRegister::OrderNumber, false, QString::number(number));
+            OrderRegister::search(*m_ctx.db, OrderRegister::SearchField::OrderNumber, false, QString::number(number));
         if (fresh.rowCount() == 1) {
             GridRows rows = m_grid->gridModel()->rows();
             QVariantList cells;
@@ -448,7 +467,7 @@ void frmServ::toggleSearch()
 {
     if (m_searchPanel->isHidden()) {
         m_searchPanel->show();
-        m_searchField->setCurrentIndex(OrderRegister::OrderNumber);
+        m_searchField->setCurrentIndex(int(OrderRegister::SearchField::OrderNumber));
         searchFieldChanged();
         m_searchWay->setCurrentIndex(0);
         m_searchText->clear();
@@ -468,8 +487,8 @@ void frmServ::toggleSearch()
 
 void frmServ::searchFieldChanged()
 {
-    const int field = m_searchField->currentIndex();
-    const bool number = field == OrderRegister::OrderNumber;
+    const auto field = OrderRegister::SearchField(m_searchField->currentIndex());
+    const bool number = field == OrderRegister::SearchField::OrderNumber;
     m_searchWay->setVisible(!number);
     m_searchText->setMaxLength(OrderRegister::searchLimit(field));
     if (number) {
@@ -483,9 +502,9 @@ void frmServ::searchFieldChanged()
 
 void frmServ::search()
 {
-    const int field = m_searchField->currentIndex();
+    const auto field = OrderRegister::SearchField(m_searchField->currentIndex());
     const QString text = m_searchText->text();
-    if (field != OrderRegister::OrderNumber && !text.isEmpty() && text.size() < 3) {
+    if (field != OrderRegister::SearchField::OrderNumber && !text.isEmpty() && text.size() < 3) {
         Prompt::instance().warning(QStringLiteral("Съобщение"), QStringLiteral("Въведете поне 3 символа за търсене"));
         m_searchText->setFocus();
         return;
@@ -671,7 +690,8 @@ void frmServ::reloadCurrentRow()
     if (row < 0 || !key.isValid())
         return;
     const GridRows fresh =
-        OrderRegister::search(*m_ctx.db, OrderRegister::OrderNumber, false, QString::number(key.toLongLong()));
+        OrderRegister::search(*m_ctx.db, OrderRegister::SearchField::OrderNumber, false,
+                              QString::number(key.toLongLong()));
     if (fresh.rowCount() == 1)
         m_grid->gridModel()->setRowValues(row, fresh, 0);
 }
