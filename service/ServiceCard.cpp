@@ -5,6 +5,7 @@
 #include "documents/DocumentError.h"
 #include "documents/PrintDispatch.h"
 #include "service/ServiceContext.h"
+#include "service/ServiceOrder.h"
 #include "settings/CurrentSettings.h"
 #include "settings/Folders.h"
 
@@ -114,6 +115,23 @@ Outcome print(const ServiceContext &context, const Fields &fields, PrintDispatch
         return loadError();
     }
     return Outcome::Printed;
+}
+
+Fields fieldsOf(const ServiceOrder &order)
+{
+    Fields fields;
+    fields.number = QString::number(order.idPor);
+    fields.date = Format::formatDate(order.porDate);
+    fields.device = order.art;
+    fields.serial = order.serial;
+    fields.accessories = order.aks;
+    fields.defect = order.defect;
+    fields.notes = order.porNote;
+    fields.clientName = order.clientNames;
+    fields.clientAddress = order.clientAdres;
+    fields.clientPhone = order.clientPhones;
+    fields.price = order.suma;
+    return fields;
 }
 
 } // namespace ServiceCard

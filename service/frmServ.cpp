@@ -428,19 +428,7 @@ void frmServ::reprint()
     const std::optional<ServiceOrder> order = currentOrder();
     if (!order || order->ready || order->payed)
         return;
-    ServiceCard::Fields fields;
-    fields.number = QString::number(order->idPor);
-    fields.date = Format::formatDate(order->porDate);
-    fields.device = order->art;
-    fields.serial = order->serial;
-    fields.accessories = order->aks;
-    fields.defect = order->defect;
-    fields.notes = order->porNote;
-    fields.clientName = order->clientNames;
-    fields.clientAddress = order->clientAdres;
-    fields.clientPhone = order->clientPhones;
-    fields.price = order->suma;
-    ServiceCard::print(m_ctx, fields, m_dispatch);
+    ServiceCard::print(m_ctx, ServiceCard::fieldsOf(*order), m_dispatch);
 }
 
 void frmServ::printList()
