@@ -79,7 +79,7 @@ RegisterWindow *RegisterRoute::open()
     return make(true);
 }
 
-void RegisterRoute::runOnce(const QString &command)
+void RegisterRoute::runOnce(RegisterCommand command)
 {
     if (!m_factory)
         return;
@@ -99,7 +99,7 @@ void RegisterRoute::runOnce(const QString &command)
     m_window = nullptr;
 }
 
-void RegisterRoute::runOrElse(const QString &command, const std::function<void(RegisterWindow *)> &otherwise,
+void RegisterRoute::runOrElse(RegisterCommand command, const std::function<void(RegisterWindow *)> &otherwise,
                               const std::function<void()> &create)
 {
     if (!m_factory)

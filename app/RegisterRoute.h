@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RegisterCommand.h"
+
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -29,10 +31,10 @@ public:
     RegisterWindow *open();
     // Runs `command` on the register; when there is none, on a hidden one with
     // no rows that is destroyed again afterwards.
-    void runOnce(const QString &command);
+    void runOnce(RegisterCommand command);
     // With a register: to front, then `command` when it is enabled, else
     // `otherwise`. Without one: `create`.
-    void runOrElse(const QString &command, const std::function<void(RegisterWindow *)> &otherwise,
+    void runOrElse(RegisterCommand command, const std::function<void(RegisterWindow *)> &otherwise,
                    const std::function<void()> &create);
     void closeRegister();
 

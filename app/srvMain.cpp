@@ -12,6 +12,7 @@
 #include "common/Format.h"
 #include "common/Prompt.h"
 #include "settings/CurrentSettings.h"
+#include "settings/FirmData.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -281,27 +282,27 @@ void srvMain::setServiceRegister(std::function<RegisterWindow *()> factory)
 {
     RegisterRoute *route = m_serviceRegister;
     route->setFactory(std::move(factory));
-    const auto filterAndRefresh = [](int index) {
-        return [index](RegisterWindow *window) {
-            window->setFilterIndex(index);
+    // A command with nothing to act on shows what it works on instead.
+    const auto listAndRefresh = [](RegisterCommand command) {
+        return [command](RegisterWindow *window) {
+            window->listFor(command);
             window->refresh();
         };
     };
     setCommand(Commands::OrderRegister, [route] { route->open(); });
-    setCommand(Commands::NewOrder, [route] { route->runOnce(RegisterWindow::NewOrder); });
-    setCommand(Commands::Report, [this, route, filterAndRefresh] {
-        // Not ready and not reported: "Неотчетени сервизни поръчки".
-        route->runOrElse(RegisterWindow::Report, filterAndRefresh(4), [this, route] {
+    setCommand(Commands::NewOrder, [route] { route->runOnce(RegisterCommand::NewOrder); });
+    setCommand(Commands::Report, [this, route, listAndRefresh] {
+        route->runOrElse(RegisterCommand::Report, listAndRefresh(RegisterCommand::Report), [this, route] {
             RegisterWindow *window = route->open();
             setInformation(QString());
             showInformation(true);
-            window->setFilterIndex(4);
+            window->listFor(RegisterCommand::Report);
             window->refresh();
         });
     });
-    setCommand(Commands::HandOver, [route, filterAndRefresh] {
-        // "Готовите поръчки, неиздадени към клиенти".
-        route->runOrElse(RegisterWindow::HandOver, filterAndRefresh(0), [route] { route->open(); });
+    setCommand(Commands::HandOver, [route, listAndRefresh] {
+        route->runOrElse(RegisterCommand::HandOver, listAndRefresh(RegisterCommand::HandOver),
+                         [route] { route->open(); });
     });
 }
 
@@ -310,9 +311,9 @@ void srvMain::setSecondHandRegister(std::function<RegisterWindow *()> factory)
     RegisterRoute *route = m_secondHandRegister;
     route->setFactory(std::move(factory));
     setCommand(Commands::SecondHandRegister, [route] { route->open(); });
-    setCommand(Commands::Consign, [route] { route->runOnce(RegisterWindow::Intake); });
+    setCommand(Commands::Consign, [route] { route->runOnce(RegisterCommand::Intake); });
     setCommand(Commands::Sale, [route] {
-        route->runOrElse(RegisterWindow::Sale, [](RegisterWindow *window) { window->showCurrent(); },
+        route->runOrElse(RegisterCommand::Sale, [](RegisterWindow *window) { window->showCurrent(); },
                          [route] { route->open(); });
     });
 }
@@ -324,8 +325,7 @@ void srvMain::setInvoiceEditor(std::function<void()> open)
         return;
     }
     setCommand(Commands::NewInvoice, [this, open] {
-        const CurrentSettings &s = CurrentSettings::current();
-        if (!s.eFirm.isEmpty() && !s.eMol.isEmpty() && !s.eAdres.isEmpty() && !s.eBul.isEmpty()) {
+        if (FirmData::completeForInvoice(CurrentSettings::current())) {
             open();
             return;
         }
@@ -391,11 +391,8 @@ void srvMain::onStartTimer()
     if (m_context.firstRun)
         runCommand(Commands::Help);
 
-    const CurrentSettings &s = CurrentSettings::current();
-    if (s.eShopName.isEmpty() || s.eShopAdres.isEmpty() || s.eFirm.isEmpty() || s.eAdres.isEmpty()
-        || s.eMol.isEmpty()) {
+    if (!FirmData::completeForStart(CurrentSettings::current()))
         runCommand(Commands::Settings);
-    }
 
     // Documents print through the printing program beside this one.
     const QFileInfo printer(m_context.folders.program + QStringLiteral("printhtml"));

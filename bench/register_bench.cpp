@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
     QList<double> refresh, search, rowChange;
     int rows = 0, found = 0;
     for (int i = 0; i < runs; ++i) {
-        w.setFilterIndex(OrderRegister::TakenInForPeriod);
+        w.setFilter(OrderRegister::Filter::TakenInForPeriod);
         w.findChild<QDateEdit *>(QStringLiteral("dtFrom"))->setDate(QDate(2000, 1, 1));
         t.restart();
         w.refresh();
@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
         rows = w.grid()->gridModel()->dataRowCount();
 
         w.toggleSearch();
-        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(OrderRegister::ClientName);
+        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(int(OrderRegister::SearchField::ClientName));
         w.findChild<QComboBox *>(QStringLiteral("cmbWay"))->setCurrentIndex(1);
         w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(QStringLiteral("иван"));
         t.restart();
@@ -126,13 +126,13 @@ int main(int argc, char *argv[])
     QList<double> queryOnly;
     for (int i = 0; i < runs; ++i) {
         t.restart();
-        GridRows r = OrderRegister::byFilter(db, OrderRegister::TakenInForPeriod, QDate(2000, 1, 1), QDate(2026, 12, 31));
+        GridRows r = OrderRegister::byFilter(db, OrderRegister::Filter::TakenInForPeriod, QDate(2000, 1, 1), QDate(2026, 12, 31));
         queryOnly << ms(t);
     }
 
     QList<double> gridLoad, gridFit;
     for (int i = 0; i < runs; ++i) {
-        GridRows r = OrderRegister::byFilter(db, OrderRegister::TakenInForPeriod, QDate(2000, 1, 1), QDate(2026, 12, 31));
+        GridRows r = OrderRegister::byFilter(db, OrderRegister::Filter::TakenInForPeriod, QDate(2000, 1, 1), QDate(2026, 12, 31));
         t.restart();
         w.grid()->setRows(std::move(r));
         gridLoad << ms(t);

@@ -132,18 +132,18 @@ bool holdsNearlyEveryOrder(const Database &db, const QDate &from, const QDate &t
     return true;
 }
 
-const char *searchColumn(int field)
+const char *searchColumn(SearchField field)
 {
     switch (field) {
-    case Device:
+    case SearchField::Device:
         return "o.Art";
-    case Serial:
+    case SearchField::Serial:
         return "o.Serial";
-    case ClientName:
+    case SearchField::ClientName:
         return "o.ClientNames";
-    case ClientAddress:
+    case SearchField::ClientAddress:
         return "o.ClientAdres";
-    case ClientPhone:
+    case SearchField::ClientPhone:
         return "o.ClientPhones";
     default:
         return "o.Defect";
@@ -167,9 +167,24 @@ QStringList filterTexts()
             QStringLiteral("Неотчетени сервизни поръчки")};
 }
 
-bool hasPeriod(int filter)
+bool hasPeriod(Filter filter)
 {
-    return filter >= TakenInForPeriod && filter <= HandedOverForPeriod;
+    return filter >= Filter::TakenInForPeriod && filter <= Filter::HandedOverForPeriod;
+}
+
+std::optional<Filter> listFor(RegisterCommand command)
+{
+    switch (command) {
+    case RegisterCommand::Report:
+        return Filter::NotReported;
+    case RegisterCommand::HandOver:
+        return Filter::ReadyNotHandedOver;
+    case RegisterCommand::NewOrder:
+    case RegisterCommand::Intake:
+    case RegisterCommand::Sale:
+        break;
+    }
+    return std::nullopt;
 }
 
 QStringList searchFieldTexts()
@@ -188,9 +203,9 @@ QStringList searchWayTexts()
     return {QStringLiteral("Започва с"), QStringLiteral("Съдържа")};
 }
 
-int searchLimit(int field)
+int searchLimit(SearchField field)
 {
-    return field == OrderNumber ? 6 : 15;
+    return field == SearchField::OrderNumber ? 6 : 15;
 }
 
 QList<GridColumn> columns()
@@ -213,12 +228,12 @@ QList<GridColumn> columns()
             GridColumn::text(QStringLiteral("ClientPhones"), QStringLiteral("Телефони"))};
 }
 
-GridRows byFilter(const Database &db, int filter, const QDate &from, const QDate &to)
+GridRows byFilter(const Database &db, Filter filter, const QDate &from, const QDate &to)
 {
     switch (filter) {
-    case ReadyNotHandedOver:
+    case Filter::ReadyNotHandedOver:
         return load(db, QStringLiteral("WHERE o.ready = 1 AND o.payed = 0"), {});
-    case TakenInForPeriod: {
+    case Filter::TakenInForPeriod: {
         // A table found out of date order is read through the index from then
         // on, until something is written to the database.
         static struct
@@ -238,9 +253,9 @@ GridRows byFilter(const Database &db, int filter, const QDate &from, const QDate
         }
         return load(db, QStringLiteral("WHERE o.PorDate >= ? AND o.PorDate <= ?"), {from, to});
     }
-    case ReadyForPeriod:
+    case Filter::ReadyForPeriod:
         return load(db, QStringLiteral("WHERE o.ReadyDate >= ? AND o.ReadyDate <= ?"), {from, to});
-    case HandedOverForPeriod:
+    case Filter::HandedOverForPeriod:
         return load(db, QStringLiteral("WHERE o.PayDate >= ? AND o.PayDate <= ?"), {from, to});
     default:
         // A new order has no ready flag written by older versions: not ready.
@@ -248,9 +263,9 @@ GridRows byFilter(const Database &db, int filter, const QDate &from, const QDate
     }
 }
 
-GridRows search(const Database &db, int field, bool contains, const QString &text)
+GridRows search(const Database &db, SearchField field, bool contains, const QString &text)
 {
-    if (field == OrderNumber)
+    if (field == SearchField::OrderNumber)
         return load(db, QStringLiteral("WHERE o.idPor = ?"), {text.toLongLong()});
     return load(db,
                 QStringLiteral("WHERE %1(%2, ?)")
@@ -259,17 +274,17 @@ GridRows search(const Database &db, int field, bool contains, const QString &tex
                 {text});
 }
 
-QString filterTitle(const QString &shop, int filter, const QDate &from, const QDate &to)
+QString filterTitle(const QString &shop, Filter filter, const QDate &from, const QDate &to)
 {
-    QString title = shop + QStringLiteral(" - ") + filterTexts().value(filter);
+    QString title = shop + QStringLiteral(" - ") + filterTexts().value(int(filter));
     if (hasPeriod(filter))
         title += QStringLiteral(" за периода ") + Format::formatDate(from) + QLatin1Char('-') + Format::formatDate(to);
     return title;
 }
 
-QString searchTitle(const QString &shop, int field, bool contains, const QString &text)
+QString searchTitle(const QString &shop, SearchField field, bool contains, const QString &text)
 {
-    return shop + QStringLiteral(" - ") + searchFieldTexts().value(field) + QLatin1Char(' ')
+    return shop + QStringLiteral(" - ") + searchFieldTexts().value(int(field)) + QLatin1Char(' ')
         + QLocale(QLocale::Bulgarian).toLower(searchWayTexts().value(contains ? 1 : 0)) + QStringLiteral(" \"") + text
         + QLatin1Char('"');
 }

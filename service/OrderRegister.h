@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RegisterCommand.h"
 #include "grid/GridColumn.h"
 #include "grid/GridRows.h"
 #include "service/ServiceOrder.h"
@@ -13,26 +14,33 @@ class Database;
 // The queries and texts of the service order register, without its window.
 namespace OrderRegister {
 
-enum Filter { ReadyNotHandedOver = 0, TakenInForPeriod, ReadyForPeriod, HandedOverForPeriod, NotReported };
+// In the order of the filter choice, whose index is the value.
+enum class Filter { ReadyNotHandedOver = 0, TakenInForPeriod, ReadyForPeriod, HandedOverForPeriod, NotReported };
 
 QStringList filterTexts();
-bool hasPeriod(int filter);
+bool hasPeriod(Filter filter);
 
-enum SearchField { Device = 0, Serial, ClientName, ClientAddress, ClientPhone, Defect, OrderNumber };
+// The list a main window command works on when the current order gives it
+// nothing to do: the orders still to report, the ready ones still to hand
+// over. None for the other commands: the list stays as it is.
+std::optional<Filter> listFor(RegisterCommand command);
+
+// In the order of the field choice, whose index is the value.
+enum class SearchField { Device = 0, Serial, ClientName, ClientAddress, ClientPhone, Defect, OrderNumber };
 QStringList searchFieldTexts();
-QStringList searchWayTexts(); // "Започва с", "Съдържа"
-int searchLimit(int field);   // characters the search text may hold
+QStringList searchWayTexts();       // "Започва с", "Съдържа"
+int searchLimit(SearchField field); // characters the search text may hold
 
 // The list's columns, in display order; the key is idPor.
 QList<GridColumn> columns();
 
-GridRows byFilter(const Database &db, int filter, const QDate &from, const QDate &to);
+GridRows byFilter(const Database &db, Filter filter, const QDate &from, const QDate &to);
 // Every order whose field starts with (or contains) `text`, letter case
 // ignored; for the order number, the order of that number.
-GridRows search(const Database &db, int field, bool contains, const QString &text);
+GridRows search(const Database &db, SearchField field, bool contains, const QString &text);
 
-QString filterTitle(const QString &shop, int filter, const QDate &from, const QDate &to);
-QString searchTitle(const QString &shop, int field, bool contains, const QString &text);
+QString filterTitle(const QString &shop, Filter filter, const QDate &from, const QDate &to);
+QString searchTitle(const QString &shop, SearchField field, bool contains, const QString &text);
 
 // The period's ends when the operator leaves them empty.
 QDate defaultFrom();

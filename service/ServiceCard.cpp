@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "common/Prompt.h"
 #include "service/ServiceContext.h"
+#include "service/ServiceOrder.h"
 #include "settings/CurrentSettings.h"
 
 namespace ServiceCard {
@@ -78,6 +79,23 @@ Outcome print(const ServiceContext &context, const Fields &fields, PrintDispatch
     return printDocument(job(), context.dataFolder, dispatch, [&fields](DocumentTemplate &card) {
         return fill(card, fields, CurrentSettings::current());
     });
+}
+
+Fields fieldsOf(const ServiceOrder &order)
+{
+    Fields fields;
+    fields.number = QString::number(order.idPor);
+    fields.date = Format::formatDate(order.porDate);
+    fields.device = order.art;
+    fields.serial = order.serial;
+    fields.accessories = order.aks;
+    fields.defect = order.defect;
+    fields.notes = order.porNote;
+    fields.clientName = order.clientNames;
+    fields.clientAddress = order.clientAdres;
+    fields.clientPhone = order.clientPhones;
+    fields.price = order.suma;
+    return fields;
 }
 
 } // namespace ServiceCard

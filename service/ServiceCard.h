@@ -7,6 +7,7 @@
 
 class PrintDispatch;
 struct CurrentSettings;
+struct ServiceOrder;
 struct ServiceContext;
 
 // The service order card: the paper the client takes home and the copy the
@@ -34,6 +35,10 @@ struct Fields
     QString backDate; // as its field shows it; a reprint may have none
     double price = 0;
 };
+
+// The card of a stored order, for its reprint: the device as stored (Art) and
+// no return date, which only the intake knows.
+Fields fieldsOf(const ServiceOrder &order);
 
 // Refused: a template without the shop's name.
 using Outcome = DocumentOutcome;

@@ -1,6 +1,7 @@
 #include "service/ServiceOrder.h"
 
 #include "common/Format.h"
+#include "service/IntakeRules.h"
 #include "store/Database.h"
 #include "store/Transaction.h"
 
@@ -95,7 +96,7 @@ qlonglong store(Database &db, const NewOrder &order, const QDate &today)
     db.insert(QStringLiteral("serv_orders"),
               {{QStringLiteral("idPor"), number},
                {QStringLiteral("PorDate"), today},
-               {QStringLiteral("Art"), order.marka + QLatin1Char(' ') + order.model},
+               {QStringLiteral("Art"), IntakeRules::deviceText(order.marka, order.model)},
                {QStringLiteral("Serial"), order.serial},
                {QStringLiteral("Aks"), order.aks},
                {QStringLiteral("Defect"), order.defect},

@@ -10,6 +10,7 @@
 #include "service/CatalogueFields.h"
 #include "service/ClientBox.h"
 #include "service/EarlierClientsModel.h"
+#include "service/IntakeRules.h"
 #include "service/ServiceOrder.h"
 #include "service/ServiceRecord.h"
 
@@ -31,10 +32,6 @@
 
 namespace {
 
-const QString ownService = QStringLiteral(" --- собствен сервиз --- ");
-// The Services table may carry the own service under this name as well; it is
-// already the first entry of the choice.
-const QString ownServiceRow = QStringLiteral("Собствен сервиз");
 
 QLineEdit *textField(QWidget *parent, const char *name, int maxLength)
 {
@@ -307,11 +304,8 @@ void frmNewServ::loadClients()
 void frmNewServ::loadServices()
 {
     m_service->clear();
-    m_service->addItem(ownService, qlonglong(0));
-    for (const ServiceRecord &service : ServiceRecord::all(*m_context.db)) {
-        if (service.name != ownServiceRow)
-            m_service->addItem(service.name, service.id);
-    }
+    for (const IntakeRules::ServiceChoice &choice : IntakeRules::serviceChoices(ServiceRecord::all(*m_context.db)))
+        m_service->addItem(choice.text, choice.id);
     m_service->setCurrentIndex(0);
 }
 
@@ -366,13 +360,43 @@ bool frmNewServ::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool frmNewServ::require(QLineEdit *field)
+NewOrder frmNewServ::typedOrder() const
 {
-    field->setText(field->text().trimmed());
-    if (!field->text().isEmpty())
-        return true;
-    field->setFocus(Qt::OtherFocusReason);
-    return false;
+    NewOrder order;
+    order.clientNames = m_name->currentText();
+    order.clientAdres = m_address->text();
+    order.clientPhones = m_phone->text();
+    order.marka = m_catalogue->brand();
+    order.model = m_catalogue->model();
+    order.serial = m_serial->text();
+    order.aks = m_accessories->text();
+    order.defect = m_defect->text();
+    order.porNote = m_note->text();
+    order.suma = m_price->value();
+    order.idService = m_service->currentIndex() > 0 ? m_service->currentData().toLongLong() : 0;
+    return order;
+}
+
+QWidget *frmNewServ::trimChecked(IntakeRules::Field missing)
+{
+    using Field = IntakeRules::Field;
+    // The checks go field by field, each one showing its text trimmed, and
+    // stop at the first one missing; the fields after it keep what was typed.
+    m_name->setEditText(m_name->currentText().trimmed());
+    if (missing == Field::ClientName)
+        return m_name;
+    const std::pair<Field, QLineEdit *> checked[] = {
+        {Field::ClientAddress, m_address}, {Field::ClientPhone, m_phone}, {Field::Device, nullptr},
+        {Field::Serial, m_serial},         {Field::Defect, m_defect},     {Field::None, m_note},
+        {Field::None, m_accessories}};
+    for (const auto &[field, edit] : checked) {
+        // The brand and the model keep their text: the catalogue fields judge it.
+        if (edit)
+            edit->setText(edit->text().trimmed());
+        if (field != Field::None && field == missing)
+            return edit ? static_cast<QWidget *>(edit) : m_brand;
+    }
+    return nullptr;
 }
 
 ServiceCard::Fields frmNewServ::cardFields() const
@@ -380,7 +404,7 @@ ServiceCard::Fields frmNewServ::cardFields() const
     ServiceCard::Fields card;
     card.number = m_number->text();
     card.date = m_date->text();
-    card.device = m_catalogue->brand() + QLatin1Char(' ') + m_catalogue->model();
+    card.device = IntakeRules::deviceText(m_catalogue->brand(), m_catalogue->model());
     card.serial = m_serial->text();
     card.accessories = m_accessories->text();
     card.defect = m_defect->text();
@@ -403,36 +427,14 @@ void frmNewServ::save()
     m_catalogue->checkBrand();
     m_catalogue->checkModel();
 
-    m_name->setEditText(m_name->currentText().trimmed());
-    if (m_name->currentText().isEmpty()) {
-        m_name->setFocus(Qt::OtherFocusReason);
+    if (QWidget *missing = trimChecked(IntakeRules::firstMissing(typedOrder()))) {
+        missing->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!require(m_address) || !require(m_phone))
-        return;
-    if (m_catalogue->brand().isEmpty() || m_catalogue->model().isEmpty()) {
-        m_brand->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (!require(m_serial) || !require(m_defect))
-        return;
-    m_note->setText(m_note->text().trimmed());
-    m_accessories->setText(m_accessories->text().trimmed());
 
     m_number->setText(QString::number(ServiceOrders::nextNumber(*m_context.db)));
 
-    NewOrder order;
-    order.clientNames = m_name->currentText();
-    order.clientAdres = m_address->text();
-    order.clientPhones = m_phone->text();
-    order.marka = m_catalogue->brand();
-    order.model = m_catalogue->model();
-    order.serial = m_serial->text();
-    order.aks = m_accessories->text();
-    order.defect = m_defect->text();
-    order.porNote = m_note->text();
-    order.suma = m_price->value();
-    order.idService = m_service->currentIndex() > 0 ? m_service->currentData().toLongLong() : 0;
+    const NewOrder order = typedOrder();
 
     // Another order may have been stored since the number was shown; the one
     // given at storing is the one the card carries.

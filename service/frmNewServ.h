@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/PrintDispatch.h"
+#include "service/IntakeRules.h"
 #include "service/ServiceCard.h"
 #include "service/ServiceContext.h"
 
@@ -14,6 +15,7 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+struct NewOrder;
 
 // "Нова сервизна поръчка": takes a device in for repair, stores the order and
 // prints its card. The window is kept between uses and starts afresh each
@@ -55,7 +57,11 @@ private:
     void openServices();
     void leaveName();
     int clientRow() const;
-    bool require(QLineEdit *field);
+    // The order as the fields hold it at this moment.
+    NewOrder typedOrder() const;
+    // Shows the checked fields trimmed, as "Запис" checks them up to
+    // `missing`; returns the field to take the focus, none when nothing is.
+    QWidget *trimChecked(IntakeRules::Field missing);
 
     ServiceContext m_context;
     PrintDispatch m_dispatch;

@@ -3,10 +3,10 @@
 #include "common/Clock.h"
 #include "common/Format.h"
 #include "widgets/MoneyBox.h"
-#include "common/Money.h"
 #include "common/Prompt.h"
 #include "widgets/TextInputFilter.h"
 #include "service/OrderSummaryBox.h"
+#include "service/RepairPrice.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -230,17 +230,21 @@ bool frmOtchet::save()
         m_suma->setFocus();
         return false;
     }
-    if (suma == 0) {
-        if (!confirmed(QStringLiteral("Стойността към клиента е нула,\rжелаете ли да продължите?"))) {
-            m_suma->setFocus();
-            return false;
-        }
-    } else if (suma < Money::round2(toService + innerValue)) {
-        if (!confirmed(QStringLiteral("Стойността към клиента е по-малка от стойността на ремонта,\r"
-                                      "желаете ли да продължите?"))) {
-            m_suma->setFocus();
-            return false;
-        }
+    QString question;
+    switch (RepairPrice::questionFor(suma, toService, innerValue)) {
+    case RepairPrice::Question::ZeroPrice:
+        question = QStringLiteral("Стойността към клиента е нула,\rжелаете ли да продължите?");
+        break;
+    case RepairPrice::Question::BelowCost:
+        question = QStringLiteral("Стойността към клиента е по-малка от стойността на ремонта,\r"
+                                  "желаете ли да продължите?");
+        break;
+    case RepairPrice::Question::None:
+        break;
+    }
+    if (!question.isEmpty() && !confirmed(question)) {
+        m_suma->setFocus();
+        return false;
     }
 
     RepairReport report;

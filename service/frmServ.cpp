@@ -73,7 +73,7 @@ frmServ::frmServ(const ServiceContext &context, QWidget *parent) : QWidget(paren
 
     // On show the period is this month and the list the ready orders.
     m_period->setPeriod(Format::firstDayOfMonth(Clock::today()), Clock::today());
-    m_filter->setCurrentIndex(OrderRegister::ReadyNotHandedOver);
+    setFilter(OrderRegister::Filter::ReadyNotHandedOver);
     refresh();
 }
 
@@ -169,7 +169,7 @@ void frmServ::buildSearchPanel()
     SearchBar::Setup setup;
     setup.fields = OrderRegister::searchFieldTexts();
     setup.ways = OrderRegister::searchWayTexts();
-    setup.numberField = OrderRegister::OrderNumber;
+    setup.numberField = int(OrderRegister::SearchField::OrderNumber);
     setup.limit = &OrderRegister::searchLimit;
     m_searchPanel = new SearchBar(setup, this);
     connect(m_searchPanel, &SearchBar::searchRequested, this, &frmServ::search);
@@ -178,14 +178,20 @@ void frmServ::buildSearchPanel()
 
 void frmServ::filterChanged()
 {
-    const bool period = OrderRegister::hasPeriod(m_filter->currentIndex());
+    const bool period = OrderRegister::hasPeriod(OrderRegister::Filter(m_filter->currentIndex()));
     m_period->setEnabled(period);
     m_refresh->setEnabled(true);
 }
 
-void frmServ::setFilterIndex(int index)
+void frmServ::setFilter(OrderRegister::Filter filter)
 {
-    m_filter->setCurrentIndex(index);
+    m_filter->setCurrentIndex(int(filter));
+}
+
+void frmServ::listFor(RegisterCommand command)
+{
+    if (const std::optional<OrderRegister::Filter> filter = OrderRegister::listFor(command))
+        setFilter(*filter);
 }
 
 void frmServ::setRows(GridRows rows, const QString &title)
@@ -203,7 +209,7 @@ void frmServ::refresh()
         m_from->setDate(OrderRegister::defaultFrom());
     if (!m_to->date().isValid())
         m_to->setDate(Clock::today());
-    const int filter = m_filter->currentIndex();
+    const auto filter = OrderRegister::Filter(m_filter->currentIndex());
     setRows(OrderRegister::byFilter(*m_ctx.db, filter, m_from->date(), m_to->date()),
             OrderRegister::filterTitle(CurrentSettings::current().eShopName, filter, m_from->date(), m_to->date()));
     filterChanged();
@@ -262,25 +268,38 @@ void frmServ::updateCommands()
     m_protocolAction->setEnabled(m_commands.exportProtocol);
 }
 
-bool frmServ::commandEnabled(const QString &command) const
+bool frmServ::commandEnabled(RegisterCommand command) const
 {
-    if (command == RegisterWindow::NewOrder)
+    switch (command) {
+    case RegisterCommand::NewOrder:
         return true;
-    if (command == RegisterWindow::Report)
+    case RegisterCommand::Report:
         return m_commands.report;
-    if (command == RegisterWindow::HandOver)
+    case RegisterCommand::HandOver:
         return m_commands.handOver;
+    case RegisterCommand::Intake:
+    case RegisterCommand::Sale:
+        break;
+    }
     return false;
 }
 
-void frmServ::runCommand(const QString &command)
+void frmServ::runCommand(RegisterCommand command)
 {
-    if (command == RegisterWindow::NewOrder)
+    switch (command) {
+    case RegisterCommand::NewOrder:
         newOrder();
-    else if (command == RegisterWindow::Report)
+        break;
+    case RegisterCommand::Report:
         report();
-    else if (command == RegisterWindow::HandOver)
+        break;
+    case RegisterCommand::HandOver:
         handOver();
+        break;
+    case RegisterCommand::Intake:
+    case RegisterCommand::Sale:
+        break;
+    }
 }
 
 void frmServ::newOrder()
@@ -302,7 +321,7 @@ void frmServ::addStoredOrder(qlonglong number)
     m_quietRows = true;
     if (m_grid->gridModel()->rowOfKey(number) < 0) {
         const GridRows fresh =
-            OrderRegister::search(*m_ctx.db, OrderRegister::OrderNumber, false, QString::number(number));
+            OrderRegister::search(*m_ctx.db, OrderRegister::SearchField::OrderNumber, false, QString::number(number));
         if (fresh.rowCount() == 1) {
             GridRows rows = m_grid->gridModel()->rows();
             QVariantList cells;
@@ -342,19 +361,7 @@ void frmServ::reprint()
     const std::optional<ServiceOrder> order = currentOrder();
     if (!order || order->ready || order->payed)
         return;
-    ServiceCard::Fields fields;
-    fields.number = QString::number(order->idPor);
-    fields.date = Format::formatDate(order->porDate);
-    fields.device = order->art;
-    fields.serial = order->serial;
-    fields.accessories = order->aks;
-    fields.defect = order->defect;
-    fields.notes = order->porNote;
-    fields.clientName = order->clientNames;
-    fields.clientAddress = order->clientAdres;
-    fields.clientPhone = order->clientPhones;
-    fields.price = order->suma;
-    ServiceCard::print(m_ctx, fields, m_dispatch);
+    ServiceCard::print(m_ctx, ServiceCard::fieldsOf(*order), m_dispatch);
 }
 
 void frmServ::printList()
@@ -536,7 +543,8 @@ void frmServ::reloadCurrentRow()
     if (row < 0 || !key.isValid())
         return;
     const GridRows fresh =
-        OrderRegister::search(*m_ctx.db, OrderRegister::OrderNumber, false, QString::number(key.toLongLong()));
+        OrderRegister::search(*m_ctx.db, OrderRegister::SearchField::OrderNumber, false,
+                              QString::number(key.toLongLong()));
     if (fresh.rowCount() == 1)
         m_grid->gridModel()->setRowValues(row, fresh, 0);
 }

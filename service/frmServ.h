@@ -31,12 +31,15 @@ public:
 
     // RegisterWindow
     QWidget *widget() override { return this; }
-    bool commandEnabled(const QString &command) const override;
-    void runCommand(const QString &command) override;
-    void setFilterIndex(int index) override;
+    bool commandEnabled(RegisterCommand command) const override;
+    void runCommand(RegisterCommand command) override;
+    void listFor(RegisterCommand command) override;
     void refresh() override;
     void limitToNoRows() override;
     void showCurrent() override;
+
+    // The filter chosen for the next refresh().
+    void setFilter(OrderRegister::Filter filter);
 
     std::optional<ServiceOrder> currentOrder() const;
     // Where the card and the protocol go; tests record the prints instead.

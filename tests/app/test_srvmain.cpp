@@ -41,12 +41,29 @@ class FakeRegister : public QWidget, public RegisterWindow
 {
 public:
     static inline QStringList log;
-    static inline QStringList enabled;
+    static inline QList<RegisterCommand> enabled;
+
+    static QString name(RegisterCommand command)
+    {
+        switch (command) {
+        case RegisterCommand::NewOrder:
+            return QStringLiteral("new");
+        case RegisterCommand::Report:
+            return QStringLiteral("report");
+        case RegisterCommand::HandOver:
+            return QStringLiteral("handover");
+        case RegisterCommand::Intake:
+            return QStringLiteral("intake");
+        case RegisterCommand::Sale:
+            return QStringLiteral("sale");
+        }
+        return QString();
+    }
 
     QWidget *widget() override { return this; }
-    bool commandEnabled(const QString &command) const override { return enabled.contains(command); }
-    void runCommand(const QString &command) override { log << QStringLiteral("run ") + command + (isVisible() ? QString() : QStringLiteral(" hidden")); }
-    void setFilterIndex(int index) override { log << QStringLiteral("filter %1").arg(index); }
+    bool commandEnabled(RegisterCommand command) const override { return enabled.contains(command); }
+    void runCommand(RegisterCommand command) override { log << QStringLiteral("run ") + name(command) + (isVisible() ? QString() : QStringLiteral(" hidden")); }
+    void listFor(RegisterCommand command) override { log << QStringLiteral("list ") + name(command); }
     void refresh() override { log << QStringLiteral("refresh"); }
     void limitToNoRows() override { log << QStringLiteral("no rows"); }
     void showCurrent() override { log << QStringLiteral("show"); }
@@ -167,30 +184,31 @@ private slots:
     {
         QTest::addColumn<bool>("registerOpen");
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QStringList>("enabled");
+        QTest::addColumn<QList<RegisterCommand>>("enabled");
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<int>("windowsAfter");
-        QTest::newRow("new order, no register") << false << Commands::NewOrder << QStringList()
+        using Enabled = QList<RegisterCommand>;
+        QTest::newRow("new order, no register") << false << Commands::NewOrder << Enabled()
                                                 << QStringList{"no rows", "run new hidden"} << 0;
-        QTest::newRow("new order, open register") << true << Commands::NewOrder << QStringList() << QStringList{"run new"} << 1;
-        QTest::newRow("report, no register") << false << Commands::Report << QStringList()
-                                             << QStringList{"filter 4", "refresh"} << 1;
-        QTest::newRow("report, reportable order") << true << Commands::Report << QStringList{RegisterWindow::Report}
+        QTest::newRow("new order, open register") << true << Commands::NewOrder << Enabled() << QStringList{"run new"} << 1;
+        QTest::newRow("report, no register") << false << Commands::Report << Enabled()
+                                             << QStringList{"list report", "refresh"} << 1;
+        QTest::newRow("report, reportable order") << true << Commands::Report << Enabled{RegisterCommand::Report}
                                                   << QStringList{"run report"} << 1;
-        QTest::newRow("report, nothing to report") << true << Commands::Report << QStringList()
-                                                   << QStringList{"filter 4", "refresh"} << 1;
-        QTest::newRow("hand-over, no register") << false << Commands::HandOver << QStringList() << QStringList() << 1;
-        QTest::newRow("hand-over, ready order") << true << Commands::HandOver << QStringList{RegisterWindow::HandOver}
+        QTest::newRow("report, nothing to report") << true << Commands::Report << Enabled()
+                                                   << QStringList{"list report", "refresh"} << 1;
+        QTest::newRow("hand-over, no register") << false << Commands::HandOver << Enabled() << QStringList() << 1;
+        QTest::newRow("hand-over, ready order") << true << Commands::HandOver << Enabled{RegisterCommand::HandOver}
                                                 << QStringList{"run handover"} << 1;
-        QTest::newRow("hand-over, nothing ready") << true << Commands::HandOver << QStringList()
-                                                  << QStringList{"filter 0", "refresh"} << 1;
+        QTest::newRow("hand-over, nothing ready") << true << Commands::HandOver << Enabled()
+                                                  << QStringList{"list handover", "refresh"} << 1;
     }
 
     void serviceRegisterRouting()
     {
         QFETCH(bool, registerOpen);
         QFETCH(QString, command);
-        QFETCH(QStringList, enabled);
+        QFETCH(QList<RegisterCommand>, enabled);
         QFETCH(QStringList, log);
         QFETCH(int, windowsAfter);
         srvMain w;
@@ -223,7 +241,7 @@ private slots:
         FakeRegister::log.clear();
         w.runCommand(Commands::Sale);
         QCOMPARE(FakeRegister::log, QStringList{"show"});
-        FakeRegister::enabled = {RegisterWindow::Sale};
+        FakeRegister::enabled = {RegisterCommand::Sale};
         w.runCommand(Commands::Sale);
         QCOMPARE(FakeRegister::log, (QStringList{"show", "run sale"}));
         // Closing the register lets the next command create a new one.

@@ -47,7 +47,7 @@ private:
     static QDoubleSpinBox *amount(QWidget &w) { return w.findChild<QDoubleSpinBox *>(QStringLiteral("eSuma")); }
 
     // The order numbers a register filter lists.
-    QList<qlonglong> listed(int filter)
+    QList<qlonglong> listed(OrderRegister::Filter filter)
     {
         const QList<GridColumn> columns = OrderRegister::columns();
         int key = -1;
@@ -201,8 +201,8 @@ private slots:
         if (stored) {
             QCOMPARE(after.suma, paid);
             QCOMPARE(after.payDate, Today);
-            QVERIFY(!listed(OrderRegister::ReadyNotHandedOver).contains(id));
-            QVERIFY(listed(OrderRegister::HandedOverForPeriod).contains(id));
+            QVERIFY(!listed(OrderRegister::Filter::ReadyNotHandedOver).contains(id));
+            QVERIFY(listed(OrderRegister::Filter::HandedOverForPeriod).contains(id));
         } else {
             QCOMPARE(after.suma, proposed);
             QVERIFY(after.payDate.isNull());
@@ -210,7 +210,7 @@ private slots:
             QCOMPARE(amount(w)->value(), proposed);
             QCOMPARE(amount(w)->findChild<QLineEdit *>()->selectedText(), amount(w)->text());
             QVERIFY(amount(w)->hasFocus());
-            QVERIFY(listed(OrderRegister::ReadyNotHandedOver).contains(id));
+            QVERIFY(listed(OrderRegister::Filter::ReadyNotHandedOver).contains(id));
         }
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM Payments")).toInt(), 0);
     }

@@ -313,12 +313,9 @@ private slots:
         QTest::newRow("model goes to the brand") << QStringList{"eModels"} << "eMarka";
         QTest::newRow("serial") << QStringList{"eSerial"} << "eSerial";
         QTest::newRow("defect") << QStringList{"eDefect"} << "eDefect";
+        // Which field comes first when several are missing: test_order_rules.
         QTest::newRow("name before the rest") << QStringList{"eDefect", "eSerial", "eMarka", "eClPhone", "eClName"}
                                               << "eClName";
-        QTest::newRow("address before telephone") << QStringList{"eClPhone", "eClAdres"} << "eClAdres";
-        QTest::newRow("telephone before the device") << QStringList{"eSerial", "eModels", "eClPhone"} << "eClPhone";
-        QTest::newRow("device before serial") << QStringList{"eDefect", "eSerial", "eModels"} << "eMarka";
-        QTest::newRow("serial before defect") << QStringList{"eDefect", "eSerial"} << "eSerial";
     }
 
     void requiredFields()

@@ -131,7 +131,7 @@ private slots:
         QFETCH(QList<qlonglong>, ids);
         GridView grid;
         grid.setColumns(OrderRegister::columns());
-        grid.setRows(OrderRegister::byFilter(m_db, filter, from, to));
+        grid.setRows(OrderRegister::byFilter(m_db, OrderRegister::Filter(filter), from, to));
         QCOMPARE(listed(&grid), ids);
     }
 
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(!refresh->isEnabled());
         QVERIFY(!from->isEnabled());
 
-        w.setFilterIndex(1);
+        w.setFilter(OrderRegister::Filter::TakenInForPeriod);
         QVERIFY(refresh->isEnabled());
         QVERIFY(from->isEnabled());
         from->setDate(QDate(2026, 12, 20)); // after the second: snaps back
@@ -171,15 +171,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<qlonglong>>("ids");
         QTest::addColumn<QString>("title");
-        QTest::newRow("number, exactly") << int(OrderRegister::OrderNumber) << 0 << "12" << QList<qlonglong>{12}
+        QTest::newRow("number, exactly") << int(OrderRegister::SearchField::OrderNumber) << 0 << "12" << QList<qlonglong>{12}
                                          << "Техномаг - Номер на поръчка започва с \"12\"";
-        QTest::newRow("contains, other case") << int(OrderRegister::ClientName) << 1 << "ИВАН" << QList<qlonglong>{1, 3, 120}
+        QTest::newRow("contains, other case") << int(OrderRegister::SearchField::ClientName) << 1 << "ИВАН" << QList<qlonglong>{1, 3, 120}
                                               << "Техномаг - Име на клиент съдържа \"ИВАН\"";
-        QTest::newRow("starts with") << int(OrderRegister::ClientName) << 0 << "иван" << QList<qlonglong>{1}
+        QTest::newRow("starts with") << int(OrderRegister::SearchField::ClientName) << 0 << "иван" << QList<qlonglong>{1}
                                      << "Техномаг - Име на клиент започва с \"иван\"";
-        QTest::newRow("apostrophe") << int(OrderRegister::ClientName) << 1 << "о'н" << QList<qlonglong>{2}
+        QTest::newRow("apostrophe") << int(OrderRegister::SearchField::ClientName) << 1 << "о'н" << QList<qlonglong>{2}
                                     << "Техномаг - Име на клиент съдържа \"о'н\"";
-        QTest::newRow("wildcards are literal") << int(OrderRegister::ClientName) << 1 << "*ва%" << QList<qlonglong>{}
+        QTest::newRow("wildcards are literal") << int(OrderRegister::SearchField::ClientName) << 1 << "*ва%" << QList<qlonglong>{}
                                                << "Техномаг - Име на клиент съдържа \"*ва%\"";
     }
 
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(text->maxLength(), 6);
         QTest::keyClicks(text, QStringLiteral("1a2"));
         QCOMPARE(text->text(), QStringLiteral("12")); // digits only for the number
-        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(OrderRegister::ClientName);
+        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(int(OrderRegister::SearchField::ClientName));
         QCOMPARE(text->maxLength(), 15);
         text->setText(QStringLiteral("Ив"));
         w.search();
@@ -254,8 +254,8 @@ private slots:
         w.toggleSearch();
         w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(QString::number(order));
         w.search();
-        QCOMPARE(w.commandEnabled(RegisterWindow::Report), report);
-        QCOMPARE(w.commandEnabled(RegisterWindow::HandOver), handOver);
+        QCOMPARE(w.commandEnabled(RegisterCommand::Report), report);
+        QCOMPARE(w.commandEnabled(RegisterCommand::HandOver), handOver);
         QCOMPARE(w.findChild<QAction *>(QStringLiteral("btnReprint"))->isEnabled(), reprint);
         QVERIFY(m_information.contains(QStringLiteral("<b>Дефект според клиента</b><br>Не включва")));
         QCOMPARE(m_information.contains(QStringLiteral("<a href=\"serv\">")), true);
@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(w.currentOrder()->idPor, ids.last());
         QCOMPARE(w.currentOrder()->defect, QStringLiteral("счупен дисплей"));
         QVERIFY(m_information.contains(QStringLiteral("<b>Дефект според клиента</b><br>счупен дисплей")));
-        QVERIFY(w.commandEnabled(RegisterWindow::Report));
+        QVERIFY(w.commandEnabled(RegisterCommand::Report));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("btnReprint"))->isEnabled());
     }
 
@@ -385,9 +385,9 @@ private slots:
         frmServ w(context());
         w.limitToNoRows();
         QVERIFY(w.grid()->isEmpty());
-        QVERIFY(!w.commandEnabled(RegisterWindow::Report));
-        QVERIFY(!w.commandEnabled(RegisterWindow::HandOver));
-        QVERIFY(w.commandEnabled(RegisterWindow::NewOrder));
+        QVERIFY(!w.commandEnabled(RegisterCommand::Report));
+        QVERIFY(!w.commandEnabled(RegisterCommand::HandOver));
+        QVERIFY(w.commandEnabled(RegisterCommand::NewOrder));
         QCOMPARE(m_information, QString());
     }
 

@@ -114,23 +114,23 @@ private slots:
 
         const QDate from(2000, 1, 1), to(2026, 12, 31);
         QTest::newRow("ready, not handed over")
-            << int(OrderRegister::ReadyNotHandedOver) << QDate() << QDate()
+            << int(OrderRegister::Filter::ReadyNotHandedOver) << QDate() << QDate()
             << QStringLiteral("WHERE o.ready = 1 AND o.payed = 0") << QVariantList{};
         QTest::newRow("taken in, every order")
-            << int(OrderRegister::TakenInForPeriod) << from << to
+            << int(OrderRegister::Filter::TakenInForPeriod) << from << to
             << QStringLiteral("WHERE o.PorDate >= ? AND o.PorDate <= ?") << QVariantList{from, to};
         QTest::newRow("taken in, some days")
-            << int(OrderRegister::TakenInForPeriod) << QDate(2026, 12, 2) << QDate(2026, 12, 4)
+            << int(OrderRegister::Filter::TakenInForPeriod) << QDate(2026, 12, 2) << QDate(2026, 12, 4)
             << QStringLiteral("WHERE o.PorDate >= ? AND o.PorDate <= ?")
             << QVariantList{QDate(2026, 12, 2), QDate(2026, 12, 4)};
         QTest::newRow("ready in period")
-            << int(OrderRegister::ReadyForPeriod) << from << to
+            << int(OrderRegister::Filter::ReadyForPeriod) << from << to
             << QStringLiteral("WHERE o.ReadyDate >= ? AND o.ReadyDate <= ?") << QVariantList{from, to};
         QTest::newRow("handed over in period")
-            << int(OrderRegister::HandedOverForPeriod) << from << to
+            << int(OrderRegister::Filter::HandedOverForPeriod) << from << to
             << QStringLiteral("WHERE o.PayDate >= ? AND o.PayDate <= ?") << QVariantList{from, to};
         QTest::newRow("not reported")
-            << int(OrderRegister::NotReported) << QDate() << QDate()
+            << int(OrderRegister::Filter::NotReported) << QDate() << QDate()
             << QStringLiteral("WHERE coalesce(o.ready, 0) = 0") << QVariantList{};
     }
 
@@ -143,7 +143,7 @@ private slots:
         QFETCH(QVariantList, params);
         const GridRows expected = reference(where, params);
         QVERIFY(expected.rowCount() > 0);
-        compareLists(OrderRegister::byFilter(m_db, filter, from, to), expected);
+        compareLists(OrderRegister::byFilter(m_db, OrderRegister::Filter(filter), from, to), expected);
     }
 
     void searchesMatchTheJoinedQuery_data()
@@ -155,13 +155,13 @@ private slots:
         QTest::addColumn<QVariantList>("params");
 
         QTest::newRow("name contains")
-            << int(OrderRegister::ClientName) << true << QStringLiteral("иван")
+            << int(OrderRegister::SearchField::ClientName) << true << QStringLiteral("иван")
             << QStringLiteral("WHERE fcontains(o.ClientNames, ?)") << QVariantList{QStringLiteral("иван")};
         QTest::newRow("device starts with")
-            << int(OrderRegister::Device) << false << QStringLiteral("уред")
+            << int(OrderRegister::SearchField::Device) << false << QStringLiteral("уред")
             << QStringLiteral("WHERE fstarts(o.Art, ?)") << QVariantList{QStringLiteral("уред")};
         QTest::newRow("order number")
-            << int(OrderRegister::OrderNumber) << false << QStringLiteral("6")
+            << int(OrderRegister::SearchField::OrderNumber) << false << QStringLiteral("6")
             << QStringLiteral("WHERE o.idPor = ?") << QVariantList{6};
     }
 
@@ -174,7 +174,7 @@ private slots:
         QFETCH(QVariantList, params);
         const GridRows expected = reference(where, params);
         QVERIFY(expected.rowCount() > 0);
-        compareLists(OrderRegister::search(m_db, field, contains, text), expected);
+        compareLists(OrderRegister::search(m_db, OrderRegister::SearchField(field), contains, text), expected);
     }
 
     // A period holding nearly every order may be read through the table rather
@@ -236,7 +236,7 @@ private slots:
             expected << st.integer(0);
         QVERIFY(!expected.isEmpty());
 
-        const GridRows rows = OrderRegister::byFilter(db, OrderRegister::TakenInForPeriod, from, to);
+        const GridRows rows = OrderRegister::byFilter(db, OrderRegister::Filter::TakenInForPeriod, from, to);
         QList<qlonglong> listed;
         for (int r = 0; r < rows.rowCount(); ++r)
             listed << rows.at(r, 0).toLongLong();

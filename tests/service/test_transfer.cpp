@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(w.grid()->currentKey().toLongLong(), 2);
         QCOMPARE(w.grid()->currentValue(QStringLiteral("ready")).toBool(), false);
         QCOMPARE(w.grid()->currentValue(QStringLiteral("status")).toInt(), 0);
-        QVERIFY(w.commandEnabled(RegisterWindow::Report));
+        QVERIFY(w.commandEnabled(RegisterCommand::Report));
         QVERIFY(!action(w, "btnTransfer")->isEnabled());
         QVERIFY(action(w, "btnExportProtocol")->isEnabled());
 
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(m_prompt->texts(), QStringList());
 
         // Listed again among the orders not reported yet.
-        w.setFilterIndex(OrderRegister::NotReported);
+        w.setFilter(OrderRegister::Filter::NotReported);
         w.refresh();
         QVERIFY(w.grid()->setCurrentKey(2));
     }
