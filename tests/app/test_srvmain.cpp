@@ -362,8 +362,9 @@ private slots:
         bool splashClosed = false;
         w.setCommand(Commands::Settings, [&] { ++settings; });
         w.setSplashCloser([&] { splashClosed = true; });
+        w.setIntervals({200, 1000});
         w.show();
-        QTest::qWait(700);
+        QTest::qWait(100);
         QVERIFY(!splashClosed);
         QTRY_VERIFY_WITH_TIMEOUT(splashClosed, 2000);
         QCOMPARE(int(m_opened.size()), helpOpened);
@@ -375,10 +376,19 @@ private slots:
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lbDate"))->text(), Clock::today().toString(QStringLiteral("dd.MM.yyyy")));
     }
 
+    void intervalsAsDesigned()
+    {
+        srvMain w;
+        QCOMPARE(w.intervals().start, 1000);
+        QCOMPARE(w.intervals().clock, 1000);
+        QCOMPARE(w.startTimer()->interval(), 1000);
+    }
+
     void clockAndMinuteEvent()
     {
         Clock::set(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 59)));
         srvMain w;
+        w.setIntervals({1000, 20});
         QSignalSpy minute(&w, &srvMain::minuteChanged);
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lbClock"))->text(), QStringLiteral("10:00:59"));
         Clock::set(QDateTime(QDate(2026, 12, 16), QTime(10, 1, 0)));
