@@ -16,6 +16,7 @@
 #include "store/Database.h"
 #include "store/FactDataTable.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -72,7 +73,7 @@ class TestSrvMain : public QObject
     Q_OBJECT
 
 private:
-    ScriptedPrompt *m_prompt = nullptr;
+    WindowFixture m_fx;
     QStringList m_opened;
 
     void completeShopData(bool complete)
@@ -92,7 +93,7 @@ private:
 private slots:
     void init()
     {
-        m_prompt = new ScriptedPrompt;
+        QVERIFY(m_fx.init(WindowFixture::Store::None));
         m_opened.clear();
         Desktop::setOpener([this](const QString &path) { m_opened << path; });
         FakeRegister::log.clear();
@@ -103,7 +104,7 @@ private slots:
 
     void cleanup()
     {
-        delete m_prompt;
+        m_fx.cleanup();
         Desktop::setOpener(nullptr);
         Clock::reset();
     }
@@ -246,13 +247,13 @@ private slots:
         w.runCommand(Commands::NewInvoice);
         QCOMPARE(opened, 0);
         QCOMPARE(settings, 1);
-        QCOMPARE(m_prompt->last().icon, Prompt::Icon::Warning);
-        QCOMPARE(m_prompt->last().caption, QStringLiteral("Съобщение"));
-        QCOMPARE(m_prompt->last().text, QStringLiteral("Непълно въведени данни на фирмата!"));
+        QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Warning);
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+        QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Непълно въведени данни на фирмата!"));
         completeShopData(true);
         w.runCommand(Commands::NewInvoice);
         QCOMPARE(opened, 1);
-        QCOMPARE(m_prompt->calls().size(), 1);
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
     }
 
     // The detail panel stays where it first appeared while it is visible.
@@ -301,12 +302,12 @@ private slots:
         srvMain w;
         w.show();
         QSignalSpy closing(&w, &srvMain::closing);
-        m_prompt->answer(Prompt::Answer::No);
+        m_fx.prompt()->answer(Prompt::Answer::No);
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
-        QCOMPARE(m_prompt->last().caption, QStringLiteral("Изход"));
-        QCOMPARE(m_prompt->last().text, QStringLiteral("Желаете ли да излезете от програмата?"));
-        QCOMPARE(m_prompt->last().icon, Prompt::Icon::Question);
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Изход"));
+        QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Желаете ли да излезете от програмата?"));
+        QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Question);
         QCOMPARE(closing.count(), 0);
 
         const QString work = Folders::work();
@@ -316,7 +317,7 @@ private slots:
         }
         w.setServiceRegister([] { return new FakeRegister; });
         w.runCommand(Commands::OrderRegister);
-        m_prompt->answer(Prompt::Answer::Yes);
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
         QVERIFY(w.close());
         QCOMPARE(closing.count(), 1);
         QCOMPARE(registerWindows(w), 0);
@@ -371,7 +372,7 @@ private slots:
         if (helpOpened)
             QCOMPARE(m_opened.first(), program.path() + QStringLiteral("/help.html"));
         QCOMPARE(settings, settingsOpened);
-        QCOMPARE(int(m_prompt->calls().size()), warnings);
+        QCOMPARE(int(m_fx.prompt()->calls().size()), warnings);
         QVERIFY(!w.informationPanel()->isVisible());
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lbDate"))->text(), Clock::today().toString(QStringLiteral("dd.MM.yyyy")));
     }

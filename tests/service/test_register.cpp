@@ -11,6 +11,7 @@
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,9 +47,8 @@ class TestRegister : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Database m_db;
-    ScriptedPrompt *m_prompt = nullptr;
+    WindowFixture m_fx;
+    Database &m_db = m_fx.db();
     QString m_information;
 
     ServiceContext context()
@@ -74,7 +74,7 @@ private slots:
         Clock::set(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
         CurrentSettings::current() = CurrentSettings();
         CurrentSettings::current().eShopName = QStringLiteral("Техномаг");
-        m_db.open(Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn()), DatabaseKey::builtIn());
+        QVERIFY(m_fx.init());
         m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 2}, {QStringLiteral("Name"), QStringLiteral("Сервиз Север")}});
         const QList<Order> orders = {
             {1, "Иван Петров", QDate(2026, 11, 30), false, false, {}, 0},
@@ -98,14 +98,11 @@ private slots:
                          {QStringLiteral("Suma"), 10.5 * o.id},
                          {QStringLiteral("Defect"), QStringLiteral("Не включва")}});
         }
-        m_prompt = new ScriptedPrompt;
     }
 
     void cleanup()
     {
-        delete m_prompt;
-        m_db.close();
-        QFile::remove(m_dir.filePath(QStringLiteral("shop.mdb")));
+        m_fx.cleanup();
         Clock::reset();
     }
 
@@ -199,7 +196,7 @@ private slots:
         w.search();
         QCOMPARE(listed(w.grid()), ids);
         QCOMPARE(w.title(), title);
-        QVERIFY(m_prompt->calls().isEmpty());
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
     }
 
     void searchRefusals()
@@ -214,9 +211,9 @@ private slots:
         QCOMPARE(text->maxLength(), 15);
         text->setText(QStringLiteral("Ив"));
         w.search();
-        QCOMPARE(m_prompt->last().caption, QStringLiteral("Съобщение"));
-        QCOMPARE(m_prompt->last().icon, Prompt::Icon::Warning);
-        QCOMPARE(m_prompt->last().text, QStringLiteral("Въведете поне 3 символа за търсене"));
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+        QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Warning);
+        QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Въведете поне 3 символа за търсене"));
         QCOMPARE(listed(w.grid()), (QList<qlonglong>{3, 12})); // unchanged
         w.toggleSearch();
         QVERIFY(w.findChild<QWidget *>(QStringLiteral("FilterBar"))->isEnabled());
@@ -318,15 +315,10 @@ private slots:
 
         Catalogue catalogue(m_db);
         catalogue.addModel(catalogue.addBrand(QStringLiteral("SAMSUNG")), QStringLiteral("Galaxy S3"));
-        const QString data = m_dir.filePath(QStringLiteral("data/"));
-        const QString program = m_dir.filePath(QStringLiteral("program/"));
-        const QString work = m_dir.filePath(QStringLiteral("work/"));
-        for (const QString &folder : {data, program, work})
-            QVERIFY(QDir().mkpath(folder));
-        QFile::remove(data + ServiceCard::templateName);
-        QVERIFY(QFile::copy(QStringLiteral(QUILLMAR_SOURCE_DIR "data/serv_order.html"), data + ServiceCard::templateName));
-        QVERIFY(Fixtures::writeFile(program + PrintDispatch::programName, "#!/bin/sh\n",
-                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString data = m_fx.data();
+        const QString program = m_fx.program();
+        const QString work = m_fx.work();
+        QVERIFY(m_fx.copyTemplate(QStringLiteral("serv_order.html"), ServiceCard::templateName));
         ServiceContext ctx = context();
         ctx.dataFolder = data;
         ctx.programFolder = program;
@@ -361,7 +353,7 @@ private slots:
             intake->findChild<QLineEdit *>(QStringLiteral("eSerial"))->setText(QStringLiteral("R58M1"));
             intake->findChild<QLineEdit *>(QStringLiteral("eDefect"))->setText(QStringLiteral("счупен дисплей"));
             for (const QString &printer : printers) {
-                m_prompt->choose(printer);
+                m_fx.prompt()->choose(printer);
                 intake->save();
             }
             if (intake->isVisible())
@@ -370,7 +362,7 @@ private slots:
         w.newOrder();
 
         QVERIFY(intakeShown);
-        QCOMPARE(m_prompt->texts(), QStringList());
+        QCOMPARE(m_fx.prompt()->texts(), QStringList());
         QCOMPARE(printed, 1);
         QCOMPARE(listed(w.grid()), ids);
         QCOMPARE(w.currentOrder()->idPor, ids.last());
