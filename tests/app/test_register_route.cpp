@@ -72,7 +72,7 @@ private:
         QVERIFY(reg);
         switch (way) {
         case Way::ExitButton:
-            reg->findChild<QAction *>(QStringLiteral("btnExit"))->trigger();
+            WindowFixture::control<QAction>(*reg, "btnExit")->trigger();
             break;
         case Way::CloseBox:
             w.mdiArea()->activeSubWindow()->close();

@@ -157,7 +157,7 @@ private slots:
         w.setCommandsEnabled(false);
         QVERIFY(!w.menuBar()->isEnabled());
         QVERIFY(!panel->isEnabled());
-        QVERIFY(!w.findChild<ActionPanel *>(QStringLiteral("pnlSecondHand"))->isEnabled());
+        QVERIFY(!WindowFixture::control<ActionPanel>(w, "pnlSecondHand")->isEnabled());
         QVERIFY(!panel->html().contains(QStringLiteral("href=")));
         w.setCommandsEnabled(true);
         QVERIFY(w.menuBar()->isEnabled());
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(settings, settingsOpened);
         QCOMPARE(int(m_fx.prompt()->calls().size()), warnings);
         QVERIFY(!w.informationPanel()->isVisible());
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lbDate"))->text(), Clock::today().toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lbDate")->text(), Clock::today().toString(QStringLiteral("dd.MM.yyyy")));
     }
 
     void intervalsAsDesigned()
@@ -391,18 +391,18 @@ private slots:
         srvMain w;
         w.setIntervals({1000, 20});
         QSignalSpy minute(&w, &srvMain::minuteChanged);
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lbClock"))->text(), QStringLiteral("10:00:59"));
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lbClock")->text(), QStringLiteral("10:00:59"));
         Clock::set(QDateTime(QDate(2026, 12, 16), QTime(10, 1, 0)));
         QTRY_COMPARE_WITH_TIMEOUT(minute.count(), 1, 2500);
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lbClock"))->text(), QStringLiteral("10:01:00"));
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lbClock")->text(), QStringLiteral("10:01:00"));
     }
 
     void aboutBox()
     {
         AboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("За програмата"));
-        QCOMPARE(box.findChild<QLabel *>(QStringLiteral("lbVersion"))->text(), QStringLiteral("версия ver. 1.32.30"));
-        QCOMPARE(box.findChild<QPushButton *>(QStringLiteral("btnClose"))->text(), QStringLiteral("Изход  (Esc)"));
+        QCOMPARE(WindowFixture::control<QLabel>(box, "lbVersion")->text(), QStringLiteral("версия ver. 1.32.30"));
+        QCOMPARE(WindowFixture::control<QPushButton>(box, "btnClose")->text(), QStringLiteral("Изход  (Esc)"));
         box.show();
         QTest::keyClick(&box, Qt::Key_Escape);
         QVERIFY(!box.isVisible());
@@ -429,7 +429,7 @@ private slots:
         QCOMPARE(sub->windowIcon().pixmap(16).toImage(), icon.pixmap(16).toImage());
 
         AboutBox box;
-        const QPixmap shown = box.findChild<QLabel *>(QStringLiteral("Picture"))->pixmap();
+        const QPixmap shown = WindowFixture::control<QLabel>(box, "Picture")->pixmap();
         QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), picture);
         SplashWindow splash;
         QCOMPARE(splash.size(), picture.size());

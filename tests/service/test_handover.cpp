@@ -95,14 +95,14 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Издаване и плащане "));
         w.prepare(order(PricedOrder));
         QVERIFY(WindowFixture::showActive(w));
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lPorNo"))->text(), QStringLiteral("21"));
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lClientNames"))->text(), QStringLiteral("Калин Стоев"));
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lPorNo")->text(), QStringLiteral("21"));
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lClientNames")->text(), QStringLiteral("Калин Стоев"));
         QCOMPARE(amount(w)->value(), 80.0);
         QCOMPARE(amount(w)->text(), QStringLiteral("80,00"));
         QVERIFY(amount(w)->alignment() & Qt::AlignRight);
         QCOMPARE(amount(w)->findChild<QLineEdit *>()->selectedText(), QStringLiteral("80,00"));
         QVERIFY(amount(w)->hasFocus());
-        QVERIFY(w.findChild<QPushButton *>(QStringLiteral("btnRec"))->isDefault());
+        QVERIFY(WindowFixture::control<QPushButton>(w, "btnRec")->isDefault());
 
         // Typing replaces the proposal rather than adding to it.
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("75"));

@@ -189,10 +189,10 @@ private slots:
         QFETCH(QString, title);
         frmServ w(context());
         w.toggleSearch();
-        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("FilterBar"))->isEnabled());
-        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(field);
-        w.findChild<QComboBox *>(QStringLiteral("cmbWay"))->setCurrentIndex(way);
-        w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(text);
+        QVERIFY(!WindowFixture::control<QWidget>(w, "FilterBar")->isEnabled());
+        WindowFixture::control<QComboBox>(w, "cmbField")->setCurrentIndex(field);
+        WindowFixture::control<QComboBox>(w, "cmbWay")->setCurrentIndex(way);
+        WindowFixture::control<QLineEdit>(w, "eSearch")->setText(text);
         w.search();
         QCOMPARE(listed(w.grid()), ids);
         QCOMPARE(w.title(), title);
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(text->maxLength(), 6);
         QTest::keyClicks(text, QStringLiteral("1a2"));
         QCOMPARE(text->text(), QStringLiteral("12")); // digits only for the number
-        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(OrderRegister::ClientName);
+        WindowFixture::control<QComboBox>(w, "cmbField")->setCurrentIndex(OrderRegister::ClientName);
         QCOMPARE(text->maxLength(), 15);
         text->setText(QStringLiteral("Ив"));
         w.search();
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Въведете поне 3 символа за търсене"));
         QCOMPARE(listed(w.grid()), (QList<qlonglong>{3, 12})); // unchanged
         w.toggleSearch();
-        QVERIFY(w.findChild<QWidget *>(QStringLiteral("FilterBar"))->isEnabled());
+        QVERIFY(WindowFixture::control<QWidget>(w, "FilterBar")->isEnabled());
     }
 
     void commandStatesAndInformation_data()
@@ -249,11 +249,11 @@ private slots:
 
         frmServ w(context());
         w.toggleSearch();
-        w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(QString::number(order));
+        WindowFixture::control<QLineEdit>(w, "eSearch")->setText(QString::number(order));
         w.search();
         QCOMPARE(w.commandEnabled(RegisterWindow::Report), report);
         QCOMPARE(w.commandEnabled(RegisterWindow::HandOver), handOver);
-        QCOMPARE(w.findChild<QAction *>(QStringLiteral("btnReprint"))->isEnabled(), reprint);
+        QCOMPARE(WindowFixture::control<QAction>(w, "btnReprint")->isEnabled(), reprint);
         QVERIFY(m_information.contains(QStringLiteral("<b>Дефект според клиента</b><br>Не включва")));
         QCOMPARE(m_information.contains(QStringLiteral("<a href=\"serv\">")), true);
         QCOMPARE(m_information.contains(QStringLiteral("<b>Цена към клиент: </b>")), order == 3 || order == 4 || order == 12);
@@ -274,7 +274,7 @@ private slots:
     {
         QFETCH(QString, focus);
         frmServ w(context());
-        w.findChild<QComboBox *>(QStringLiteral("cmbFilter"))->setCurrentIndex(1); // all of the bar enabled
+        WindowFixture::control<QComboBox>(w, "cmbFilter")->setCurrentIndex(1); // all of the bar enabled
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(text->hasFocus());
         QTest::keyClick(text, Qt::Key_F3);
         QVERIFY(!panel->isVisible());
-        QVERIFY(w.findChild<QWidget *>(QStringLiteral("FilterBar"))->isEnabled());
+        QVERIFY(WindowFixture::control<QWidget>(w, "FilterBar")->isEnabled());
     }
 
     // An order taken in while the register is open joins its list, whatever
@@ -330,7 +330,7 @@ private slots:
         w.setPrintDispatch(dispatch);
         if (!search.isEmpty()) {
             w.toggleSearch();
-            w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(search);
+            WindowFixture::control<QLineEdit>(w, "eSearch")->setText(search);
             w.search();
         }
         bool intakeShown = false;
@@ -339,8 +339,8 @@ private slots:
             if (!intake)
                 return;
             intakeShown = true;
-            intake->findChild<QComboBox *>(QStringLiteral("eClName"))->setEditText(QStringLiteral("Нов Клиент"));
-            intake->findChild<QLineEdit *>(QStringLiteral("eClAdres"))->setText(QStringLiteral("гр. Русе"));
+            WindowFixture::control<QComboBox>(*intake, "eClName")->setEditText(QStringLiteral("Нов Клиент"));
+            WindowFixture::control<QLineEdit>(*intake, "eClAdres")->setText(QStringLiteral("гр. Русе"));
             // The brand is settled on leaving it, and the model list loaded for it.
             QApplication::setActiveWindow(intake);
             auto *brand = intake->findChild<QComboBox *>(QStringLiteral("eMarka"));
@@ -350,8 +350,8 @@ private slots:
             model->setFocus(Qt::OtherFocusReason);
             QApplication::processEvents();
             model->setEditText(QStringLiteral("Galaxy S3"));
-            intake->findChild<QLineEdit *>(QStringLiteral("eSerial"))->setText(QStringLiteral("R58M1"));
-            intake->findChild<QLineEdit *>(QStringLiteral("eDefect"))->setText(QStringLiteral("счупен дисплей"));
+            WindowFixture::control<QLineEdit>(*intake, "eSerial")->setText(QStringLiteral("R58M1"));
+            WindowFixture::control<QLineEdit>(*intake, "eDefect")->setText(QStringLiteral("счупен дисплей"));
             for (const QString &printer : printers) {
                 m_fx.prompt()->choose(printer);
                 intake->save();
@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(w.currentOrder()->defect, QStringLiteral("счупен дисплей"));
         QVERIFY(m_information.contains(QStringLiteral("<b>Дефект според клиента</b><br>счупен дисплей")));
         QVERIFY(w.commandEnabled(RegisterWindow::Report));
-        QVERIFY(w.findChild<QAction *>(QStringLiteral("btnReprint"))->isEnabled());
+        QVERIFY(WindowFixture::control<QAction>(w, "btnReprint")->isEnabled());
     }
 
     void emptyListDisablesOrderCommands()

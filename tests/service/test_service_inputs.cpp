@@ -48,7 +48,7 @@ private:
         if (window == QLatin1String("frmServices")) {
             auto w = std::make_unique<frmServices>(m_db, folder);
             w->show();
-            w->findChild<QAction *>(QStringLiteral("btnNew"))->trigger();
+            WindowFixture::control<QAction>(*w, "btnNew")->trigger();
             return w;
         }
         if (window == QLatin1String("frmOtchet")) {

@@ -30,10 +30,10 @@ private:
     static void fill(frmServices &w, const QString &name, const QString &address = {}, const QString &contact = {},
                      const QString &email = {})
     {
-        w.findChild<QLineEdit *>(QStringLiteral("eName"))->setText(name);
-        w.findChild<QLineEdit *>(QStringLiteral("eAddress"))->setText(address);
-        w.findChild<QLineEdit *>(QStringLiteral("eContact"))->setText(contact);
-        w.findChild<QLineEdit *>(QStringLiteral("eMail"))->setText(email);
+        WindowFixture::control<QLineEdit>(w, "eName")->setText(name);
+        WindowFixture::control<QLineEdit>(w, "eAddress")->setText(address);
+        WindowFixture::control<QLineEdit>(w, "eContact")->setText(contact);
+        WindowFixture::control<QLineEdit>(w, "eMail")->setText(email);
     }
 
     static QAction *command(frmServices &w, const char *name) { return w.findChild<QAction *>(QString::fromLatin1(name)); }
@@ -136,8 +136,8 @@ private slots:
         QVERIFY(command(w, "btnEdit")->isEnabled());
         QTest::keyClick(&w, Qt::Key_F2);
         QVERIFY(w.isEditing());
-        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("eName"))->text(), QStringLiteral("Електрон"));
-        w.findChild<QLineEdit *>(QStringLiteral("eContact"))->setText(QStringLiteral("  Мария  "));
+        QCOMPARE(WindowFixture::control<QLineEdit>(w, "eName")->text(), QStringLiteral("Електрон"));
+        WindowFixture::control<QLineEdit>(w, "eContact")->setText(QStringLiteral("  Мария  "));
         click(w, "btnRec");
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT Contact FROM Services WHERE id = 5")).toString(), QStringLiteral("Мария"));
         QCOMPARE(services(), 3);
@@ -163,11 +163,11 @@ private slots:
         w.findChild<GridView *>()->setCurrentKey(8);
         command(w, "btnEdit")->trigger();
         QVERIFY(w.isEditing());
-        QVERIFY(!w.findChild<QLineEdit *>(QStringLiteral("eName"))->isEnabled());
+        QVERIFY(!WindowFixture::control<QLineEdit>(w, "eName")->isEnabled());
         click(w, "btnCancel");
         w.findChild<GridView *>()->setCurrentKey(3);
         command(w, "btnEdit")->trigger();
-        QVERIFY(w.findChild<QLineEdit *>(QStringLiteral("eName"))->isEnabled());
+        QVERIFY(WindowFixture::control<QLineEdit>(w, "eName")->isEnabled());
     }
 
     void exportToWorkbook()

@@ -77,7 +77,7 @@ private:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.toggleSearch();
-        w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(QString::number(order));
+        WindowFixture::control<QLineEdit>(w, "eSearch")->setText(QString::number(order));
         w.search();
         w.toggleSearch();
         QCOMPARE(w.grid()->currentKey().toLongLong(), order);
@@ -381,7 +381,7 @@ private slots:
         w.setPrintDispatch(dispatch);
         w.show();
         w.toggleSearch();
-        w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(QStringLiteral("3"));
+        WindowFixture::control<QLineEdit>(w, "eSearch")->setText(QStringLiteral("3"));
         w.search();
         w.printProtocol();
 
