@@ -104,11 +104,11 @@ GridColumn GridColumn::aligned(Qt::Alignment horizontal) const
     return copy;
 }
 
-GridColumn GridColumn::withSuffix(const QString &cells, std::optional<QString> total) const
+GridColumn GridColumn::withSuffix(const QString &cells, std::optional<QString> totalText) const
 {
     GridColumn copy = *this;
     copy.suffix = cells;
-    copy.totalSuffix = std::move(total);
+    copy.totalSuffix = std::move(totalText);
     return copy;
 }
 
@@ -161,16 +161,16 @@ QString GridColumn::format(const QVariant &raw) const
     return raw.toString();
 }
 
-QString GridColumn::formatTotal(const QVariant &total) const
+QString GridColumn::formatTotal(const QVariant &value) const
 {
-    if (!total.isValid())
+    if (!value.isValid())
         return QString();
     const QString after = totalSuffix.value_or(suffix);
-    if (this->total == GridTotal::Count)
-        return QString::number(total.toLongLong()) + after;
+    if (total == GridTotal::Count)
+        return QString::number(value.toLongLong()) + after;
     if (kind == GridKind::Money)
-        return Format::formatMoney(total.toDouble()) + after;
-    return QString::number(std::llround(total.toDouble())) + after;
+        return Format::formatMoney(value.toDouble()) + after;
+    return QString::number(std::llround(value.toDouble())) + after;
 }
 
 QString GridColumn::statusText(const QVariant &raw) const

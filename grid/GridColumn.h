@@ -62,7 +62,7 @@ struct GridColumn
     GridColumn hidden() const;
     GridColumn withWidth(int pixels) const;
     GridColumn aligned(Qt::Alignment horizontal) const;
-    GridColumn withSuffix(const QString &cells, std::optional<QString> total = std::nullopt) const;
+    GridColumn withSuffix(const QString &cells, std::optional<QString> totalText = std::nullopt) const;
 
     bool isNumeric() const { return kind == GridKind::Integer || kind == GridKind::Money; }
     Qt::Alignment horizontalAlignment() const;
@@ -70,7 +70,7 @@ struct GridColumn
     // The cell text of a raw value; empty for a null value.
     QString format(const QVariant &raw) const;
     // The footer text of a total (a double for sums, an int for counts).
-    QString formatTotal(const QVariant &total) const;
+    QString formatTotal(const QVariant &value) const;
     // The status text of a raw value, without the picture; empty when null.
     QString statusText(const QVariant &raw) const;
     QVariant statusPicture(const QVariant &raw) const;

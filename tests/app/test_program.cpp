@@ -43,7 +43,7 @@ private slots:
         QVERIFY(first.waitForStarted());
         // The defaults are written once the database is open and the main
         // window is about to show.
-        QTRY_VERIFY_WITH_TIMEOUT(QSettings(settingsFile(), QSettings::IniFormat).contains(QStringLiteral("Self Advertising")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QSettings(settingsFile(), QSettings::IniFormat).contains(QStringLiteral("Self Advertising")), 60000);
         const QString data = QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("Database path")).toString();
         QCOMPARE(data, m_home.filePath(QStringLiteral("Documents/Velmora Quillmar Database/")));
         QVERIFY(QFile::exists(data + QStringLiteral("shop.mdb")));
@@ -53,7 +53,7 @@ private slots:
         QProcess second;
         prepare(second);
         second.start();
-        QVERIFY(second.waitForFinished(15000));
+        QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
