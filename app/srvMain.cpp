@@ -62,12 +62,12 @@ srvMain::srvMain(const AppContext &context, QWidget *parent) : QMainWindow(paren
     m_startTimer = new QTimer(this);
     m_startTimer->setObjectName(QStringLiteral("StartTimer"));
     m_startTimer->setSingleShot(true);
-    m_startTimer->setInterval(1000);
+    m_startTimer->setInterval(Intervals().start);
     connect(m_startTimer, &QTimer::timeout, this, &srvMain::onStartTimer);
     m_startTimer->start();
 
     m_clockTimer = new QTimer(this);
-    m_clockTimer->setInterval(1000);
+    m_clockTimer->setInterval(Intervals().clock);
     connect(m_clockTimer, &QTimer::timeout, this, &srvMain::tick);
     m_clockTimer->start();
     tick();
@@ -81,6 +81,18 @@ srvMain::srvMain(const AppContext &context, QWidget *parent) : QMainWindow(paren
 }
 
 srvMain::~srvMain() = default;
+
+void srvMain::setIntervals(const Intervals &intervals)
+{
+    // A running timer starts its new interval from now.
+    m_startTimer->setInterval(intervals.start);
+    m_clockTimer->setInterval(intervals.clock);
+}
+
+srvMain::Intervals srvMain::intervals() const
+{
+    return {m_startTimer->interval(), m_clockTimer->interval()};
+}
 
 QAction *srvMain::addCommand(QMenu *menu, const QString &name, const QString &text, const QString &objectName)
 {

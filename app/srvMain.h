@@ -70,6 +70,17 @@ public:
     void setSplashCloser(std::function<void()> closer) { m_closeSplash = std::move(closer); }
     QTimer *startTimer() const { return m_startTimer; }
 
+    // How long after the first show the start-up work runs, and how often the
+    // status bar clock looks at the time (a new minute is noticed within one
+    // tick). Tests shorten both so they need not wait out real seconds.
+    struct Intervals
+    {
+        int start = 1000;
+        int clock = 1000;
+    };
+    void setIntervals(const Intervals &intervals);
+    Intervals intervals() const;
+
     // Asks before closing; set false to close without asking (end of a test).
     void setAskBeforeClosing(bool ask) { m_askBeforeClosing = ask; }
 

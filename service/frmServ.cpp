@@ -170,7 +170,7 @@ void frmServ::buildSearchPanel()
     setup.fields = OrderRegister::searchFieldTexts();
     setup.ways = OrderRegister::searchWayTexts();
     setup.numberField = int(OrderRegister::SearchField::OrderNumber);
-    setup.limit = &OrderRegister::searchLimit;
+    setup.limit = [](int field) { return OrderRegister::searchLimit(OrderRegister::SearchField(field)); };
     m_searchPanel = new SearchBar(setup, this);
     connect(m_searchPanel, &SearchBar::searchRequested, this, &frmServ::search);
     connect(m_searchPanel, &SearchBar::closeRequested, this, &frmServ::toggleSearch);

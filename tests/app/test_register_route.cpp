@@ -12,6 +12,7 @@
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,9 +41,8 @@ class TestRegisterRoute : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Database m_db;
-    std::unique_ptr<ScriptedPrompt> m_prompt;
+    WindowFixture m_fx;
+    Database &m_db = m_fx.db();
 
     static int frames(srvMain &w) { return int(w.mdiArea()->subWindowList().size()); }
 
@@ -72,7 +72,7 @@ private:
         QVERIFY(reg);
         switch (way) {
         case Way::ExitButton:
-            reg->findChild<QAction *>(QStringLiteral("btnExit"))->trigger();
+            WindowFixture::control<QAction>(*reg, "btnExit")->trigger();
             break;
         case Way::CloseBox:
             w.mdiArea()->activeSubWindow()->close();
@@ -110,7 +110,7 @@ private slots:
         Clock::set(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
         CurrentSettings::current() = CurrentSettings();
         CurrentSettings::current().eShopName = QStringLiteral("Техномаг");
-        m_db.open(Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn()), DatabaseKey::builtIn());
+        QVERIFY(m_fx.init());
         m_db.insert(QStringLiteral("serv_orders"), {{QStringLiteral("idPor"), 7},
                                                     {QStringLiteral("ClientNames"), QStringLiteral("Иван Петров")},
                                                     {QStringLiteral("PorDate"), QDate(2026, 12, 10)},
@@ -118,14 +118,11 @@ private slots:
                                                     {QStringLiteral("payed"), false},
                                                     {QStringLiteral("idService"), 0},
                                                     {QStringLiteral("Defect"), QStringLiteral("Не включва")}});
-        m_prompt = std::make_unique<ScriptedPrompt>();
     }
 
     void cleanup()
     {
-        m_prompt.reset();
-        m_db.close();
-        QFile::remove(m_dir.filePath(QStringLiteral("shop.mdb")));
+        m_fx.cleanup();
         Clock::reset();
     }
 

@@ -16,6 +16,7 @@
 #include "store/Database.h"
 #include "store/FactDataTable.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -89,7 +90,7 @@ class TestSrvMain : public QObject
     Q_OBJECT
 
 private:
-    ScriptedPrompt *m_prompt = nullptr;
+    WindowFixture m_fx;
     QStringList m_opened;
 
     void completeShopData(bool complete)
@@ -109,7 +110,7 @@ private:
 private slots:
     void init()
     {
-        m_prompt = new ScriptedPrompt;
+        QVERIFY(m_fx.init(WindowFixture::Store::None));
         m_opened.clear();
         Desktop::setOpener([this](const QString &path) { m_opened << path; });
         FakeRegister::log.clear();
@@ -120,7 +121,7 @@ private slots:
 
     void cleanup()
     {
-        delete m_prompt;
+        m_fx.cleanup();
         Desktop::setOpener(nullptr);
         Clock::reset();
     }
@@ -173,7 +174,7 @@ private slots:
         w.setCommandsEnabled(false);
         QVERIFY(!w.menuBar()->isEnabled());
         QVERIFY(!panel->isEnabled());
-        QVERIFY(!w.findChild<ActionPanel *>(QStringLiteral("pnlSecondHand"))->isEnabled());
+        QVERIFY(!WindowFixture::control<ActionPanel>(w, "pnlSecondHand")->isEnabled());
         QVERIFY(!panel->html().contains(QStringLiteral("href=")));
         w.setCommandsEnabled(true);
         QVERIFY(w.menuBar()->isEnabled());
@@ -264,13 +265,13 @@ private slots:
         w.runCommand(Commands::NewInvoice);
         QCOMPARE(opened, 0);
         QCOMPARE(settings, 1);
-        QCOMPARE(m_prompt->last().icon, Prompt::Icon::Warning);
-        QCOMPARE(m_prompt->last().caption, QStringLiteral("Съобщение"));
-        QCOMPARE(m_prompt->last().text, QStringLiteral("Непълно въведени данни на фирмата!"));
+        QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Warning);
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+        QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Непълно въведени данни на фирмата!"));
         completeShopData(true);
         w.runCommand(Commands::NewInvoice);
         QCOMPARE(opened, 1);
-        QCOMPARE(m_prompt->calls().size(), 1);
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
     }
 
     // The detail panel stays where it first appeared while it is visible.
@@ -319,12 +320,12 @@ private slots:
         srvMain w;
         w.show();
         QSignalSpy closing(&w, &srvMain::closing);
-        m_prompt->answer(Prompt::Answer::No);
+        m_fx.prompt()->answer(Prompt::Answer::No);
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
-        QCOMPARE(m_prompt->last().caption, QStringLiteral("Изход"));
-        QCOMPARE(m_prompt->last().text, QStringLiteral("Желаете ли да излезете от програмата?"));
-        QCOMPARE(m_prompt->last().icon, Prompt::Icon::Question);
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Изход"));
+        QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Желаете ли да излезете от програмата?"));
+        QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Question);
         QCOMPARE(closing.count(), 0);
 
         const QString work = Folders::work();
@@ -334,7 +335,7 @@ private slots:
         }
         w.setServiceRegister([] { return new FakeRegister; });
         w.runCommand(Commands::OrderRegister);
-        m_prompt->answer(Prompt::Answer::Yes);
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
         QVERIFY(w.close());
         QCOMPARE(closing.count(), 1);
         QCOMPARE(registerWindows(w), 0);
@@ -380,36 +381,46 @@ private slots:
         bool splashClosed = false;
         w.setCommand(Commands::Settings, [&] { ++settings; });
         w.setSplashCloser([&] { splashClosed = true; });
+        w.setIntervals({200, 1000});
         w.show();
-        QTest::qWait(700);
+        QTest::qWait(100);
         QVERIFY(!splashClosed);
         QTRY_VERIFY_WITH_TIMEOUT(splashClosed, 2000);
         QCOMPARE(int(m_opened.size()), helpOpened);
         if (helpOpened)
             QCOMPARE(m_opened.first(), program.path() + QStringLiteral("/help.html"));
         QCOMPARE(settings, settingsOpened);
-        QCOMPARE(int(m_prompt->calls().size()), warnings);
+        QCOMPARE(int(m_fx.prompt()->calls().size()), warnings);
         QVERIFY(!w.informationPanel()->isVisible());
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lbDate"))->text(), Clock::today().toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lbDate")->text(), Clock::today().toString(QStringLiteral("dd.MM.yyyy")));
+    }
+
+    void intervalsAsDesigned()
+    {
+        srvMain w;
+        QCOMPARE(w.intervals().start, 1000);
+        QCOMPARE(w.intervals().clock, 1000);
+        QCOMPARE(w.startTimer()->interval(), 1000);
     }
 
     void clockAndMinuteEvent()
     {
         Clock::set(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 59)));
         srvMain w;
+        w.setIntervals({1000, 20});
         QSignalSpy minute(&w, &srvMain::minuteChanged);
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lbClock"))->text(), QStringLiteral("10:00:59"));
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lbClock")->text(), QStringLiteral("10:00:59"));
         Clock::set(QDateTime(QDate(2026, 12, 16), QTime(10, 1, 0)));
         QTRY_COMPARE_WITH_TIMEOUT(minute.count(), 1, 2500);
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lbClock"))->text(), QStringLiteral("10:01:00"));
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lbClock")->text(), QStringLiteral("10:01:00"));
     }
 
     void aboutBox()
     {
         AboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("За програмата"));
-        QCOMPARE(box.findChild<QLabel *>(QStringLiteral("lbVersion"))->text(), QStringLiteral("версия ver. 1.32.30"));
-        QCOMPARE(box.findChild<QPushButton *>(QStringLiteral("btnClose"))->text(), QStringLiteral("Изход  (Esc)"));
+        QCOMPARE(WindowFixture::control<QLabel>(box, "lbVersion")->text(), QStringLiteral("версия ver. 1.32.30"));
+        QCOMPARE(WindowFixture::control<QPushButton>(box, "btnClose")->text(), QStringLiteral("Изход  (Esc)"));
         box.show();
         QTest::keyClick(&box, Qt::Key_Escape);
         QVERIFY(!box.isVisible());
@@ -436,7 +447,7 @@ private slots:
         QCOMPARE(sub->windowIcon().pixmap(16).toImage(), icon.pixmap(16).toImage());
 
         AboutBox box;
-        const QPixmap shown = box.findChild<QLabel *>(QStringLiteral("Picture"))->pixmap();
+        const QPixmap shown = WindowFixture::control<QLabel>(box, "Picture")->pixmap();
         QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), picture);
         SplashWindow splash;
         QCOMPARE(splash.size(), picture.size());

@@ -495,7 +495,9 @@ private slots:
         QCOMPARE(app.start(), Application::Outcome::Running);
         QVERIFY(app.splash() && app.splash()->isVisible());
         QVERIFY(app.splash()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QTest::qWait(600);
+        QCOMPARE(app.mainWindow()->intervals().start, 1000);
+        app.mainWindow()->setIntervals({200, 1000});
+        QTest::qWait(100);
         QVERIFY(app.splash());
         QTRY_VERIFY_WITH_TIMEOUT(!app.splash(), 2000);
     }

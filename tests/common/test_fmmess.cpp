@@ -36,7 +36,7 @@ void TestFmMess::showsTextForItsTime_data()
     QTest::addColumn<int>("msec");
     QTest::addColumn<bool>("visibleLater");
 
-    QTest::newRow("hides after its time") << 150 << false;
+    QTest::newRow("hides after its time") << 40 << false;
     QTest::newRow("0 stays until hidden") << 0 << true;
 }
 
@@ -57,7 +57,7 @@ void TestFmMess::showsTextForItsTime()
     QVERIFY(panel->alignment().testFlag(Qt::AlignHCenter));
 
     if (visibleLater) {
-        QTest::qWait(400);
+        QTest::qWait(120);
         QVERIFY(notice.isVisible());
         notice.hide();
     } else {
@@ -68,18 +68,18 @@ void TestFmMess::showsTextForItsTime()
 void TestFmMess::newMessageRestartsTheTime()
 {
     fmMess notice;
-    notice.showMessage(QStringLiteral("Зареждане данни, моля изчакайте..."), 150);
+    notice.showMessage(QStringLiteral("Зареждане данни, моля изчакайте..."), 40);
     notice.showMessage(QStringLiteral("Няма намерени данни по зададените критерии"), 5000);
 
     // Past the first message's time: a timer left over from it must not hide the second.
-    QTest::qWait(400);
+    QTest::qWait(120);
     QVERIFY(notice.isVisible());
     QCOMPARE(notice.text(), QStringLiteral("Няма намерени данни по зададените критерии"));
 
     // And a message without a time cancels the pending hide as well.
-    notice.showMessage(QStringLiteral("a"), 150);
+    notice.showMessage(QStringLiteral("a"), 40);
     notice.showMessage(QStringLiteral("b"), 0);
-    QTest::qWait(400);
+    QTest::qWait(120);
     QVERIFY(notice.isVisible());
 }
 

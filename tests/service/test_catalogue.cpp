@@ -4,6 +4,7 @@
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,23 +76,20 @@ class TestCatalogue : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Database m_db;
-    ScriptedPrompt *m_prompt = nullptr;
+    WindowFixture m_fx;
+    Database &m_db = m_fx.db();
 
     qlonglong count(const QString &sql) { return m_db.scalar(sql).toLongLong(); }
 
 private slots:
     void init()
     {
-        m_db.open(Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn()), DatabaseKey::builtIn());
-        m_prompt = new ScriptedPrompt;
+        QVERIFY(m_fx.init());
     }
 
     void cleanup()
     {
-        delete m_prompt;
-        m_db.close();
+        m_fx.cleanup();
     }
 
     void normalisation_data()
@@ -133,26 +131,26 @@ private slots:
         Window w(m_db);
         w.type(w.brand, QStringLiteral("sony"));
         w.leave();
-        QCOMPARE(m_prompt->calls().size(), 1); // unknown brand: asked once
-        m_prompt->clear();
+        QCOMPARE(m_fx.prompt()->calls().size(), 1); // unknown brand: asked once
+        m_fx.prompt()->clear();
         w.brand->setFocus();
         QApplication::processEvents();
         w.leave(); // the same text again
         w.type(w.model, QString());
         w.leave();
-        QVERIFY(m_prompt->calls().isEmpty());
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
     }
 
     void addBrandThenModel()
     {
         Window w(m_db);
-        m_prompt->answer({Prompt::Answer::Yes, Prompt::Answer::Yes});
+        m_fx.prompt()->answer({Prompt::Answer::Yes, Prompt::Answer::Yes});
         w.type(w.brand, QStringLiteral("samsung"));
         QCOMPARE(w.brand->currentText(), QStringLiteral("SAMSUNG")); // capitals while typing
         w.leave();
-        QCOMPARE(m_prompt->last().caption, QStringLiteral("Добавяне на марка"));
-        QCOMPARE(m_prompt->last().icon, Prompt::Icon::Question);
-        QCOMPARE(m_prompt->last().text,
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Добавяне на марка"));
+        QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Question);
+        QCOMPARE(m_fx.prompt()->last().text,
                  QStringLiteral("Не е намерена марка \"SAMSUNG\"\r\rЖелаете ли да бъде добавена в базата данни?"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Marka WHERE Marka = 'SAMSUNG'")), 1);
         QCOMPARE(w.brand->currentIndex(), w.brand->findText(QStringLiteral("SAMSUNG")));
@@ -162,8 +160,8 @@ private slots:
 
         w.type(w.model, QStringLiteral("  galaxy s3  "));
         w.leave();
-        QCOMPARE(m_prompt->last().caption, QStringLiteral("Добавяне на модел"));
-        QCOMPARE(m_prompt->last().text,
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Добавяне на модел"));
+        QCOMPARE(m_fx.prompt()->last().text,
                  QStringLiteral("Не е намерен модел \"SAMSUNG Galaxy s3\"\r\rЖелаете ли да бъде добавен в базата данни?"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Models WHERE Model = 'Galaxy s3' AND idMarka = %1")
                            .arg(w.fields->currentBrandId())),
@@ -187,11 +185,11 @@ private slots:
         QCOMPARE(w.items(w.brand), (QStringList{"АРИСТОН", "ГОРЕНИЕ", "BOSCH"}));
         w.type(w.brand, QStringLiteral("bosch"));
         w.leave();
-        QVERIFY(m_prompt->calls().isEmpty());
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
         QCOMPARE(w.items(w.model), (QStringList{"Maxx 6", "Serie 4"}));
         w.type(w.model, QStringLiteral("maxx 6"));
         w.leave();
-        QVERIFY(m_prompt->calls().isEmpty());
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
         QCOMPARE(w.brand->maxVisibleItems(), 30);
         QCOMPARE(w.model->lineEdit()->maxLength(), 20);
     }
@@ -205,10 +203,10 @@ private slots:
         Window w(m_db);
         w.type(w.brand, QStringLiteral("SONY"));
         w.leave();
-        m_prompt->answer(Prompt::Answer::Yes);
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
         w.type(w.model, QStringLiteral("flatron"));
         w.leave();
-        QCOMPARE(m_prompt->calls().size(), 1);
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Models WHERE Model = 'Flatron'")), 2);
     }
 
@@ -229,10 +227,10 @@ private slots:
             w.leave();
         }
         QComboBox *box = brandField ? w.brand : w.model;
-        m_prompt->answer(Prompt::Answer::No);
+        m_fx.prompt()->answer(Prompt::Answer::No);
         w.type(box, QStringLiteral("Непознат"));
         w.leave();
-        QCOMPARE(m_prompt->calls().size(), 1);
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
         QCOMPARE(box->currentText(), QString());
         QTRY_VERIFY(box->hasFocus());
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Marka")), 1);

@@ -6,6 +6,7 @@
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -33,9 +34,8 @@ class TestHandOver : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Database m_db;
-    ScriptedPrompt *m_prompt = nullptr;
+    WindowFixture m_fx;
+    Database &m_db = m_fx.db();
 
     ServiceOrder order(qlonglong id)
     {
@@ -63,21 +63,13 @@ private:
         return ids;
     }
 
-    static void showActive(QWidget &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
-
 private slots:
     void initTestCase() { Clock::set(QDateTime(Today, QTime(16, 40))); }
     void cleanupTestCase() { Clock::reset(); }
 
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        m_db.open(Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn()), DatabaseKey::builtIn());
+        QVERIFY(m_fx.init());
         auto add = [this](qlonglong id, double suma, int status) {
             m_db.insert(QStringLiteral("serv_orders"),
                 { { QStringLiteral("idPor"), id }, { QStringLiteral("PorDate"), QDate(2026, 3, 2) },
@@ -90,14 +82,11 @@ private slots:
         };
         add(PricedOrder, 80, 1);
         add(FreeOrder, 0, 4);
-        m_prompt = new ScriptedPrompt;
     }
 
     void cleanup()
     {
-        delete m_prompt;
-        m_prompt = nullptr;
-        m_db.close();
+        m_fx.cleanup();
     }
 
     void proposesThePriceReadyToOverwrite()
@@ -105,15 +94,15 @@ private slots:
         frmPayServ w(m_db);
         QCOMPARE(w.windowTitle(), QStringLiteral("Издаване и плащане "));
         w.prepare(order(PricedOrder));
-        showActive(w);
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lPorNo"))->text(), QStringLiteral("21"));
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lClientNames"))->text(), QStringLiteral("Калин Стоев"));
+        QVERIFY(WindowFixture::showActive(w));
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lPorNo")->text(), QStringLiteral("21"));
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lClientNames")->text(), QStringLiteral("Калин Стоев"));
         QCOMPARE(amount(w)->value(), 80.0);
         QCOMPARE(amount(w)->text(), QStringLiteral("80,00"));
         QVERIFY(amount(w)->alignment() & Qt::AlignRight);
         QCOMPARE(amount(w)->findChild<QLineEdit *>()->selectedText(), QStringLiteral("80,00"));
         QVERIFY(amount(w)->hasFocus());
-        QVERIFY(w.findChild<QPushButton *>(QStringLiteral("btnRec"))->isDefault());
+        QVERIFY(WindowFixture::control<QPushButton>(w, "btnRec")->isDefault());
 
         // Typing replaces the proposal rather than adding to it.
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("75"));
@@ -130,7 +119,7 @@ private slots:
             { PricedOrder });
         frmPayServ w(m_db);
         w.prepare(order(PricedOrder));
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
         for (const auto &[name, text] : QList<std::pair<const char *, QString>> {
                  { "lPorNo", QStringLiteral("21") }, { "lArt", art }, { "lClientNames", client } }) {
             auto *label = w.findChild<QLabel *>(QString::fromLatin1(name));
@@ -176,19 +165,19 @@ private slots:
         QFETCH(bool, stored);
         QFETCH(double, paid);
 
-        m_prompt->answer(answer ? Prompt::Answer::Yes : Prompt::Answer::No);
+        m_fx.prompt()->answer(answer ? Prompt::Answer::Yes : Prompt::Answer::No);
         const ServiceOrder before = order(id);
         const double proposed = before.suma;
         frmPayServ w(m_db);
         w.prepare(order(id));
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
         if (!typed.isEmpty())
             QTest::keyClicks(amount(w), typed);
         // Enter runs "Запис".
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
-        QCOMPARE(m_prompt->texts(), told);
-        for (const ScriptedPrompt::Call &call : m_prompt->calls()) {
+        QCOMPARE(m_fx.prompt()->texts(), told);
+        for (const ScriptedPrompt::Call &call : m_fx.prompt()->calls()) {
             QCOMPARE(call.caption, QStringLiteral("Съобщение"));
             QCOMPARE(call.icon, call.text == NegativeWarning ? Prompt::Icon::Warning : Prompt::Icon::Question);
         }
@@ -236,7 +225,7 @@ private slots:
         QCOMPARE(w.run(order(PricedOrder)), stored);
         QVERIFY(ran);
         QCOMPARE(order(PricedOrder).payed, stored);
-        QVERIFY(m_prompt->calls().isEmpty());
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -56,20 +57,6 @@ struct Input
     double price = 0;
 };
 
-// Stands in for the printing program: one entry per print started.
-struct StartLog
-{
-    QList<QStringList> starts;
-
-    PrintDispatch::Starter starter()
-    {
-        return [this](const QString &, const QStringList &arguments) {
-            starts << arguments;
-            return true;
-        };
-    }
-};
-
 } // namespace
 
 class TestIntake : public QObject
@@ -77,50 +64,32 @@ class TestIntake : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    QString m_data;    // shop.mdb, the card's template
-    QString m_work;    // the printing program's working files
-    QString m_program; // a stand-in printhtml, never run: the starter records it
-    Database m_db;
-    ScriptedPrompt *m_prompt = nullptr;
-    StartLog m_log;
-
-    QString fresh(const QString &name)
-    {
-        const QString path = m_root.filePath(name) + QLatin1Char('/');
-        QDir(path).removeRecursively();
-        QDir().mkpath(path);
-        return path;
-    }
+    // shop.mdb and the card's template in the data folder; a stand-in printhtml,
+    // never run: the fixture's starter records its starts.
+    WindowFixture m_fx;
+    Database &m_db = m_fx.db();
 
     ServiceContext context(const QString &programFolder = QString())
     {
         ServiceContext ctx;
         ctx.db = &m_db;
-        ctx.dataFolder = m_data;
-        ctx.programFolder = programFolder.isEmpty() ? m_program : programFolder;
-        ctx.documentsFolder = m_root.path() + QLatin1Char('/');
+        ctx.dataFolder = m_fx.data();
+        ctx.programFolder = programFolder.isEmpty() ? m_fx.program() : programFolder;
+        ctx.documentsFolder = m_fx.root();
         return ctx;
     }
 
     // A shown, active window that records its prints instead of making them.
     void open(frmNewServ &w)
     {
-        PrintDispatch dispatch(m_program, m_work);
-        dispatch.setStarter(m_log.starter());
-        w.setPrintDispatch(dispatch);
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.setPrintDispatch(m_fx.dispatch());
+        QVERIFY(WindowFixture::showActive(w));
     }
 
     template<typename T>
     static T *field(frmNewServ &w, const char *name)
     {
-        T *widget = w.findChild<T *>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return WindowFixture::control<T>(w, name);
     }
     static QLineEdit *edit(frmNewServ &w, const char *name) { return field<QLineEdit>(w, name); }
     static QComboBox *combo(frmNewServ &w, const char *name) { return field<QComboBox>(w, name); }
@@ -172,22 +141,10 @@ private:
     int orders() { return m_db.scalar(QStringLiteral("SELECT count(*) FROM serv_orders")).toInt(); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_root.isValid());
-        m_program = fresh(QStringLiteral("program"));
-        QVERIFY(writeFile(m_program + PrintDispatch::programName, "#!/bin/sh\n"));
-        QVERIFY(QFile::setPermissions(m_program + PrintDispatch::programName,
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
-
     void init()
     {
-        m_data = fresh(QStringLiteral("data"));
-        m_work = fresh(QStringLiteral("work"));
-        QVERIFY(QFile::copy(QStringLiteral(QUILLMAR_SOURCE_DIR "data/serv_order.html"),
-                            m_data + ServiceCard::templateName));
-        m_db.open(Fixtures::makeDatabase(m_data, DatabaseKey::builtIn()), DatabaseKey::builtIn());
+        QVERIFY(m_fx.init());
+        QVERIFY(m_fx.copyTemplate(QStringLiteral("serv_order.html"), ServiceCard::templateName));
         // Stored out of id order: the choice lists them by id.
         addService(5, QStringLiteral("Електрон"));
         addService(3, QStringLiteral("Сервиз Юг"));
@@ -198,21 +155,17 @@ private slots:
         CurrentSettings::current().eShopName = shopName;
         CurrentSettings::current().eAdres = QStringLiteral("гр. Плевен, ул. Дунав 1");
         Clock::set(QDateTime(today, QTime(10, 30)));
-        m_prompt = new ScriptedPrompt;
-        m_log.starts.clear();
     }
 
     void cleanup()
     {
-        delete m_prompt;
-        m_prompt = nullptr;
+        m_fx.cleanup();
         Clock::reset();
-        m_db.close();
     }
 
     void firstOrderStoresEveryField()
     {
-        m_prompt->choose(QStringLiteral("HP LaserJet"));
+        m_fx.prompt()->choose(QStringLiteral("HP LaserJet"));
         frmNewServ w(context());
         open(w);
         QCOMPARE(edit(w, "eNomer")->text(), QStringLiteral("1"));
@@ -234,7 +187,7 @@ private slots:
         QSignalSpy stored(&w, &frmNewServ::orderStored);
         save(w);
 
-        QCOMPARE(m_prompt->texts(), QStringList());
+        QCOMPARE(m_fx.prompt()->texts(), QStringList());
         QCOMPARE(w.lastStoredNumber(), 1);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.at(0).at(0).toLongLong(), 1);
@@ -264,8 +217,8 @@ private slots:
         QVERIFY(!st.step());
 
         // Printed once, then closed.
-        QCOMPARE(m_log.starts.size(), 1);
-        QVERIFY(m_log.starts.at(0).contains(QStringLiteral("printername=HP LaserJet")));
+        QCOMPARE(m_fx.starts().size(), 1);
+        QVERIFY(m_fx.starts().at(0).contains(QStringLiteral("printername=HP LaserJet")));
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
     }
@@ -284,7 +237,7 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(qlonglong, idService);
 
-        m_prompt->choose(QStringLiteral("HP LaserJet"));
+        m_fx.prompt()->choose(QStringLiteral("HP LaserJet"));
         frmNewServ w(context());
         open(w);
         QComboBox *services = combo(w, "cmbServ");
@@ -337,8 +290,8 @@ private slots:
         QVERIFY2(expected == w.focusWidget() || expected->isAncestorOf(w.focusWidget()),
                  qPrintable(w.focusWidget()->objectName()));
         QCOMPARE(orders(), 0);
-        QCOMPARE(m_prompt->calls().size(), 0);
-        QVERIFY(m_log.starts.isEmpty());
+        QCOMPARE(m_fx.prompt()->calls().size(), 0);
+        QVERIFY(m_fx.starts().isEmpty());
         QVERIFY(w.isVisible());
         QCOMPARE(w.lastStoredNumber(), 0);
     }
@@ -614,7 +567,7 @@ private slots:
         // Another order stored meanwhile, say from a second window.
         ServiceOrders::store(m_db, NewOrder(), today);
 
-        m_prompt->choose(QStringLiteral("HP LaserJet"));
+        m_fx.prompt()->choose(QStringLiteral("HP LaserJet"));
         save(w);
 
         QCOMPARE(w.lastStoredNumber(), 3);
@@ -622,7 +575,7 @@ private slots:
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT ClientNames FROM serv_orders WHERE idPor = 3")).toString(),
                  QStringLiteral("Иван Петров"));
         // The card carries the number stored, not the one first shown.
-        const QString card = readFile(m_work + ServiceCard::templateName);
+        const QString card = readFile(m_fx.work() + ServiceCard::templateName);
         QVERIFY2(card.contains(QStringLiteral("№ 3</span>")), qPrintable(card));
     }
 
@@ -633,13 +586,13 @@ private slots:
 #endif
         const QString program = QStringLiteral(QUILLMAR_PROGRAM_DIR);
         QVERIFY2(QFile::exists(program + PrintDispatch::programName), "printhtml was not built");
-        const QString pdf = m_root.filePath(QStringLiteral("карта 1.pdf"));
+        const QString pdf = m_fx.root() + QStringLiteral("карта 1.pdf");
         QFile::remove(pdf);
-        m_prompt->choose(pdf);
+        m_fx.prompt()->choose(pdf);
 
         frmNewServ w(context(program));
         open(w);
-        PrintDispatch dispatch(program, m_work);
+        PrintDispatch dispatch(program, m_fx.work());
         QString output;
         dispatch.setStarter(PrintDispatch::waitingStarter(240000, &output));
         w.setPrintDispatch(dispatch);
@@ -649,7 +602,7 @@ private slots:
         fill(w, in);
         save(w);
 
-        QCOMPARE(m_prompt->texts(), QStringList());
+        QCOMPARE(m_fx.prompt()->texts(), QStringList());
         QVERIFY2(QFile::exists(pdf), qPrintable(output));
         QVERIFY(!w.isVisible());
         QProcess reader;
@@ -692,22 +645,22 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, text);
 
-        QVERIFY(QFile::remove(m_data + ServiceCard::templateName));
+        QVERIFY(QFile::remove(m_fx.data() + ServiceCard::templateName));
         if (!card.isEmpty())
-            QVERIFY(writeFile(m_data + ServiceCard::templateName, card));
-        m_prompt->choose(QStringLiteral("HP LaserJet"));
+            QVERIFY(writeFile(m_fx.data() + ServiceCard::templateName, card));
+        m_fx.prompt()->choose(QStringLiteral("HP LaserJet"));
         frmNewServ w(context());
         open(w);
         fill(w, Input());
         save(w);
 
         QCOMPARE(orders(), 1);
-        QCOMPARE(m_prompt->calls().size(), 1);
-        QCOMPARE(m_prompt->last().kind, kind);
-        QCOMPARE(m_prompt->last().caption, caption);
-        QCOMPARE(m_prompt->last().text, text);
-        QCOMPARE(m_prompt->unusedChoices(), 1);
-        QVERIFY(m_log.starts.isEmpty());
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
+        QCOMPARE(m_fx.prompt()->last().kind, kind);
+        QCOMPARE(m_fx.prompt()->last().caption, caption);
+        QCOMPARE(m_fx.prompt()->last().text, text);
+        QCOMPARE(m_fx.prompt()->unusedChoices(), 1);
+        QVERIFY(m_fx.starts().isEmpty());
         QVERIFY(!w.isVisible());
     }
 
@@ -729,28 +682,28 @@ private slots:
         QFETCH(bool, programThere);
         QFETCH(QStringList, messages);
 
-        const QString program = programThere ? m_program : fresh(QStringLiteral("empty"));
+        const QString program = programThere ? m_fx.program() : m_fx.fresh(QStringLiteral("empty"));
         frmNewServ w(context(program));
         open(w);
-        PrintDispatch dispatch(program, m_work);
-        dispatch.setStarter(m_log.starter());
+        PrintDispatch dispatch(program, m_fx.work());
+        dispatch.setStarter(m_fx.recordingStarter());
         w.setPrintDispatch(dispatch);
         fill(w, Input());
 
-        m_prompt->choose(printer);
+        m_fx.prompt()->choose(printer);
         save(w);
         QVERIFY(w.isVisible());
         QCOMPARE(w.lastStoredNumber(), 1);
         QCOMPARE(orders(), 1);
-        QCOMPARE(m_prompt->texts(), messages);
+        QCOMPARE(m_fx.prompt()->texts(), messages);
 
-        m_prompt->choose(printer);
+        m_fx.prompt()->choose(printer);
         save(w);
         QVERIFY(w.isVisible());
         QCOMPARE(w.lastStoredNumber(), 2);
         QCOMPARE(edit(w, "eNomer")->text(), QStringLiteral("2"));
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(DISTINCT Serial) FROM serv_orders")).toInt(), 1);
-        QVERIFY(m_log.starts.isEmpty());
+        QVERIFY(m_fx.starts().isEmpty());
     }
 
     void cardFilling_data()
@@ -794,7 +747,7 @@ private slots:
                            "<!-- insert second header before this line -->\n")
                 .arg(shopName, QString(255, QChar(0x0436)), priceText);
         QCOMPARE(card.text(), expected);
-        QVERIFY(m_prompt->calls().isEmpty());
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,9 +47,8 @@ class TestRegister : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Database m_db;
-    ScriptedPrompt *m_prompt = nullptr;
+    WindowFixture m_fx;
+    Database &m_db = m_fx.db();
     QString m_information;
 
     ServiceContext context()
@@ -74,7 +74,7 @@ private slots:
         Clock::set(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
         CurrentSettings::current() = CurrentSettings();
         CurrentSettings::current().eShopName = QStringLiteral("Техномаг");
-        m_db.open(Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn()), DatabaseKey::builtIn());
+        QVERIFY(m_fx.init());
         m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 2}, {QStringLiteral("Name"), QStringLiteral("Сервиз Север")}});
         const QList<Order> orders = {
             {1, "Иван Петров", QDate(2026, 11, 30), false, false, {}, 0},
@@ -98,14 +98,11 @@ private slots:
                          {QStringLiteral("Suma"), 10.5 * o.id},
                          {QStringLiteral("Defect"), QStringLiteral("Не включва")}});
         }
-        m_prompt = new ScriptedPrompt;
     }
 
     void cleanup()
     {
-        delete m_prompt;
-        m_db.close();
-        QFile::remove(m_dir.filePath(QStringLiteral("shop.mdb")));
+        m_fx.cleanup();
         Clock::reset();
     }
 
@@ -192,14 +189,14 @@ private slots:
         QFETCH(QString, title);
         frmServ w(context());
         w.toggleSearch();
-        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("FilterBar"))->isEnabled());
-        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(field);
-        w.findChild<QComboBox *>(QStringLiteral("cmbWay"))->setCurrentIndex(way);
-        w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(text);
+        QVERIFY(!WindowFixture::control<QWidget>(w, "FilterBar")->isEnabled());
+        WindowFixture::control<QComboBox>(w, "cmbField")->setCurrentIndex(field);
+        WindowFixture::control<QComboBox>(w, "cmbWay")->setCurrentIndex(way);
+        WindowFixture::control<QLineEdit>(w, "eSearch")->setText(text);
         w.search();
         QCOMPARE(listed(w.grid()), ids);
         QCOMPARE(w.title(), title);
-        QVERIFY(m_prompt->calls().isEmpty());
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
     }
 
     void searchRefusals()
@@ -210,16 +207,16 @@ private slots:
         QCOMPARE(text->maxLength(), 6);
         QTest::keyClicks(text, QStringLiteral("1a2"));
         QCOMPARE(text->text(), QStringLiteral("12")); // digits only for the number
-        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(int(OrderRegister::SearchField::ClientName));
+        WindowFixture::control<QComboBox>(w, "cmbField")->setCurrentIndex(int(OrderRegister::SearchField::ClientName));
         QCOMPARE(text->maxLength(), 15);
         text->setText(QStringLiteral("Ив"));
         w.search();
-        QCOMPARE(m_prompt->last().caption, QStringLiteral("Съобщение"));
-        QCOMPARE(m_prompt->last().icon, Prompt::Icon::Warning);
-        QCOMPARE(m_prompt->last().text, QStringLiteral("Въведете поне 3 символа за търсене"));
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+        QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Warning);
+        QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Въведете поне 3 символа за търсене"));
         QCOMPARE(listed(w.grid()), (QList<qlonglong>{3, 12})); // unchanged
         w.toggleSearch();
-        QVERIFY(w.findChild<QWidget *>(QStringLiteral("FilterBar"))->isEnabled());
+        QVERIFY(WindowFixture::control<QWidget>(w, "FilterBar")->isEnabled());
     }
 
     void commandStatesAndInformation_data()
@@ -252,11 +249,11 @@ private slots:
 
         frmServ w(context());
         w.toggleSearch();
-        w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(QString::number(order));
+        WindowFixture::control<QLineEdit>(w, "eSearch")->setText(QString::number(order));
         w.search();
         QCOMPARE(w.commandEnabled(RegisterCommand::Report), report);
         QCOMPARE(w.commandEnabled(RegisterCommand::HandOver), handOver);
-        QCOMPARE(w.findChild<QAction *>(QStringLiteral("btnReprint"))->isEnabled(), reprint);
+        QCOMPARE(WindowFixture::control<QAction>(w, "btnReprint")->isEnabled(), reprint);
         QVERIFY(m_information.contains(QStringLiteral("<b>Дефект според клиента</b><br>Не включва")));
         QCOMPARE(m_information.contains(QStringLiteral("<a href=\"serv\">")), true);
         QCOMPARE(m_information.contains(QStringLiteral("<b>Цена към клиент: </b>")), order == 3 || order == 4 || order == 12);
@@ -277,7 +274,7 @@ private slots:
     {
         QFETCH(QString, focus);
         frmServ w(context());
-        w.findChild<QComboBox *>(QStringLiteral("cmbFilter"))->setCurrentIndex(1); // all of the bar enabled
+        WindowFixture::control<QComboBox>(w, "cmbFilter")->setCurrentIndex(1); // all of the bar enabled
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -293,7 +290,7 @@ private slots:
         QVERIFY(text->hasFocus());
         QTest::keyClick(text, Qt::Key_F3);
         QVERIFY(!panel->isVisible());
-        QVERIFY(w.findChild<QWidget *>(QStringLiteral("FilterBar"))->isEnabled());
+        QVERIFY(WindowFixture::control<QWidget>(w, "FilterBar")->isEnabled());
     }
 
     // An order taken in while the register is open joins its list, whatever
@@ -318,15 +315,10 @@ private slots:
 
         Catalogue catalogue(m_db);
         catalogue.addModel(catalogue.addBrand(QStringLiteral("SAMSUNG")), QStringLiteral("Galaxy S3"));
-        const QString data = m_dir.filePath(QStringLiteral("data/"));
-        const QString program = m_dir.filePath(QStringLiteral("program/"));
-        const QString work = m_dir.filePath(QStringLiteral("work/"));
-        for (const QString &folder : {data, program, work})
-            QVERIFY(QDir().mkpath(folder));
-        QFile::remove(data + ServiceCard::templateName);
-        QVERIFY(QFile::copy(QStringLiteral(QUILLMAR_SOURCE_DIR "data/serv_order.html"), data + ServiceCard::templateName));
-        QVERIFY(Fixtures::writeFile(program + PrintDispatch::programName, "#!/bin/sh\n",
-                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString data = m_fx.data();
+        const QString program = m_fx.program();
+        const QString work = m_fx.work();
+        QVERIFY(m_fx.copyTemplate(QStringLiteral("serv_order.html"), ServiceCard::templateName));
         ServiceContext ctx = context();
         ctx.dataFolder = data;
         ctx.programFolder = program;
@@ -338,7 +330,7 @@ private slots:
         w.setPrintDispatch(dispatch);
         if (!search.isEmpty()) {
             w.toggleSearch();
-            w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(search);
+            WindowFixture::control<QLineEdit>(w, "eSearch")->setText(search);
             w.search();
         }
         bool intakeShown = false;
@@ -347,8 +339,8 @@ private slots:
             if (!intake)
                 return;
             intakeShown = true;
-            intake->findChild<QComboBox *>(QStringLiteral("eClName"))->setEditText(QStringLiteral("Нов Клиент"));
-            intake->findChild<QLineEdit *>(QStringLiteral("eClAdres"))->setText(QStringLiteral("гр. Русе"));
+            WindowFixture::control<QComboBox>(*intake, "eClName")->setEditText(QStringLiteral("Нов Клиент"));
+            WindowFixture::control<QLineEdit>(*intake, "eClAdres")->setText(QStringLiteral("гр. Русе"));
             // The brand is settled on leaving it, and the model list loaded for it.
             QApplication::setActiveWindow(intake);
             auto *brand = intake->findChild<QComboBox *>(QStringLiteral("eMarka"));
@@ -358,10 +350,10 @@ private slots:
             model->setFocus(Qt::OtherFocusReason);
             QApplication::processEvents();
             model->setEditText(QStringLiteral("Galaxy S3"));
-            intake->findChild<QLineEdit *>(QStringLiteral("eSerial"))->setText(QStringLiteral("R58M1"));
-            intake->findChild<QLineEdit *>(QStringLiteral("eDefect"))->setText(QStringLiteral("счупен дисплей"));
+            WindowFixture::control<QLineEdit>(*intake, "eSerial")->setText(QStringLiteral("R58M1"));
+            WindowFixture::control<QLineEdit>(*intake, "eDefect")->setText(QStringLiteral("счупен дисплей"));
             for (const QString &printer : printers) {
-                m_prompt->choose(printer);
+                m_fx.prompt()->choose(printer);
                 intake->save();
             }
             if (intake->isVisible())
@@ -370,14 +362,14 @@ private slots:
         w.newOrder();
 
         QVERIFY(intakeShown);
-        QCOMPARE(m_prompt->texts(), QStringList());
+        QCOMPARE(m_fx.prompt()->texts(), QStringList());
         QCOMPARE(printed, 1);
         QCOMPARE(listed(w.grid()), ids);
         QCOMPARE(w.currentOrder()->idPor, ids.last());
         QCOMPARE(w.currentOrder()->defect, QStringLiteral("счупен дисплей"));
         QVERIFY(m_information.contains(QStringLiteral("<b>Дефект според клиента</b><br>счупен дисплей")));
         QVERIFY(w.commandEnabled(RegisterCommand::Report));
-        QVERIFY(w.findChild<QAction *>(QStringLiteral("btnReprint"))->isEnabled());
+        QVERIFY(WindowFixture::control<QAction>(w, "btnReprint")->isEnabled());
     }
 
     void emptyListDisablesOrderCommands()

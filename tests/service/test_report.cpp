@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/StoreError.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,9 +78,8 @@ class TestReport : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Database m_db;
-    ScriptedPrompt *m_prompt = nullptr;
+    WindowFixture m_fx;
+    Database &m_db = m_fx.db();
 
     ServiceOrder order(qlonglong id)
     {
@@ -103,9 +103,7 @@ private:
 
     template <typename T> static T *child(QWidget &w, const char *name)
     {
-        T *found = w.findChild<T *>(QString::fromLatin1(name));
-        Q_ASSERT(found);
-        return found;
+        return WindowFixture::control<T>(w, name);
     }
 
     // Types over the whole content, as the operator would after tabbing in.
@@ -126,21 +124,13 @@ private:
 
     static void click(QWidget &w, const char *name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
 
-    static void showActive(QWidget &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
-
 private slots:
     void initTestCase() { Clock::set(QDateTime(QDate(2026, 3, 14), QTime(10, 15, 30))); }
     void cleanupTestCase() { Clock::reset(); }
 
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        m_db.open(Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn()), DatabaseKey::builtIn());
+        QVERIFY(m_fx.init());
         m_db.insert(QStringLiteral("Services"),
             { { QStringLiteral("id"), ExternalService }, { QStringLiteral("Name"), QStringLiteral("Сервиз Юг") } });
         auto add = [this](qlonglong id, qlonglong service, double suma, const QDate &date, const QString &art,
@@ -161,14 +151,11 @@ private slots:
             QString());
         add(ExternalOrder, ExternalService, 50, QDate(2026, 3, 5), QStringLiteral("ЛАПТОП BETA X2"),
             QStringLiteral("Спешно"), QStringLiteral("Диагностика"));
-        m_prompt = new ScriptedPrompt;
     }
 
     void cleanup()
     {
-        delete m_prompt;
-        m_prompt = nullptr;
-        m_db.close();
+        m_fx.cleanup();
     }
 
     // The window is reused from order to order: everything has to come from
@@ -178,7 +165,7 @@ private slots:
         frmOtchet w(m_db);
         QCOMPARE(w.windowTitle(), QStringLiteral("Отчет на поръчка от сервиза"));
         w.prepare(order(ExternalOrder));
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
 
         for (const auto &[name, text] : QList<std::pair<const char *, QString>> { { "lPorNo", QStringLiteral("13") },
                  { "lArt", QStringLiteral("ЛАПТОП BETA X2") }, { "lSerial", QStringLiteral("SN-13") },
@@ -219,7 +206,7 @@ private slots:
         QVERIFY(!w.isVisible());
 
         w.prepare(order(OwnOrder));
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
         QCOMPARE(child<QLabel>(w, "lPorNo")->text(), QStringLiteral("12"));
         QCOMPARE(child<QLabel>(w, "lService")->text(), QStringLiteral("Собствен сервиз"));
         QCOMPARE(status->currentData().toInt(), 1);
@@ -233,7 +220,7 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "cmbPay")->currentIndex(), 0);
         QVERIFY(!child<QComboBox>(w, "cmbPay")->isEnabled());
         QCOMPARE(child<QDoubleSpinBox>(w, "eSuma")->value(), 45.0);
-        QCOMPARE(m_prompt->calls().size(), 0);
+        QCOMPARE(m_fx.prompt()->calls().size(), 0);
         QVERIFY(!order(ExternalOrder).ready);
 
         // Its caption begins with a Latin K, which looks the same as the Cyrillic one.
@@ -267,7 +254,7 @@ private slots:
 
         frmOtchet w(m_db);
         w.prepare(order(ExternalOrder));
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
         for (const auto &[name, text] : shown) {
             QLabel *label = child<QLabel>(w, name);
             QCOMPARE(label->text(), text);
@@ -304,7 +291,7 @@ private slots:
         QFETCH(QStringList, chain);
         frmOtchet w(m_db);
         w.prepare(order(id));
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
         QStringList visited;
         for (int i = 0; i < chain.size(); ++i) {
             visited << focusName();
@@ -338,7 +325,7 @@ private slots:
     {
         frmOtchet w(m_db);
         w.prepare(order(OwnOrder));
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
         auto *trud = child<QPlainTextEdit>(w, "eTrud");
         trud->setFocus();
         QTest::keyClicks(trud, QString(398, QLatin1Char('a')));
@@ -368,7 +355,7 @@ private slots:
     {
         frmOtchet w(m_db);
         w.prepare(order(OwnOrder));
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
         auto *trud = child<QPlainTextEdit>(w, "eTrud");
         trud->setPlainText(QString(399, QLatin1Char('a')));
         trud->moveCursor(QTextCursor::End);
@@ -411,7 +398,7 @@ private slots:
 
         frmOtchet w(m_db);
         w.prepare(order(id));
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
         for (int i = 0; i < statusDown; ++i)
             QTest::keyClick(child<QComboBox>(w, "cmbStatus"), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -427,7 +414,7 @@ private slots:
         type(child<QDoubleSpinBox>(w, "eSuma"), QStringLiteral("60"));
         click(w, "btnRec");
 
-        QCOMPARE(m_prompt->texts(), QStringList());
+        QCOMPARE(m_fx.prompt()->texts(), QStringList());
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
 
@@ -500,23 +487,23 @@ private slots:
         QFETCH(bool, stored);
 
         for (const bool a : answers)
-            m_prompt->answer(a ? Prompt::Answer::Yes : Prompt::Answer::No);
+            m_fx.prompt()->answer(a ? Prompt::Answer::Yes : Prompt::Answer::No);
         frmOtchet w(m_db);
         w.prepare(order(id));
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
         type(child<QDoubleSpinBox>(w, "eInnerValue"), innerValue);
         if (!toService.isEmpty())
             type(child<QDoubleSpinBox>(w, "toService"), toService);
         type(child<QDoubleSpinBox>(w, "eSuma"), price);
         click(w, "btnRec");
 
-        QCOMPARE(m_prompt->texts(), asked);
-        for (const ScriptedPrompt::Call &call : m_prompt->calls()) {
+        QCOMPARE(m_fx.prompt()->texts(), asked);
+        for (const ScriptedPrompt::Call &call : m_fx.prompt()->calls()) {
             QCOMPARE(call.kind, ScriptedPrompt::Kind::Question);
             QCOMPARE(call.icon, Prompt::Icon::Question);
             QCOMPARE(call.caption, QStringLiteral("Съобщение"));
         }
-        QCOMPARE(m_prompt->unusedAnswers(), 0);
+        QCOMPARE(m_fx.prompt()->unusedAnswers(), 0);
         QCOMPARE(order(id).ready, stored);
         QCOMPARE(w.isVisible(), !stored);
         if (!stored) {

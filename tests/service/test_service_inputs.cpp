@@ -9,6 +9,7 @@
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,12 +29,12 @@ class TestServiceInputs : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Database m_db;
+    WindowFixture m_fx;
+    Database &m_db = m_fx.db();
 
     std::unique_ptr<QWidget> open(const QString &window)
     {
-        const QString folder = m_dir.path() + QLatin1Char('/');
+        const QString folder = m_fx.root();
         if (window == QLatin1String("frmNewServ")) {
             ServiceContext context;
             context.db = &m_db;
@@ -47,7 +48,7 @@ private:
         if (window == QLatin1String("frmServices")) {
             auto w = std::make_unique<frmServices>(m_db, folder);
             w->show();
-            w->findChild<QAction *>(QStringLiteral("btnNew"))->trigger();
+            WindowFixture::control<QAction>(*w, "btnNew")->trigger();
             return w;
         }
         if (window == QLatin1String("frmOtchet")) {
@@ -65,12 +66,12 @@ private:
 private slots:
     void init()
     {
-        m_db.open(Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn()), DatabaseKey::builtIn());
+        QVERIFY(m_fx.init());
         m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 3}, {QStringLiteral("Name"), QStringLiteral("Сервиз Юг")}});
         CurrentSettings::current() = CurrentSettings();
     }
 
-    void cleanup() { m_db.close(); }
+    void cleanup() { m_fx.cleanup(); }
 
     void pasteIsCleaned_data()
     {

@@ -5,6 +5,7 @@
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,9 +21,8 @@ class TestServices : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Database m_db;
-    ScriptedPrompt *m_prompt = nullptr;
+    WindowFixture m_fx;
+    Database &m_db = m_fx.db();
 
     QString name(qlonglong id) { return m_db.scalar(QStringLiteral("SELECT Name FROM Services WHERE id = ?"), {id}).toString(); }
     int services() { return m_db.scalar(QStringLiteral("SELECT count(*) FROM Services")).toInt(); }
@@ -30,17 +30,10 @@ private:
     static void fill(frmServices &w, const QString &name, const QString &address = {}, const QString &contact = {},
                      const QString &email = {})
     {
-        w.findChild<QLineEdit *>(QStringLiteral("eName"))->setText(name);
-        w.findChild<QLineEdit *>(QStringLiteral("eAddress"))->setText(address);
-        w.findChild<QLineEdit *>(QStringLiteral("eContact"))->setText(contact);
-        w.findChild<QLineEdit *>(QStringLiteral("eMail"))->setText(email);
-    }
-
-    static void showActive(frmServices &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        WindowFixture::control<QLineEdit>(w, "eName")->setText(name);
+        WindowFixture::control<QLineEdit>(w, "eAddress")->setText(address);
+        WindowFixture::control<QLineEdit>(w, "eContact")->setText(contact);
+        WindowFixture::control<QLineEdit>(w, "eMail")->setText(email);
     }
 
     static QAction *command(frmServices &w, const char *name) { return w.findChild<QAction *>(QString::fromLatin1(name)); }
@@ -49,25 +42,23 @@ private:
 private slots:
     void init()
     {
-        m_db.open(Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn()), DatabaseKey::builtIn());
+        QVERIFY(m_fx.init());
         m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 3}, {QStringLiteral("Name"), QStringLiteral("Сервиз Юг")}});
         m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 7}, {QStringLiteral("Name"), QStringLiteral("Техносервиз")}});
         m_db.exec(QStringLiteral("DELETE FROM Services WHERE id = 7"));
         m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 5}, {QStringLiteral("Name"), QStringLiteral("Електрон")}});
         CurrentSettings::current() = CurrentSettings();
-        m_prompt = new ScriptedPrompt;
     }
 
     void cleanup()
     {
-        delete m_prompt;
-        m_db.close();
+        m_fx.cleanup();
     }
 
     void addTrimsAndTakesTheNextId()
     {
-        frmServices w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        frmServices w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         QTest::keyClick(&w, Qt::Key_Insert);
         QVERIFY(w.isEditing());
         QVERIFY(!w.findChild<GridView *>()->isEnabled());
@@ -77,7 +68,7 @@ private slots:
              QStringLiteral(" sever@example.bg "));
         click(w, "btnRec");
         QVERIFY(!w.isEditing());
-        QVERIFY(m_prompt->calls().isEmpty());
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
         // One above the largest id present (5), the deleted 7 notwithstanding.
         Statement st = m_db.prepare(QStringLiteral("SELECT Name, Address, Contact, `e-mail`, SendMail FROM Services WHERE id = 6"));
         QVERIFY(st.step());
@@ -97,10 +88,10 @@ private slots:
         command(w, "btnNew")->trigger();
         fill(w, QStringLiteral("сервиз юг"));
         click(w, "btnRec");
-        QCOMPARE(m_prompt->calls().size(), 1);
-        QCOMPARE(m_prompt->last().caption, QStringLiteral("Съобщение"));
-        QCOMPARE(m_prompt->last().icon, Prompt::Icon::Warning);
-        QCOMPARE(m_prompt->last().text, QStringLiteral("Този сервиз вече е въведен!"));
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+        QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Warning);
+        QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Този сервиз вече е въведен!"));
         QVERIFY(w.isEditing());
         QVERIFY(!w.close()); // refused while editing
         QVERIFY(w.isVisible());
@@ -114,19 +105,19 @@ private slots:
     void enterStoresOnce()
     {
         frmServices w(m_db, QString());
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
         QTest::keyClick(&w, Qt::Key_Insert);
         auto *nameEdit = w.findChild<QLineEdit *>(QStringLiteral("eName"));
         QVERIFY(nameEdit->hasFocus());
         fill(w, QStringLiteral("сервиз юг"), QStringLiteral("гр. Пловдив"));
         QTest::keyClick(nameEdit, Qt::Key_Return);
-        QCOMPARE(m_prompt->texts(), QStringList{QStringLiteral("Този сервиз вече е въведен!")});
+        QCOMPARE(m_fx.prompt()->texts(), QStringList{QStringLiteral("Този сервиз вече е въведен!")});
         QVERIFY(w.isEditing());
         QVERIFY(nameEdit->hasFocus());
 
         QTest::keyClicks(nameEdit, QStringLiteral("Zapad"));
         QTest::keyClick(w.findChild<QLineEdit *>(QStringLiteral("eAddress")), Qt::Key_Return);
-        QCOMPARE(m_prompt->calls().size(), 1);
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
         QVERIFY(!w.isEditing());
         QCOMPARE(name(6), QStringLiteral("Zapad"));
         QCOMPARE(services(), 4);
@@ -135,7 +126,7 @@ private slots:
     void editChangesTheRowButNeverTheOwnService()
     {
         frmServices w(m_db, QString());
-        showActive(w);
+        QVERIFY(WindowFixture::showActive(w));
         w.findChild<GridView *>()->setCurrentKey(0);
         QVERIFY(!command(w, "btnEdit")->isEnabled());
         QTest::keyClick(&w, Qt::Key_F2);
@@ -145,8 +136,8 @@ private slots:
         QVERIFY(command(w, "btnEdit")->isEnabled());
         QTest::keyClick(&w, Qt::Key_F2);
         QVERIFY(w.isEditing());
-        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("eName"))->text(), QStringLiteral("Електрон"));
-        w.findChild<QLineEdit *>(QStringLiteral("eContact"))->setText(QStringLiteral("  Мария  "));
+        QCOMPARE(WindowFixture::control<QLineEdit>(w, "eName")->text(), QStringLiteral("Електрон"));
+        WindowFixture::control<QLineEdit>(w, "eContact")->setText(QStringLiteral("  Мария  "));
         click(w, "btnRec");
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT Contact FROM Services WHERE id = 5")).toString(), QStringLiteral("Мария"));
         QCOMPARE(services(), 3);
@@ -172,22 +163,22 @@ private slots:
         w.findChild<GridView *>()->setCurrentKey(8);
         command(w, "btnEdit")->trigger();
         QVERIFY(w.isEditing());
-        QVERIFY(!w.findChild<QLineEdit *>(QStringLiteral("eName"))->isEnabled());
+        QVERIFY(!WindowFixture::control<QLineEdit>(w, "eName")->isEnabled());
         click(w, "btnCancel");
         w.findChild<GridView *>()->setCurrentKey(3);
         command(w, "btnEdit")->trigger();
-        QVERIFY(w.findChild<QLineEdit *>(QStringLiteral("eName"))->isEnabled());
+        QVERIFY(WindowFixture::control<QLineEdit>(w, "eName")->isEnabled());
     }
 
     void exportToWorkbook()
     {
-        const QString file = m_dir.filePath(QStringLiteral("services.xlsx"));
-        m_prompt->choose(file);
-        frmServices w(m_db, m_dir.path() + QLatin1Char('/'));
+        const QString file = m_fx.root() + QStringLiteral("services.xlsx");
+        m_fx.prompt()->choose(file);
+        frmServices w(m_db, m_fx.root());
         w.show();
         command(w, "btnExport")->trigger();
-        QCOMPARE(m_prompt->last().kind, ScriptedPrompt::Kind::SaveFile);
-        QCOMPARE(m_prompt->last().text, m_dir.path() + QStringLiteral("/services"));
+        QCOMPARE(m_fx.prompt()->last().kind, ScriptedPrompt::Kind::SaveFile);
+        QCOMPARE(m_fx.prompt()->last().text, m_fx.root() + QStringLiteral("services"));
         QProcess reader;
         reader.start(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral("-c"),

@@ -8,6 +8,7 @@
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -142,27 +143,15 @@ class TestTransact : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QString m_path;
-    Database m_db;
-    ScriptedPrompt *m_prompt = nullptr;
+    WindowFixture m_fx;
+    Database &m_db = m_fx.db();
 
     template <typename T> static T *child(QWidget &w, const char *name)
     {
-        T *found = w.findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return WindowFixture::control<T>(w, name);
     }
 
     static QAction *action(QWidget &w, const char *name) { return child<QAction>(w, name); }
-
-    static void showActive(QWidget &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
 
     // Picks a service as the operator would and runs "Справка".
     static void choose(srTransact &w, const QString &service, const QDate &from = {})
@@ -182,7 +171,7 @@ private:
     QStringList stored(const QString &where = QString())
     {
         const QString out = Fixtures::sqlcipher(
-            m_path, DatabaseKey::builtIn(),
+            m_fx.databasePath(), DatabaseKey::builtIn(),
             QStringLiteral("SELECT id, Data, Chas, idDost, Suma, Notes, idVal IS NULL FROM Payments %1 ORDER BY id;")
                 .arg(where));
         return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -230,9 +219,7 @@ private slots:
 
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        m_path = Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn());
-        m_db.open(m_path, DatabaseKey::builtIn());
+        QVERIFY(m_fx.init());
         m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), South}, {QStringLiteral("Name"), SouthName}});
         m_db.insert(QStringLiteral("Services"),
                     {{QStringLiteral("id"), Electro}, {QStringLiteral("Name"), ElectroName}});
@@ -242,15 +229,11 @@ private slots:
                                                      {QStringLiteral("idDost"), b.service},
                                                      {QStringLiteral("Suma"), b.suma},
                                                      {QStringLiteral("Notes"), QString::fromUtf8(b.notes)}});
-        m_prompt = new ScriptedPrompt;
     }
 
     void cleanup()
     {
-        delete m_prompt;
-        m_prompt = nullptr;
-        m_db.close();
-        QFile::remove(m_path);
+        m_fx.cleanup();
     }
 
     // ---- the account without the window ----
@@ -440,8 +423,8 @@ private slots:
 
     void opensOnThisMonthAndTheFirstService()
     {
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         QCOMPARE(w.windowTitle(), QStringLiteral("Задължения и плащания към доставчици"));
         QVERIFY(w.isModal());
 
@@ -518,8 +501,8 @@ private slots:
         QFETCH(double, balanceValue);
         QFETCH(bool, transact);
 
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         QAbstractItemModelTester tester(w.grid()->gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         choose(w, service, from);
         QCOMPARE(shown(w.grid()), lines);
@@ -568,8 +551,8 @@ private slots:
         QFETCH(QDate, expectFrom);
         QFETCH(QDate, expectTo);
 
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         auto *dtFrom = child<QDateEdit>(w, "dtFrom");
         auto *dtTo = child<QDateEdit>(w, "dtTo");
         dtFrom->setDate(from);
@@ -590,8 +573,8 @@ private slots:
 
     void typedDateFollowsTheRules()
     {
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         auto *dtTo = child<QDateEdit>(w, "dtTo");
         dtTo->setFocus();
         dtTo->setCurrentSection(QDateTimeEdit::DaySection);
@@ -611,8 +594,8 @@ private slots:
     void enterRunsTheReport()
     {
         QFETCH(QString, control);
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         QVERIFY(!action(w, "btnReport")->isEnabled());
 
         child<QComboBox>(w, "cmbService")->setCurrentIndex(1);
@@ -638,8 +621,8 @@ private slots:
 
     void paymentIsBookedAndListed()
     {
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         choose(w, SouthName);
         QCOMPARE(w.balance(), 70.0);
 
@@ -663,11 +646,11 @@ private slots:
         typeAmount(w, QStringLiteral("50"));
         QCOMPARE(sum->text(), QStringLiteral("50 лв"));
         typeReason(w, QStringLiteral("  в брой "));
-        m_prompt->answer(Prompt::Answer::Yes);
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
         QTest::keyClick(child<QLineEdit>(w, "eNotes"), Qt::Key_Return); // "Запис" is the default
 
-        QCOMPARE(m_prompt->calls().size(), 1);
-        const ScriptedPrompt::Call asked = m_prompt->last();
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
+        const ScriptedPrompt::Call asked = m_fx.prompt()->last();
         QCOMPARE(asked.kind, ScriptedPrompt::Kind::Question);
         QCOMPARE(asked.caption, QStringLiteral("Съобщение"));
         QCOMPARE(asked.text, Confirm);
@@ -695,13 +678,13 @@ private slots:
     void paymentToAServiceNotListed()
     {
         // The choice moved on without "Справка": the row still joins the list shown.
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         child<QComboBox>(w, "cmbService")->setCurrentIndex(2);
         action(w, "btnTransact")->trigger();
         typeAmount(w, QStringLiteral("12,5"));
         typeReason(w, QStringLiteral("аванс"));
-        m_prompt->answer(Prompt::Answer::Yes);
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
         QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
         QCOMPARE(stored(QStringLiteral("WHERE id > 5")),
                  QStringList{QStringLiteral("6|2026-03-14|10:15:30|5|-12.5|аванс|1")});
@@ -740,18 +723,18 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(QString, reasonAfter);
 
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         choose(w, SouthName);
         action(w, "btnTransact")->trigger();
         typeAmount(w, amount);
         typeReason(w, reason);
         QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
 
-        QCOMPARE(m_prompt->calls().size(), 1);
-        QCOMPARE(m_prompt->last().kind, kind);
-        QCOMPARE(m_prompt->last().caption, QStringLiteral("Грешка"));
-        QCOMPARE(m_prompt->last().text, text);
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
+        QCOMPARE(m_fx.prompt()->last().kind, kind);
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Грешка"));
+        QCOMPARE(m_fx.prompt()->last().text, text);
         QCOMPARE(focusName(), focus);
         QCOMPARE(child<QLineEdit>(w, "eNotes")->text(), reasonAfter);
         if (focus == QLatin1String("eSum")) // selected, to be typed over
@@ -763,16 +746,16 @@ private slots:
 
     void unconfirmedPaymentStoresNothing()
     {
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         choose(w, SouthName);
         action(w, "btnTransact")->trigger();
         typeAmount(w, QStringLiteral("50"));
         typeReason(w, QStringLiteral("в брой"));
-        m_prompt->answer(Prompt::Answer::No);
+        m_fx.prompt()->answer(Prompt::Answer::No);
         QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
 
-        QCOMPARE(m_prompt->texts(), QStringList{Confirm});
+        QCOMPARE(m_fx.prompt()->texts(), QStringList{Confirm});
         QCOMPARE(paymentCount(), 5);
         verifyLocked(w, true);
         QCOMPARE(child<QDoubleSpinBox>(w, "eSum")->value(), 50.0);
@@ -791,8 +774,8 @@ private slots:
     void cancelledPayment()
     {
         QFETCH(bool, escape);
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         choose(w, SouthName);
         action(w, "btnTransact")->trigger();
         typeAmount(w, QStringLiteral("50"));
@@ -806,7 +789,7 @@ private slots:
         verifyLocked(w, false);
         QCOMPARE(focusName(), QStringLiteral("cmbService"));
         QCOMPARE(paymentCount(), 5);
-        QCOMPARE(m_prompt->calls().size(), 0);
+        QCOMPARE(m_fx.prompt()->calls().size(), 0);
 
         // The next payment starts afresh.
         action(w, "btnTransact")->trigger();
@@ -824,8 +807,8 @@ private slots:
     void exitCloses()
     {
         QFETCH(bool, escape);
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         if (escape)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else
@@ -836,8 +819,8 @@ private slots:
 
     void printedPageHeaderAndFooter()
     {
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         choose(w, SouthName);
         const GridPrintOptions options = w.printOptions();
         QCOMPARE(options.leftTitle,
@@ -847,7 +830,7 @@ private slots:
         QVERIFY(options.fitToPageWidth);
 
         // What reaches the paper, read back by an independent reader.
-        const QString pdf = m_dir.filePath(QStringLiteral("payments.pdf"));
+        const QString pdf = m_fx.root() + QStringLiteral("payments.pdf");
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -878,8 +861,8 @@ private slots:
     {
         QFETCH(QString, service);
         QFETCH(bool, dialog);
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         if (child<QComboBox>(w, "cmbService")->currentText() != service)
             choose(w, service);
         // The print dialog goes through the prompt, which closes it unanswered.
@@ -894,18 +877,18 @@ private slots:
 
     void exportedAsShown()
     {
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         choose(w, All, QDate(2026, 2, 1));
-        const QString file = m_dir.filePath(QStringLiteral("payments.xlsx"));
-        m_prompt->choose(file);
+        const QString file = m_fx.root() + QStringLiteral("payments.xlsx");
+        m_fx.prompt()->choose(file);
         action(w, "btnExport")->trigger();
 
-        QCOMPARE(m_prompt->calls().size(), 1);
-        const ScriptedPrompt::Call asked = m_prompt->last();
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
+        const ScriptedPrompt::Call asked = m_fx.prompt()->last();
         QCOMPARE(asked.kind, ScriptedPrompt::Kind::SaveFile);
         QCOMPARE(asked.caption, QStringLiteral("Експорт в Excel"));
-        QCOMPARE(asked.text, m_dir.path() + QStringLiteral("/payments"));
+        QCOMPARE(asked.text, m_fx.root() + QStringLiteral("payments"));
         QVERIFY2(asked.filter.contains(QLatin1String("*.xlsx")), qPrintable(asked.filter));
 
         const QStringList sheet = readSheet(file);
@@ -919,11 +902,11 @@ private slots:
 
     void nothingToExportFromAnEmptyList()
     {
-        srTransact w(m_db, m_dir.path() + QLatin1Char('/'));
-        showActive(w);
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
         QVERIFY(w.grid()->isEmpty());
         action(w, "btnExport")->trigger();
-        QCOMPARE(m_prompt->calls().size(), 0);
+        QCOMPARE(m_fx.prompt()->calls().size(), 0);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,31 +47,19 @@ class TestTransfer : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    QString m_data;
-    QString m_work;
-    QString m_program; // a stand-in printhtml: the starter records its starts
-    Database m_db;
-    ScriptedPrompt *m_prompt = nullptr;
-    QList<QStringList> m_starts;
+    // A stand-in printhtml: the fixture's starter records its starts.
+    WindowFixture m_fx;
+    Database &m_db = m_fx.db();
     QList<bool> m_mainCommands; // what the register asked of the main window
     qlonglong m_servicesAnswer = -1;
     int m_servicesOpened = 0;
-
-    QString fresh(const QString &name)
-    {
-        const QString path = m_root.filePath(name) + QLatin1Char('/');
-        QDir(path).removeRecursively();
-        QDir().mkpath(path);
-        return path;
-    }
 
     ServiceContext context(const QString &program = QString())
     {
         ServiceContext ctx;
         ctx.db = &m_db;
-        ctx.dataFolder = m_data;
-        ctx.programFolder = program.isEmpty() ? m_program : program;
+        ctx.dataFolder = m_fx.data();
+        ctx.programFolder = program.isEmpty() ? m_fx.program() : program;
         ctx.enableMainCommands = [this](bool enabled) { m_mainCommands << enabled; };
         ctx.openServices = [this] {
             ++m_servicesOpened;
@@ -83,17 +72,12 @@ private:
     // are recorded instead of made.
     void open(frmServ &w, qlonglong order)
     {
-        PrintDispatch dispatch(m_program, m_work);
-        dispatch.setStarter([this](const QString &, const QStringList &arguments) {
-            m_starts << arguments;
-            return true;
-        });
-        w.setPrintDispatch(dispatch);
+        w.setPrintDispatch(m_fx.dispatch());
         w.resize(900, 600);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.toggleSearch();
-        w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(QString::number(order));
+        WindowFixture::control<QLineEdit>(w, "eSearch")->setText(QString::number(order));
         w.search();
         w.toggleSearch();
         QCOMPARE(w.grid()->currentKey().toLongLong(), order);
@@ -102,10 +86,7 @@ private:
     template<typename T>
     static T *child(const QWidget &w, const char *name)
     {
-        T *found = w.findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return WindowFixture::control<T>(w, name);
     }
 
     static QAction *action(const frmServ &w, const char *name) { return child<QAction>(w, name); }
@@ -145,25 +126,13 @@ private:
         return row;
     }
 
-    QString printedProtocol() const { return readFile(m_work + ExportProtocol::templateName); }
+    QString printedProtocol() const { return readFile(m_fx.work() + ExportProtocol::templateName); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_root.isValid());
-        m_program = fresh(QStringLiteral("program"));
-        QVERIFY(writeFile(m_program + PrintDispatch::programName, "#!/bin/sh\n"));
-        QVERIFY(QFile::setPermissions(m_program + PrintDispatch::programName,
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
-
     void init()
     {
-        m_data = fresh(QStringLiteral("data"));
-        m_work = fresh(QStringLiteral("work"));
-        QVERIFY(QFile::copy(QStringLiteral(QUILLMAR_SOURCE_DIR "data/serv_export.html"),
-                            m_data + ExportProtocol::templateName));
-        m_db.open(Fixtures::makeDatabase(m_data, DatabaseKey::builtIn()), DatabaseKey::builtIn());
+        QVERIFY(m_fx.init());
+        QVERIFY(m_fx.copyTemplate(QStringLiteral("serv_export.html"), ExportProtocol::templateName));
         for (const auto &[id, name] : {std::pair{2, "Юг Сервиз"}, std::pair{3, "Адаптер ООД"}, std::pair{5, "Електрон"}})
             m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), id}, {QStringLiteral("Name"), QString::fromUtf8(name)}});
         addOrder(1, true, false, 1, 2);  // repaired
@@ -176,8 +145,6 @@ private slots:
         CurrentSettings::current().eShopName = shopName;
         CurrentSettings::current().eAdres = QStringLiteral("гр. Плевен, ул. Дунав 1");
         Clock::set(QDateTime(today, QTime(11, 15)));
-        m_prompt = new ScriptedPrompt;
-        m_starts.clear();
         m_mainCommands.clear();
         m_servicesAnswer = -1;
         m_servicesOpened = 0;
@@ -185,10 +152,8 @@ private slots:
 
     void cleanup()
     {
-        delete m_prompt;
-        m_prompt = nullptr;
+        m_fx.cleanup();
         Clock::reset();
-        m_db.close();
     }
 
     void commandsFollowTheOrder_data()
@@ -255,7 +220,7 @@ private slots:
         QVERIFY(w.grid()->isEnabled());
         QCOMPARE(m_mainCommands, (QList<bool>{false, true}));
         QCOMPARE(stored(2).value(0).toLongLong(), 2);
-        QVERIFY(m_starts.isEmpty());
+        QVERIFY(m_fx.starts().isEmpty());
 
         // The panel's own close button cancels as well.
         w.openTransfer();
@@ -288,11 +253,11 @@ private slots:
         QVERIFY(action(w, "btnExportProtocol")->isEnabled());
 
         // The protocol goes with the device, through the print dialog.
-        QCOMPARE(m_starts.size(), 1);
-        QVERIFY(m_starts[0].contains(QStringLiteral("dialog=1")));
+        QCOMPARE(m_fx.starts().size(), 1);
+        QVERIFY(m_fx.starts()[0].contains(QStringLiteral("dialog=1")));
         // A copy of its own, the same as the one kept under the template's name.
-        const QString handed = m_starts[0].value(0);
-        QVERIFY2(handed.startsWith(QStringLiteral("file=") + m_work + PrintDispatch::workingCopyPrefix),
+        const QString handed = m_fx.starts()[0].value(0);
+        QVERIFY2(handed.startsWith(QStringLiteral("file=") + m_fx.work() + PrintDispatch::workingCopyPrefix),
                  qPrintable(handed));
         QCOMPARE(readFile(handed.mid(5)), printedProtocol());
         const QString protocol = printedProtocol();
@@ -300,7 +265,7 @@ private slots:
         QVERIFY(protocol.contains(QStringLiteral("№ 2 от 20.11.2026")));
         QVERIFY(protocol.contains(QStringLiteral("<b>16.12.2026</b>")));
         QVERIFY(protocol.contains(QStringLiteral("драскотини &amp; пукнат капак")));
-        QCOMPARE(m_prompt->texts(), QStringList());
+        QCOMPARE(m_fx.prompt()->texts(), QStringList());
 
         // Listed again among the orders not reported yet.
         w.setFilter(OrderRegister::Filter::NotReported);
@@ -320,7 +285,7 @@ private slots:
         QCOMPARE(stored(3).value(0).toLongLong(), 0);
         QVERIFY(!action(w, "btnExportProtocol")->isEnabled());
         // The protocol printed right after names that row.
-        QCOMPARE(m_starts.size(), 1);
+        QCOMPARE(m_fx.starts().size(), 1);
         QVERIFY(printedProtocol().contains(QStringLiteral("<b>Собствен сервиз</b>")));
     }
 
@@ -354,10 +319,10 @@ private slots:
 
         QVERIFY(!w.isTransferOpen());
         QCOMPARE(stored(2), before);
-        QCOMPARE(m_prompt->texts(), QStringList());
+        QCOMPARE(m_fx.prompt()->texts(), QStringList());
         QVERIFY(w.grid()->isEnabled());
         // The protocol of the order as it stands.
-        QCOMPARE(m_starts.size(), 1);
+        QCOMPARE(m_fx.starts().size(), 1);
         QVERIFY(printedProtocol().contains(QStringLiteral("<b>Юг Сервиз</b>")));
     }
 
@@ -379,15 +344,15 @@ private slots:
         QFETCH(QByteArray, templateText);
         QFETCH(QString, caption);
         QFETCH(QString, message);
-        QFile::remove(m_data + ExportProtocol::templateName);
+        QFile::remove(m_fx.data() + ExportProtocol::templateName);
         if (!templateText.isEmpty())
-            QVERIFY(writeFile(m_data + ExportProtocol::templateName, templateText));
+            QVERIFY(writeFile(m_fx.data() + ExportProtocol::templateName, templateText));
         frmServ w(context());
         open(w, 3);
         action(w, "btnExportProtocol")->trigger();
-        QCOMPARE(m_prompt->texts(), QStringList{message});
-        QCOMPARE(m_prompt->last().caption, caption);
-        QVERIFY(m_starts.isEmpty());
+        QCOMPARE(m_fx.prompt()->texts(), QStringList{message});
+        QCOMPARE(m_fx.prompt()->last().caption, caption);
+        QVERIFY(m_fx.starts().isEmpty());
     }
 
     void protocolOnEmptyListDoesNothing()
@@ -396,8 +361,8 @@ private slots:
         open(w, 3);
         w.limitToNoRows();
         w.printProtocol();
-        QVERIFY(m_starts.isEmpty());
-        QCOMPARE(m_prompt->texts(), QStringList());
+        QVERIFY(m_fx.starts().isEmpty());
+        QCOMPARE(m_fx.prompt()->texts(), QStringList());
     }
 
     void printedProtocolReadBack()
@@ -406,11 +371,11 @@ private slots:
         const QString program = QStringLiteral(QUILLMAR_PROGRAM_DIR);
         if (!QFile::exists(program + PrintDispatch::programName))
             QSKIP("this build has no printhtml");
-        const QString pdf = m_root.filePath(QStringLiteral("протокол 3.pdf"));
+        const QString pdf = m_fx.root() + QStringLiteral("протокол 3.pdf");
         QFile::remove(pdf);
         QString output;
         const PrintDispatch::Starter run = PrintDispatch::waitingStarter(240000, &output);
-        PrintDispatch dispatch(program, m_work);
+        PrintDispatch dispatch(program, m_fx.work());
         dispatch.setStarter([&](const QString &printhtml, QStringList arguments) {
             arguments.removeAll(QStringLiteral("dialog=1"));
             arguments << QStringLiteral("printername=") + pdf;
@@ -420,7 +385,7 @@ private slots:
         w.setPrintDispatch(dispatch);
         w.show();
         w.toggleSearch();
-        w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(QStringLiteral("3"));
+        WindowFixture::control<QLineEdit>(w, "eSearch")->setText(QStringLiteral("3"));
         w.search();
         w.printProtocol();
 

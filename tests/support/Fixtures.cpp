@@ -6,7 +6,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace Fixtures {
 
@@ -28,14 +30,35 @@ QString sqlcipher(const QString &file, const QByteArray &key, const QString &scr
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString makeDatabase(const QString &folder, const QByteArray &key, const QString &name)
+namespace {
+
+// One database with the schema per key, made the first time a test asks for it.
+// Creating it costs a keyed open and the whole schema; a copy costs a file copy.
+QString prepared(const QByteArray &key)
 {
-    const QString path = QDir(folder).filePath(name);
-    QFile::remove(path);
+    static QTemporaryDir folder;
+    static QHash<QByteArray, QString> made;
+    auto it = made.constFind(key);
+    if (it != made.constEnd())
+        return *it;
+    const QString path = folder.filePath(QStringLiteral("prepared-%1.mdb").arg(made.size()));
     Database db;
     db.open(path, key, true);
     Schema::create(db);
     db.close();
+    made.insert(key, path);
+    return path;
+}
+
+} // namespace
+
+QString makeDatabase(const QString &folder, const QByteArray &key, const QString &name)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(prepared(key), path))
+        qFatal("cannot copy the prepared database to %s", qPrintable(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
 }
 

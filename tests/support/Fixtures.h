@@ -17,7 +17,8 @@ namespace Fixtures {
 QString sqlcipher(const QString &file, const QByteArray &key, const QString &script, QString *errors = nullptr,
                   int pageSize = 4096);
 
-// A new database file with the program's schema, made in `folder`.
+// A new database file with the program's schema, in `folder`: a copy of one made
+// once per key and test program, so every case still has a file of its own.
 QString makeDatabase(const QString &folder, const QByteArray &key, const QString &name = QStringLiteral("shop.mdb"));
 
 QByteArray fileHash(const QString &path);
