@@ -866,12 +866,12 @@ private slots:
         if (child<QComboBox>(w, "cmbService")->currentText() != service)
             choose(w, service);
         // The print dialog goes through the prompt, which closes it unanswered.
-        m_prompt->clear();
+        m_fx.prompt()->clear();
         action(w, "btnPrint")->trigger();
         QCoreApplication::processEvents();
-        QCOMPARE(m_prompt->calls().size(), dialog ? 1 : 0);
+        QCOMPARE(m_fx.prompt()->calls().size(), dialog ? 1 : 0);
         if (dialog)
-            QCOMPARE(m_prompt->last().kind, ScriptedPrompt::Kind::PrintDialog);
+            QCOMPARE(m_fx.prompt()->last().kind, ScriptedPrompt::Kind::PrintDialog);
         QVERIFY(w.isVisible());
     }
 
