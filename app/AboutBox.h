@@ -3,8 +3,7 @@
 #include <QDialog>
 
 // "За програмата": the version and whom to call.
-class AboutBox : public QDialog
-{
+class AboutBox : public QDialog {
     Q_OBJECT
 
 public:

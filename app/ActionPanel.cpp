@@ -6,7 +6,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-ActionPanel::ActionPanel(const QString &caption, QWidget *parent) : QFrame(parent)
+ActionPanel::ActionPanel(const QString &caption, QWidget *parent)
+    : QFrame(parent)
 {
     setFrameShape(QFrame::StyledPanel);
     setProperty("actionPanel", true);
@@ -77,7 +78,7 @@ void ActionPanel::renderLinks()
                          .arg(link.name, link.text.toHtmlEscaped());
     }
     m_body->setText(QStringLiteral("<div style=\"line-height:160%\">") + lines.join(QStringLiteral("<br>"))
-                    + QStringLiteral("</div>"));
+        + QStringLiteral("</div>"));
 }
 
 void ActionPanel::setHtml(const QString &html)

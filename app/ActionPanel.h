@@ -9,13 +9,11 @@ class QVBoxLayout;
 
 // A captioned panel of the main window's left column whose rich text carries
 // named links; a click on a link reports its name.
-class ActionPanel : public QFrame
-{
+class ActionPanel : public QFrame {
     Q_OBJECT
 
 public:
-    struct Link
-    {
+    struct Link {
         QString text;
         QString name;
     };

@@ -10,8 +10,7 @@ class SettingsStore;
 
 // What every window of the program works with: the open database, the
 // settings store, the folders and the prompt. Owned by the application.
-struct AppContext
-{
+struct AppContext {
     Database *db = nullptr;
     SettingsStore *settings = nullptr;
     Prompt *prompt = nullptr;

@@ -1,17 +1,17 @@
 #include "app/Application.h"
 
+#include "app/AppContext.h"
+#include "app/Commands.h"
 #include "app/LocalDrive.h"
 #include "app/OpenDataStore.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
-#include "app/Commands.h"
-#include "service/frmServ.h"
-#include "service/srTransact.h"
-#include "service/frmServices.h"
-#include "app/AppContext.h"
 #include "app/srvMain.h"
 #include "common/Prompt.h"
 #include "common/Version.h"
+#include "service/frmServ.h"
+#include "service/frmServices.h"
+#include "service/srTransact.h"
 #include "settings/CurrentSettings.h"
 #include "settings/SettingsStore.h"
 #include "store/Database.h"
@@ -31,7 +31,10 @@ Application::Environment Application::Environment::system()
 }
 
 Application::Application(const Environment &environment, Prompt &prompt, QObject *parent)
-    : QObject(parent), m_env(environment), m_prompt(prompt), m_db(std::make_unique<Database>())
+    : QObject(parent)
+    , m_env(environment)
+    , m_prompt(prompt)
+    , m_db(std::make_unique<Database>())
 {
 }
 
@@ -91,8 +94,8 @@ bool Application::createMainWindow()
 
     if (!LocalDrive::isLocal(m_env.folders.program, m_env.mountInfoFile)) {
         m_prompt.error(QStringLiteral("Грешка"),
-                       QStringLiteral("Не се опитвайте да стартирате тази програма през мрежата!\r"
-                                      "Програмата е предвидена да работи само на локален компютър!"));
+            QStringLiteral("Не се опитвайте да стартирате тази програма през мрежата!\r"
+                           "Програмата е предвидена да работи само на локален компютър!"));
         return false;
     }
 

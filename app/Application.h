@@ -17,15 +17,13 @@ class QTimer;
 
 // The program's start-up: single instance, local-disk check, splash, data
 // folder, database and current settings, then the main window.
-class Application : public QObject
-{
+class Application : public QObject {
     Q_OBJECT
 
 public:
-    struct Environment
-    {
+    struct Environment {
         Folders folders;
-        QString instanceFolder;                                   // lock and socket
+        QString instanceFolder; // lock and socket
         QString mountInfoFile = QStringLiteral("/proc/self/mountinfo");
         bool showSplash = true;
 

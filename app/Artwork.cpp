@@ -17,7 +17,7 @@ QIcon Artwork::icon()
 {
     loadResources();
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : { 16, 24, 32, 48, 64, 128, 256 })
         icon.addFile(QStringLiteral(":/artwork/quillmar-%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -7,7 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-DetailPanel::DetailPanel(QWidget *parent) : QFrame(parent)
+DetailPanel::DetailPanel(QWidget *parent)
+    : QFrame(parent)
 {
     setObjectName(QStringLiteral("DetailPanel"));
     setFrameShape(QFrame::StyledPanel);

@@ -6,8 +6,7 @@ class QPlainTextEdit;
 
 // The floating "Информация" panel over the left column with the details of a
 // seller, buyer or service.
-class DetailPanel : public QFrame
-{
+class DetailPanel : public QFrame {
     Q_OBJECT
 
 public:

@@ -61,11 +61,21 @@ QString fileSystemOf(const QString &path, const QString &mountInfo)
 bool isNetworkFileSystem(const QString &type)
 {
     static const QStringList network = {
-        QStringLiteral("nfs"),        QStringLiteral("nfs4"),      QStringLiteral("cifs"),
-        QStringLiteral("smb3"),       QStringLiteral("smbfs"),     QStringLiteral("ncpfs"),
-        QStringLiteral("9p"),         QStringLiteral("afs"),       QStringLiteral("ceph"),
-        QStringLiteral("glusterfs"),  QStringLiteral("lustre"),    QStringLiteral("gfs2"),
-        QStringLiteral("ocfs2"),      QStringLiteral("davfs"),     QStringLiteral("coda"),
+        QStringLiteral("nfs"),
+        QStringLiteral("nfs4"),
+        QStringLiteral("cifs"),
+        QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),
+        QStringLiteral("ncpfs"),
+        QStringLiteral("9p"),
+        QStringLiteral("afs"),
+        QStringLiteral("ceph"),
+        QStringLiteral("glusterfs"),
+        QStringLiteral("lustre"),
+        QStringLiteral("gfs2"),
+        QStringLiteral("ocfs2"),
+        QStringLiteral("davfs"),
+        QStringLiteral("coda"),
     };
     const QString t = type.toLower();
     if (network.contains(t))
@@ -73,10 +83,9 @@ bool isNetworkFileSystem(const QString &type)
     // FUSE file systems name their driver after the dot: fuse.sshfs, fuse.rclone...
     if (t.startsWith(QLatin1String("fuse."))) {
         const QString driver = t.mid(5);
-        static const QStringList fuseNetwork = {QStringLiteral("sshfs"), QStringLiteral("rclone"),
-                                                QStringLiteral("s3fs"), QStringLiteral("gcsfuse"),
-                                                QStringLiteral("davfs"), QStringLiteral("glusterfs"),
-                                                QStringLiteral("curlftpfs")};
+        static const QStringList fuseNetwork
+            = { QStringLiteral("sshfs"), QStringLiteral("rclone"), QStringLiteral("s3fs"), QStringLiteral("gcsfuse"),
+                  QStringLiteral("davfs"), QStringLiteral("glusterfs"), QStringLiteral("curlftpfs") };
         return fuseNetwork.contains(driver);
     }
     return false;

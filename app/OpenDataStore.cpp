@@ -25,15 +25,21 @@ const QString ErrorCaption = QStringLiteral("Грешка");
 const QStringList &OpenDataStore::initialFiles()
 {
     static const QStringList files = {
-        QStringLiteral("shop.mdb"),         QStringLiteral("invoice_template.html"),
-        QStringLiteral("consignation.html"), QStringLiteral("salecontract.html"),
-        QStringLiteral("serv_order.html"),  QStringLiteral("serv_export.html"),
+        QStringLiteral("shop.mdb"),
+        QStringLiteral("invoice_template.html"),
+        QStringLiteral("consignation.html"),
+        QStringLiteral("salecontract.html"),
+        QStringLiteral("serv_order.html"),
+        QStringLiteral("serv_export.html"),
     };
     return files;
 }
 
 OpenDataStore::OpenDataStore(Database &db, SettingsStore &settings, const Folders &folders, Prompt &prompt)
-    : m_db(db), m_settings(settings), m_folders(folders), m_prompt(prompt)
+    : m_db(db)
+    , m_settings(settings)
+    , m_folders(folders)
+    , m_prompt(prompt)
 {
 }
 
@@ -160,7 +166,7 @@ void OpenDataStore::addMotherService()
     if (mother.name.isEmpty() || ServicesTable::findByName(m_db, mother.name) >= 0)
         return;
     try {
-        ServicesTable::append(m_db, {mother.name, mother.address, mother.contact, mother.email, true});
+        ServicesTable::append(m_db, { mother.name, mother.address, mother.contact, mother.email, true });
     } catch (const StoreError &) {
         // The row is dropped; the program runs without it.
     }

@@ -12,8 +12,7 @@ class SettingsStore;
 // Finds the data folder (filling it from the program folder on first run) and
 // opens, compacts and upgrades the database in it. Every failure that stops
 // the program is reported through the prompt with the shop's own messages.
-class OpenDataStore
-{
+class OpenDataStore {
 public:
     // The files a first run copies from the program folder, in this order.
     static const QStringList &initialFiles();

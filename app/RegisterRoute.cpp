@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <QWidget>
 
-RegisterRoute::RegisterRoute(QMdiArea *area, QObject *parent) : QObject(parent), m_area(area)
+RegisterRoute::RegisterRoute(QMdiArea *area, QObject *parent)
+    : QObject(parent)
+    , m_area(area)
 {
 }
 
@@ -100,7 +102,7 @@ void RegisterRoute::runOnce(RegisterCommand command)
 }
 
 void RegisterRoute::runOrElse(RegisterCommand command, const std::function<void(RegisterWindow *)> &otherwise,
-                              const std::function<void()> &create)
+    const std::function<void()> &create)
 {
     if (!m_factory)
         return;

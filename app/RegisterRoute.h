@@ -14,8 +14,7 @@ class RegisterWindow;
 // maximised child window, created on demand and destroyed when closed. The
 // routing rules of the main window's commands live here, once for both
 // registers.
-class RegisterRoute : public QObject
-{
+class RegisterRoute : public QObject {
     Q_OBJECT
 
 public:
@@ -35,7 +34,7 @@ public:
     // With a register: to front, then `command` when it is enabled, else
     // `otherwise`. Without one: `create`.
     void runOrElse(RegisterCommand command, const std::function<void(RegisterWindow *)> &otherwise,
-                   const std::function<void()> &create);
+        const std::function<void()> &create);
     void closeRegister();
 
 signals:

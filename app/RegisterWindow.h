@@ -7,8 +7,7 @@ class QWidget;
 // What the main window needs of a register (service orders, second-hand
 // devices) to route its commands: the register's own commands, the list a
 // command works on, and its refresh.
-class RegisterWindow
-{
+class RegisterWindow {
 public:
     virtual ~RegisterWindow() = default;
 
@@ -24,5 +23,5 @@ public:
     // run one command.
     virtual void limitToNoRows() = 0;
     // Shows the current record again (the information panel and the states).
-    virtual void showCurrent() {}
+    virtual void showCurrent() { }
 };

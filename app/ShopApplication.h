@@ -5,8 +5,7 @@
 // The program's application object. A failure no window handles (a database
 // error while storing, say) ends in one general error box instead of tearing
 // the program down from inside the event loop.
-class ShopApplication : public QApplication
-{
+class ShopApplication : public QApplication {
 public:
     using QApplication::QApplication;
 

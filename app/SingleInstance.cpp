@@ -18,8 +18,8 @@ namespace {
 bool isPrivate(const QString &folder)
 {
     struct stat st;
-    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
-        && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()
+        && (st.st_mode & 077) == 0;
 }
 
 // Creates the folder private, or closes one of the user's that is open.
@@ -40,7 +40,9 @@ bool makePrivate(const QString &folder)
 } // namespace
 
 SingleInstance::SingleInstance(const QString &name, const QString &folder, QObject *parent)
-    : QObject(parent), m_name(name), m_requested(QDir::cleanPath(folder))
+    : QObject(parent)
+    , m_name(name)
+    , m_requested(QDir::cleanPath(folder))
 {
 }
 

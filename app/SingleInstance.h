@@ -11,8 +11,7 @@ class QLockFile;
 // One running program per user. The first start holds a lock file and listens
 // on a private local socket; a later start finds the lock, asks the first one
 // to come to the front and steps aside.
-class SingleInstance : public QObject
-{
+class SingleInstance : public QObject {
     Q_OBJECT
 
 public:

@@ -30,5 +30,5 @@ void SplashWindow::paintEvent(QPaintEvent *)
     p.setFont(small);
     p.setPen(QColor(0xd6, 0xe4, 0xf0));
     p.drawText(QRect(0, height() - 34, width() - 16, 20), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("версия ") + Version::text() + QStringLiteral("   ·   зареждане ..."));
+        QStringLiteral("версия ") + Version::text() + QStringLiteral("   ·   зареждане ..."));
 }

@@ -4,8 +4,7 @@
 #include <QWidget>
 
 // The picture shown while the program starts: borderless, on top, centred.
-class SplashWindow : public QWidget
-{
+class SplashWindow : public QWidget {
     Q_OBJECT
 
 public:

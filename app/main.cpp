@@ -2,8 +2,8 @@
 #include "app/Artwork.h"
 #include "app/ShopApplication.h"
 #include "app/srvMain.h"
-#include "widgets/MessageBoxPrompt.h"
 #include "common/Prompt.h"
+#include "widgets/MessageBoxPrompt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Bulgarian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         qapp.installTranslator(&qtTexts);
 
     MessageBoxPrompt prompt;

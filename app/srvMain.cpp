@@ -8,11 +8,11 @@
 #include "app/RegisterRoute.h"
 #include "app/RegisterWindow.h"
 #include "common/Clock.h"
-#include "widgets/Desktop.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
 #include "settings/CurrentSettings.h"
 #include "settings/FirmData.h"
+#include "widgets/Desktop.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -42,7 +42,9 @@ QStatusBar QLabel { padding: 0 4px; }
 
 } // namespace
 
-srvMain::srvMain(const AppContext &context, QWidget *parent) : QMainWindow(parent), m_context(context)
+srvMain::srvMain(const AppContext &context, QWidget *parent)
+    : QMainWindow(parent)
+    , m_context(context)
 {
     setObjectName(QStringLiteral("srvMain"));
     // Also what a maximised register shows at the left of the menu bar, and
@@ -91,7 +93,7 @@ void srvMain::setIntervals(const Intervals &intervals)
 
 srvMain::Intervals srvMain::intervals() const
 {
-    return {m_startTimer->interval(), m_clockTimer->interval()};
+    return { m_startTimer->interval(), m_clockTimer->interval() };
 }
 
 QAction *srvMain::addCommand(QMenu *menu, const QString &name, const QString &text, const QString &objectName)
@@ -173,18 +175,17 @@ void srvMain::buildColumn()
 
     m_servicePanel = new ActionPanel(QStringLiteral("Сервизни поръчки"), m_column);
     m_servicePanel->setObjectName(QStringLiteral("pnlService"));
-    m_servicePanel->setLinks({{QStringLiteral("Нова сервизна поръчка"), Commands::NewOrder},
-                              {QStringLiteral("Oтчет готова поръчка"), Commands::Report},
-                              {QStringLiteral("Издаване към клиента"), Commands::HandOver},
-                              {QStringLiteral("Справкa поръчки"), Commands::OrderRegister}});
+    m_servicePanel->setLinks({ { QStringLiteral("Нова сервизна поръчка"), Commands::NewOrder },
+        { QStringLiteral("Oтчет готова поръчка"), Commands::Report },
+        { QStringLiteral("Издаване към клиента"), Commands::HandOver },
+        { QStringLiteral("Справкa поръчки"), Commands::OrderRegister } });
     m_secondHandPanel = new ActionPanel(QStringLiteral("Втора употреба"), m_column);
     m_secondHandPanel->setObjectName(QStringLiteral("pnlSecondHand"));
-    m_secondHandPanel->setLinks({{QStringLiteral("Приемане на уред"), Commands::Consign},
-                                 {QStringLiteral("Продажба"), Commands::Sale},
-                                 {QStringLiteral("Справка"), Commands::SecondHandRegister}});
-    for (const QString &name : {Commands::NewOrder, Commands::Report, Commands::HandOver, Commands::OrderRegister})
+    m_secondHandPanel->setLinks({ { QStringLiteral("Приемане на уред"), Commands::Consign },
+        { QStringLiteral("Продажба"), Commands::Sale }, { QStringLiteral("Справка"), Commands::SecondHandRegister } });
+    for (const QString &name : { Commands::NewOrder, Commands::Report, Commands::HandOver, Commands::OrderRegister })
         m_servicePanel->setLinkEnabled(name, false);
-    for (const QString &name : {Commands::Consign, Commands::Sale, Commands::SecondHandRegister})
+    for (const QString &name : { Commands::Consign, Commands::Sale, Commands::SecondHandRegister })
         m_secondHandPanel->setLinkEnabled(name, false);
     m_infoPanel = new ActionPanel(QStringLiteral("Информация"), m_column);
     m_infoPanel->setObjectName(QStringLiteral("pnlInfo"));
@@ -199,7 +200,7 @@ void srvMain::buildColumn()
     column->addWidget(m_secondHandPanel);
     // The command panels keep the height of their links; the information
     // takes what the column has left, down to its bottom, and scrolls.
-    for (ActionPanel *panel : {m_servicePanel, m_secondHandPanel})
+    for (ActionPanel *panel : { m_servicePanel, m_secondHandPanel })
         panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     column->addWidget(m_infoPanel, 1);
     column->addStretch(0);
@@ -313,8 +314,8 @@ void srvMain::setServiceRegister(std::function<RegisterWindow *()> factory)
         });
     });
     setCommand(Commands::HandOver, [route, listAndRefresh] {
-        route->runOrElse(RegisterCommand::HandOver, listAndRefresh(RegisterCommand::HandOver),
-                         [route] { route->open(); });
+        route->runOrElse(
+            RegisterCommand::HandOver, listAndRefresh(RegisterCommand::HandOver), [route] { route->open(); });
     });
 }
 
@@ -325,8 +326,8 @@ void srvMain::setSecondHandRegister(std::function<RegisterWindow *()> factory)
     setCommand(Commands::SecondHandRegister, [route] { route->open(); });
     setCommand(Commands::Consign, [route] { route->runOnce(RegisterCommand::Intake); });
     setCommand(Commands::Sale, [route] {
-        route->runOrElse(RegisterCommand::Sale, [](RegisterWindow *window) { window->showCurrent(); },
-                         [route] { route->open(); });
+        route->runOrElse(
+            RegisterCommand::Sale, [](RegisterWindow *window) { window->showCurrent(); }, [route] { route->open(); });
     });
 }
 
@@ -410,8 +411,8 @@ void srvMain::onStartTimer()
     const QFileInfo printer(m_context.folders.program + QStringLiteral("printhtml"));
     if (!m_context.folders.program.isEmpty() && !(printer.isFile() && printer.isExecutable())) {
         Prompt::instance().warning(QStringLiteral("Съобщение"),
-                                   QStringLiteral("За печат на документите от програмата е необходимо\r\n"
-                                                  "да бъде инсталиран модулът за печат printhtml"));
+            QStringLiteral("За печат на документите от програмата е необходимо\r\n"
+                           "да бъде инсталиран модулът за печат printhtml"));
     }
 }
 
@@ -427,13 +428,13 @@ void srvMain::tick()
 void srvMain::closeEvent(QCloseEvent *event)
 {
     if (m_askBeforeClosing
-        && Prompt::instance().question(QStringLiteral("Изход"), QStringLiteral("Желаете ли да излезете от програмата?"),
-                                       Prompt::Answer::Yes)
+        && Prompt::instance().question(
+               QStringLiteral("Изход"), QStringLiteral("Желаете ли да излезете от програмата?"), Prompt::Answer::Yes)
             != Prompt::Answer::Yes) {
         event->ignore();
         return;
     }
-    for (RegisterRoute *route : {m_secondHandRegister, m_serviceRegister}) {
+    for (RegisterRoute *route : { m_secondHandRegister, m_serviceRegister }) {
         try {
             route->closeRegister();
         } catch (...) {

@@ -19,8 +19,7 @@ class RegisterWindow;
 // The main window: the one entry to every register and dialog. It owns the
 // dispatch of every command of its menus and panels, the information panel
 // the registers fill, the status bar clock and the start-up timer.
-class srvMain : public QMainWindow
-{
+class srvMain : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -73,8 +72,7 @@ public:
     // How long after the first show the start-up work runs, and how often the
     // status bar clock looks at the time (a new minute is noticed within one
     // tick). Tests shorten both so they need not wait out real seconds.
-    struct Intervals
-    {
+    struct Intervals {
         int start = 1000;
         int clock = 1000;
     };

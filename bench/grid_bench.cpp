@@ -40,18 +40,31 @@
 namespace {
 
 enum Column {
-    IdPor, Status, Service, PorDate, ReadyDate, PayDate, Art, Serial,
-    Suma, InnerValue, SumServ, ClientNames, ClientPhones, Payed, ColumnCount
+    IdPor,
+    Status,
+    Service,
+    PorDate,
+    ReadyDate,
+    PayDate,
+    Art,
+    Serial,
+    Suma,
+    InnerValue,
+    SumServ,
+    ClientNames,
+    ClientPhones,
+    Payed,
+    ColumnCount
 };
 
 QList<GridColumn> columns()
 {
     QHash<int, GridStatus> statuses;
-    const QStringList texts = {QStringLiteral("В сервиза"), QStringLiteral("Поправена"),
-                               QStringLiteral("Отказан ремонт"), QStringLiteral("Непоправима"),
-                               QStringLiteral("Отказана гаранция"), QStringLiteral("Замяна с нов")};
+    const QStringList texts
+        = { QStringLiteral("В сервиза"), QStringLiteral("Поправена"), QStringLiteral("Отказан ремонт"),
+              QStringLiteral("Непоправима"), QStringLiteral("Отказана гаранция"), QStringLiteral("Замяна с нов") };
     for (int i = 0; i < texts.size(); ++i)
-        statuses.insert(i, GridStatus{texts.at(i), {}});
+        statuses.insert(i, GridStatus { texts.at(i), {} });
     return {
         GridColumn::integer(QStringLiteral("idPor"), QStringLiteral("Поръчка")),
         GridColumn::status(QStringLiteral("status"), QStringLiteral("Статус"), statuses),
@@ -93,15 +106,14 @@ GridRows makeRows(int count)
         QVariant *cells = rows.appendRow();
         cells[IdPor] = 100000 + i;
         cells[Status] = ready ? QVariant(random.between(1, 5)) : QVariant(0);
-        cells[Service] = external ? services.at(random.below(int(services.size()))).name
-                                  : QStringLiteral("Собствен сервиз");
+        cells[Service]
+            = external ? services.at(random.below(int(services.size()))).name : QStringLiteral("Собствен сервиз");
         cells[PorDate] = day.toString(Qt::ISODate);
         const QDate readyOn = day.addDays(random.skewed(6, 60));
         cells[ReadyDate] = ready ? QVariant(readyOn.toString(Qt::ISODate)) : QVariant();
-        cells[PayDate] = paid ? QVariant(readyOn.addDays(random.skewed(3, 40)).toString(Qt::ISODate))
-                              : QVariant();
-        cells[Art] = DemoDevices::categories().at(model.category).name + QLatin1Char(' ')
-                     + brands.at(model.brand) + QLatin1Char(' ') + model.name;
+        cells[PayDate] = paid ? QVariant(readyOn.addDays(random.skewed(3, 40)).toString(Qt::ISODate)) : QVariant();
+        cells[Art] = DemoDevices::categories().at(model.category).name + QLatin1Char(' ') + brands.at(model.brand)
+            + QLatin1Char(' ') + model.name;
         cells[Serial] = DemoDevices::serial(random, model);
         cells[Suma] = ready ? QVariant(suma) : QVariant();
         cells[InnerValue] = ready ? QVariant(external ? 0.0 : suma * 0.6) : QVariant();
@@ -115,8 +127,7 @@ GridRows makeRows(int count)
 
 // Wall time, and the CPU time of this thread beside it: on a shared machine the
 // wall time also holds the waits for a processor, the CPU time only the work.
-class Stopwatch
-{
+class Stopwatch {
 public:
     void start()
     {
@@ -129,7 +140,7 @@ public:
 private:
     static double cpuMs()
     {
-        timespec t{};
+        timespec t {};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     }
@@ -138,8 +149,7 @@ private:
     double m_cpu = 0;
 };
 
-struct Figure
-{
+struct Figure {
     std::vector<double> wall;
     std::vector<double> cpu;
 
@@ -180,14 +190,12 @@ void revealColumn(GridView &view, int column)
 void clickHeader(GridView &view, int column)
 {
     QHeaderView *header = view.horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                    header->height() / 2);
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // The baseline: the cells of the export made in advance, written by a plain loop.
-struct BareCells
-{
+struct BareCells {
     std::vector<std::string> captions;
     std::vector<int> kinds; // 0 text, 1 number, 2 money, 3 date
     std::vector<std::string> texts;
@@ -249,7 +257,7 @@ BareCells bareCells(const GridModel &model, const QList<int> &shown)
 void writeBare(const QString &path, const BareCells &bare, const std::string &title, int rows)
 {
     const QByteArray temporary = QDir::tempPath().toLocal8Bit();
-    lxw_workbook_options options{};
+    lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char *>(temporary.constData());
     lxw_workbook *book = workbook_new_opt(path.toLocal8Bit().constData(), &options);
@@ -262,7 +270,7 @@ void writeBare(const QString &path, const BareCells &bare, const std::string &ti
     format_set_num_format(money, "#,##0.00");
     lxw_format *date = workbook_add_format(book);
     format_set_num_format(date, "dd.mm.yyyy");
-    lxw_format *formats[] = {nullptr, integer, money, date};
+    lxw_format *formats[] = { nullptr, integer, money, date };
 
     worksheet_write_string(sheet, 0, 0, title.c_str(), bold);
     for (int i = 0; i < bare.columns; ++i)
@@ -276,8 +284,7 @@ void writeBare(const QString &path, const BareCells &bare, const std::string &ti
             if (kind == 0)
                 worksheet_write_string(sheet, lxw_row_t(row + 2), lxw_col_t(i), bare.texts[at].c_str(), nullptr);
             else
-                worksheet_write_number(sheet, lxw_row_t(row + 2), lxw_col_t(i), bare.numbers[at],
-                                       formats[kind]);
+                worksheet_write_number(sheet, lxw_row_t(row + 2), lxw_col_t(i), bare.numbers[at], formats[kind]);
         }
     }
     workbook_close(book);
@@ -285,7 +292,7 @@ void writeBare(const QString &path, const BareCells &bare, const std::string &ti
 
 long peakRssKb()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -299,8 +306,7 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     constexpr int Runs = 5;
 
-    std::printf("grid_bench: %d rows, %d columns; figures are wall time (thread CPU time)\n",
-                count, int(ColumnCount));
+    std::printf("grid_bench: %d rows, %d columns; figures are wall time (thread CPU time)\n", count, int(ColumnCount));
     Stopwatch watch;
     watch.start();
     const GridRows rows = makeRows(count);
@@ -333,24 +339,20 @@ int main(int argc, char **argv)
         load.add(watch);
     }
     std::printf("  load + show with totals and fitted columns, median of %d: %7.1f ms (%.1f)\n", Runs,
-                median(load.wall), median(load.cpu));
+        median(load.wall), median(load.cpu));
     std::printf("    of which rows in %.1f (%.1f), fitting %.1f (%.1f), painting %.1f (%.1f) ms\n",
-                median(loadRows.wall), median(loadRows.cpu), median(loadFit.wall), median(loadFit.cpu),
-                median(loadPaint.wall), median(loadPaint.cpu));
+        median(loadRows.wall), median(loadRows.cpu), median(loadFit.wall), median(loadFit.cpu), median(loadPaint.wall),
+        median(loadPaint.cpu));
 
     // Header clicks. The first click on a column after a load also takes out the
     // column's sort keys (for text: ranks them in alphabetical order); the next
     // clicks reuse them.
-    struct Click
-    {
+    struct Click {
         const char *what;
         int column;
     };
-    const Click clicks[] = {{"money \"Сума\"", Suma},
-                            {"text \"Имена на клиент\"", ClientNames},
-                            {"text \"Уред\"", Art},
-                            {"text \"Сериен номер\"", Serial},
-                            {"date \"Приемане\"", PorDate}};
+    const Click clicks[] = { { "money \"Сума\"", Suma }, { "text \"Имена на клиент\"", ClientNames },
+        { "text \"Уред\"", Art }, { "text \"Сериен номер\"", Serial }, { "date \"Приемане\"", PorDate } };
     std::printf("  header click and repaint, median of 3 loads:\n");
     for (const Click &click : clicks) {
         Figure first, second, third;
@@ -361,7 +363,7 @@ int main(int argc, char **argv)
             revealColumn(view, click.column);
             showNow(view);
             Qt::SortOrder expected = Qt::AscendingOrder;
-            for (Figure *into : {&first, &second, &third}) {
+            for (Figure *into : { &first, &second, &third }) {
                 watch.start();
                 clickHeader(view, click.column);
                 showNow(view);
@@ -375,15 +377,15 @@ int main(int argc, char **argv)
         // Padded by characters, not bytes: the captions are Cyrillic.
         const QString what = QString::fromUtf8(click.what).leftJustified(24);
         std::printf("    %s asc %6.1f (%5.1f)  desc %6.1f (%5.1f)  asc again %6.1f (%5.1f) ms\n",
-                    what.toUtf8().constData(), median(first.wall), median(first.cpu), median(second.wall),
-                    median(second.cpu), median(third.wall), median(third.cpu));
+            what.toUtf8().constData(), median(first.wall), median(first.cpu), median(second.wall), median(second.cpu),
+            median(third.wall), median(third.cpu));
     }
 
     // Export: through the grid, and the bare loop over the same cells.
     QTemporaryDir folder;
     const QString gridFile = folder.filePath(QStringLiteral("grid.xlsx"));
     const QString bareFile = folder.filePath(QStringLiteral("bare.xlsx"));
-    const QStringList title = {QStringLiteral("Сервиз - Приети сервизни поръчки за периода")};
+    const QStringList title = { QStringLiteral("Сервиз - Приети сервизни поръчки за периода") };
     const XlsxSheet sheet = GridExport::sheetOf(view, title);
     const BareCells bare = bareCells(*view.gridModel(), sheet.columns);
     Figure viaGrid, viaBare;
@@ -396,12 +398,12 @@ int main(int argc, char **argv)
         writeBare(bareFile, bare, title.first().toStdString(), view.gridModel()->rowCount());
         viaBare.add(watch);
     }
-    std::printf("  export through the grid, best of 3        %8.1f ms (%.1f), %lld KB\n",
-                best(viaGrid.wall), best(viaGrid.cpu), QFileInfo(gridFile).size() / 1024);
-    std::printf("  bare libxlsxwriter loop, same cells       %8.1f ms (%.1f), %lld KB\n",
-                best(viaBare.wall), best(viaBare.cpu), QFileInfo(bareFile).size() / 1024);
-    std::printf("  export ratio grid / bare                  %8.2f (%.2f)\n",
-                best(viaGrid.wall) / best(viaBare.wall), best(viaGrid.cpu) / best(viaBare.cpu));
+    std::printf("  export through the grid, best of 3        %8.1f ms (%.1f), %lld KB\n", best(viaGrid.wall),
+        best(viaGrid.cpu), QFileInfo(gridFile).size() / 1024);
+    std::printf("  bare libxlsxwriter loop, same cells       %8.1f ms (%.1f), %lld KB\n", best(viaBare.wall),
+        best(viaBare.cpu), QFileInfo(bareFile).size() / 1024);
+    std::printf("  export ratio grid / bare                  %8.2f (%.2f)\n", best(viaGrid.wall) / best(viaBare.wall),
+        best(viaGrid.cpu) / best(viaBare.cpu));
     std::printf("  peak resident memory                      %8.1f MB\n", peakRssKb() / 1024.0);
     return 0;
 }

@@ -23,8 +23,7 @@ double ms(const QElapsedTimer &t)
     return t.nsecsElapsed() / 1.0e6;
 }
 
-struct Figures
-{
+struct Figures {
     QList<double> values;
     void add(double v) { values << v; }
     QString text() const

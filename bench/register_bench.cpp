@@ -50,9 +50,9 @@ long residentKb()
 double cliTime(const QString &file, int pageSize, const QString &sql)
 {
     QProcess p;
-    p.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), file});
+    p.start(QStringLiteral("sqlcipher"), { QStringLiteral("-batch"), file });
     p.write("PRAGMA key = '" + DatabaseKey::builtIn() + "';\nPRAGMA cipher_page_size = " + QByteArray::number(pageSize)
-            + ";\nPRAGMA cache_size = -65536;\n.timer on\n" + sql.toUtf8() + ";\n" + sql.toUtf8() + ";\n");
+        + ";\nPRAGMA cache_size = -65536;\n.timer on\n" + sql.toUtf8() + ";\n" + sql.toUtf8() + ";\n");
     p.closeWriteChannel();
     p.waitForFinished(120000);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
@@ -105,7 +105,8 @@ int main(int argc, char *argv[])
         rows = w.grid()->gridModel()->dataRowCount();
 
         w.toggleSearch();
-        w.findChild<QComboBox *>(QStringLiteral("cmbField"))->setCurrentIndex(int(OrderRegister::SearchField::ClientName));
+        w.findChild<QComboBox *>(QStringLiteral("cmbField"))
+            ->setCurrentIndex(int(OrderRegister::SearchField::ClientName));
         w.findChild<QComboBox *>(QStringLiteral("cmbWay"))->setCurrentIndex(1);
         w.findChild<QLineEdit *>(QStringLiteral("eSearch"))->setText(QStringLiteral("иван"));
         t.restart();
@@ -126,13 +127,15 @@ int main(int argc, char *argv[])
     QList<double> queryOnly;
     for (int i = 0; i < runs; ++i) {
         t.restart();
-        GridRows r = OrderRegister::byFilter(db, OrderRegister::Filter::TakenInForPeriod, QDate(2000, 1, 1), QDate(2026, 12, 31));
+        GridRows r = OrderRegister::byFilter(
+            db, OrderRegister::Filter::TakenInForPeriod, QDate(2000, 1, 1), QDate(2026, 12, 31));
         queryOnly << ms(t);
     }
 
     QList<double> gridLoad, gridFit;
     for (int i = 0; i < runs; ++i) {
-        GridRows r = OrderRegister::byFilter(db, OrderRegister::Filter::TakenInForPeriod, QDate(2000, 1, 1), QDate(2026, 12, 31));
+        GridRows r = OrderRegister::byFilter(
+            db, OrderRegister::Filter::TakenInForPeriod, QDate(2000, 1, 1), QDate(2026, 12, 31));
         t.restart();
         w.grid()->setRows(std::move(r));
         gridLoad << ms(t);
@@ -141,11 +144,13 @@ int main(int argc, char *argv[])
         gridFit << ms(t);
     }
 
-    const double cliRefresh = cliTime(file, db.pageSize(), QStringLiteral("SELECT o.idPor, o.status, s.Name, o.PorDate, o.ReadyDate, o.PayDate, o.Art, "
-                                                           "o.Serial, o.Suma, o.InnerValue, o.sumServ, o.ClientNames, o.ClientPhones "
-                                                           "FROM serv_orders o LEFT JOIN Services s ON s.id = o.idService "
-                                                           "WHERE o.PorDate >= '2000-01-01' AND o.PorDate <= '2026-12-31'"));
-    const double cliSearch = cliTime(file, db.pageSize(), QStringLiteral("SELECT count(*) FROM serv_orders WHERE ClientNames LIKE '%иван%'"));
+    const double cliRefresh = cliTime(file, db.pageSize(),
+        QStringLiteral("SELECT o.idPor, o.status, s.Name, o.PorDate, o.ReadyDate, o.PayDate, o.Art, "
+                       "o.Serial, o.Suma, o.InnerValue, o.sumServ, o.ClientNames, o.ClientPhones "
+                       "FROM serv_orders o LEFT JOIN Services s ON s.id = o.idService "
+                       "WHERE o.PorDate >= '2000-01-01' AND o.PorDate <= '2026-12-31'"));
+    const double cliSearch = cliTime(
+        file, db.pageSize(), QStringLiteral("SELECT count(*) FROM serv_orders WHERE ClientNames LIKE '%иван%'"));
 
     // Whole-table reads on a connection of their own: the first one finds
     // SQLite's cache empty and decrypts every page of the order table (the
@@ -171,18 +176,17 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "cipher page size                      " << db.pageSize() << " bytes\n";
     out << "register opened (ready orders)        " << open << " ms\n";
-    out << "refresh, all " << rows << " orders     median " << median(refresh) << " ms   (sqlcipher tool, same query: "
-        << cliRefresh << " ms)\n";
+    out << "refresh, all " << rows << " orders     median " << median(refresh)
+        << " ms   (sqlcipher tool, same query: " << cliRefresh << " ms)\n";
     out << "  of which the query into rows          median " << median(queryOnly) << " ms\n";
-    out << "  the rows into the grid                median " << median(gridLoad) << " ms, fitting "
-        << median(gridFit) << " ms\n";
+    out << "  the rows into the grid                median " << median(gridLoad) << " ms, fitting " << median(gridFit)
+        << " ms\n";
     out << "search contains \"иван\", " << found << " rows   median " << median(search)
         << " ms   (sqlcipher tool, LIKE: " << cliSearch << " ms)\n";
     out << "row change (panel + commands)         median " << median(rowChange) << " ms\n";
     out << "whole order table, cold read          " << coldScan << " ms, warm scan median " << median(warmScan)
         << " ms\n";
-    out << "resident memory                       " << residentKb() / 1024.0 << " MB (after opening "
-        << openKb / 1024.0 << " MB; SQLite's own, mostly its page cache, " << sqlite3_memory_used() / 1048576.0
-        << " MB)\n";
+    out << "resident memory                       " << residentKb() / 1024.0 << " MB (after opening " << openKb / 1024.0
+        << " MB; SQLite's own, mostly its page cache, " << sqlite3_memory_used() / 1048576.0 << " MB)\n";
     return 0;
 }

@@ -5,8 +5,7 @@
 #include <QTime>
 
 // The one source of "today" and "now". Tests pin it to a fixed moment.
-class Clock
-{
+class Clock {
 public:
     static QDate today();
     static QTime time();

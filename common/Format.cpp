@@ -38,8 +38,7 @@ QString formatMoney(double amount)
         grouped.append(whole.at(i));
     }
 
-    return (negative ? QStringLiteral("-") : QString()) + grouped + QLatin1Char(',')
-           + plain.mid(point + 1);
+    return (negative ? QStringLiteral("-") : QString()) + grouped + QLatin1Char(',') + plain.mid(point + 1);
 }
 
 QDate firstDayOfMonth(const QDate &date)

@@ -7,8 +7,7 @@
 // change in two different ways, each kept as the operators know it.
 namespace Period {
 
-struct Dates
-{
+struct Dates {
     QDate from;
     QDate to;
 };

@@ -7,25 +7,18 @@ namespace {
 // serves code run outside both (a benchmark, a command-line tool). It shows
 // nothing and declines everything, so an unattended run never takes the
 // destructive branch of a question.
-class SilentPrompt final : public Prompt
-{
+class SilentPrompt final : public Prompt {
 public:
-    void information(const QString &, const QString &) override {}
-    void warning(const QString &, const QString &) override {}
-    void error(const QString &, const QString &) override {}
+    void information(const QString &, const QString &) override { }
+    void warning(const QString &, const QString &) override { }
+    void error(const QString &, const QString &) override { }
     Answer question(const QString &, const QString &, Answer, Icon) override { return Answer::No; }
-    QString openFile(const QString &, const QString &, const QString &) override
-    {
-        return QString();
-    }
-    QString saveFile(const QString &, const QString &, const QString &, const QString &) override
-    {
-        return QString();
-    }
+    QString openFile(const QString &, const QString &, const QString &) override { return QString(); }
+    QString saveFile(const QString &, const QString &, const QString &, const QString &) override { return QString(); }
     QString chooseFolder(const QString &, const QString &) override { return QString(); }
     QString choosePrinter(const QString &) override { return QString(); }
     bool setUpPrinter(QPrinter &) override { return false; }
-    void previewPrint(QPrinter &, const std::function<void(QPrinter &)> &) override {}
+    void previewPrint(QPrinter &, const std::function<void(QPrinter &)> &) override { }
 };
 
 Prompt *installed = nullptr;

@@ -11,8 +11,7 @@ class QWidget;
 // Every message box, question and file, folder or printer choice goes through
 // this one seam, so the windows and rules never talk to QMessageBox directly and
 // tests can answer from a script and read back what the operator would have seen.
-class Prompt
-{
+class Prompt {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
     enum class Answer { Yes, No };
@@ -24,14 +23,15 @@ public:
     virtual void error(const QString &caption, const QString &text) = 0;
     // A Yes/No question, with the question icon unless another is given;
     // `defaultAnswer` is the button that Enter presses.
-    virtual Answer question(const QString &caption, const QString &text,
-                            Answer defaultAnswer = Answer::Yes, Icon icon = Icon::Question) = 0;
+    virtual Answer question(
+        const QString &caption, const QString &text, Answer defaultAnswer = Answer::Yes, Icon icon = Icon::Question)
+        = 0;
 
     // Empty result: the operator cancelled.
-    virtual QString openFile(const QString &caption, const QString &folder,
-                             const QString &filter) = 0;
-    virtual QString saveFile(const QString &caption, const QString &proposedPath,
-                             const QString &filter, const QString &defaultSuffix) = 0;
+    virtual QString openFile(const QString &caption, const QString &folder, const QString &filter) = 0;
+    virtual QString saveFile(
+        const QString &caption, const QString &proposedPath, const QString &filter, const QString &defaultSuffix)
+        = 0;
     virtual QString chooseFolder(const QString &caption, const QString &folder) = 0;
     // A printer name, or a path ending in ".pdf" when printing to a file.
     virtual QString choosePrinter(const QString &caption) = 0;

@@ -5,8 +5,8 @@
 // it shows when the command finds nothing to act on.
 enum class RegisterCommand {
     NewOrder, // take a device in for repair
-    Report,   // the service's report on the current order
+    Report, // the service's report on the current order
     HandOver, // the current order back to its owner
-    Intake,   // take a second-hand device on consignment
-    Sale,     // sell the current second-hand device
+    Intake, // take a second-hand device on consignment
+    Sale, // sell the current second-hand device
 };

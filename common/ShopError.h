@@ -8,8 +8,7 @@
 // application catches them all in one place and shows the message they carry.
 // The message is the engine's or the file system's own text, never a key or any
 // other secret.
-class ShopError : public std::runtime_error
-{
+class ShopError : public std::runtime_error {
 public:
     explicit ShopError(const QString &message)
         : std::runtime_error(message.toStdString())

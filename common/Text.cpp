@@ -12,10 +12,8 @@ QString capitalizeFirst(const QString &text)
 
     // The first character may be a surrogate pair; splitting it would upper-case
     // half a character.
-    const qsizetype firstLength =
-        (trimmed.size() > 1 && trimmed.at(0).isHighSurrogate() && trimmed.at(1).isLowSurrogate())
-            ? 2
-            : 1;
+    const qsizetype firstLength
+        = (trimmed.size() > 1 && trimmed.at(0).isHighSurrogate() && trimmed.at(1).isLowSurrogate()) ? 2 : 1;
     return QLocale().toUpper(trimmed.left(firstLength)) + trimmed.mid(firstLength);
 }
 

@@ -4,8 +4,7 @@
 
 // A working file of a document could not be written. The document flow catches
 // it and shows the document's own "could not load" message.
-class DocumentError : public ShopError
-{
+class DocumentError : public ShopError {
 public:
     using ShopError::ShopError;
 };

@@ -18,8 +18,8 @@ DocumentOutcome failed(DocumentOutcome outcome, const QString &text)
     return outcome;
 }
 
-PrintDispatch::Result dispatchByRoute(const DocumentJob &job, const DocumentTemplate &document,
-                                      const PrintDispatch &dispatch)
+PrintDispatch::Result dispatchByRoute(
+    const DocumentJob &job, const DocumentTemplate &document, const PrintDispatch &dispatch)
 {
     switch (job.route) {
     case DocumentJob::Route::PrintDialog:
@@ -32,8 +32,8 @@ PrintDispatch::Result dispatchByRoute(const DocumentJob &job, const DocumentTemp
 
 } // namespace
 
-DocumentOutcome printDocument(const DocumentJob &job, const QString &dataFolder, PrintDispatch &dispatch,
-                              const DocumentFill &fill)
+DocumentOutcome printDocument(
+    const DocumentJob &job, const QString &dataFolder, PrintDispatch &dispatch, const DocumentFill &fill)
 {
     // Before the template is looked at, so that a logo removed from the
     // settings is gone from the working folder whatever happens next.

@@ -11,27 +11,26 @@ class PrintDispatch;
 // folder, its two messages and the way it reaches the printer. Everything else
 // (the logo, the loading, the working copies, the printing program) is the same
 // for every document and lives in printDocument.
-struct DocumentJob
-{
+struct DocumentJob {
     enum class Route {
-        Printer,     // the printer (or PDF file) is chosen through Prompt first
+        Printer, // the printer (or PDF file) is chosen through Prompt first
         PrintDialog, // printhtml shows the system's print dialog itself
     };
 
-    QString templateName;  // "serv_order.html", "serv_export.html", ...
-    QString missingText;   // "Не е намерен файла за ..."
+    QString templateName; // "serv_order.html", "serv_export.html", ...
+    QString missingText; // "Не е намерен файла за ..."
     QString loadErrorText; // "Грешка при зареждане на файла за ..."
     Route route = Route::Printer;
-    QString printJobName;  // the printer route only: names the print job; empty for none
+    QString printJobName; // the printer route only: names the print job; empty for none
 };
 
 enum class DocumentOutcome {
-    Printed,         // handed to the printing program (whether it then started or not)
-    Cancelled,       // the operator closed the printer choice
-    ProgramMissing,  // printhtml is not beside the program; its message was shown
+    Printed, // handed to the printing program (whether it then started or not)
+    Cancelled, // the operator closed the printer choice
+    ProgramMissing, // printhtml is not beside the program; its message was shown
     TemplateMissing, // the job's missing text was shown
-    LoadError,       // the template could not be read or the document not written
-    Refused,         // the fill declined (having said why), or failed
+    LoadError, // the template could not be read or the document not written
+    Refused, // the fill declined (having said why), or failed
 };
 
 // Fills a loaded template in place; false refuses the print, having shown its
@@ -43,5 +42,5 @@ using DocumentFill = std::function<bool(DocumentTemplate &)>;
 // the template's name in the working folder (what was printed last) and hands a
 // copy of its own to the printing program by the job's route. Every message
 // goes through Prompt, with the caption "Грешка" for the job's own two.
-DocumentOutcome printDocument(const DocumentJob &job, const QString &dataFolder, PrintDispatch &dispatch,
-                              const DocumentFill &fill);
+DocumentOutcome printDocument(
+    const DocumentJob &job, const QString &dataFolder, PrintDispatch &dispatch, const DocumentFill &fill);

@@ -92,7 +92,8 @@ void DocumentTemplate::replaceHtml(const QString &placeholder, const QString &ht
 void DocumentTemplate::applyLogo(const CurrentSettings &settings)
 {
     if (settings.chkPrintLogo) {
-        replaceHtml(QStringLiteral("%logoalign"), settings.rbLogoLeft ? QStringLiteral("left") : QStringLiteral("none"));
+        replaceHtml(
+            QStringLiteral("%logoalign"), settings.rbLogoLeft ? QStringLiteral("left") : QStringLiteral("none"));
         replaceHtml(QStringLiteral("%self-advertising"), advertising(settings.advMemo, settings.rbLogoLeft));
         replaceHtml(QStringLiteral("%titlealign"), QStringLiteral("left"));
         replaceHtml(QStringLiteral("%titleheight"), QStringLiteral("85px"));
@@ -127,7 +128,7 @@ bool DocumentTemplate::copySheet(const CurrentSettings &settings)
             m_lines.removeAt(logo);
     }
     if (!copyBlock(TemplateMarkers::sheetBegin, TemplateMarkers::sheetEnd, Bounds::WithMarkers,
-                   TemplateMarkers::documentEnd)) {
+            TemplateMarkers::documentEnd)) {
         reportMissingMarkers();
         return false;
     }
@@ -152,8 +153,7 @@ void DocumentTemplate::repeatOnNewPages(int copies)
         last = whole.size();
     const QString content = whole.mid(first, last - first);
     // Both properties: the older one is what some engines still honour in print.
-    const QString pageBreak =
-        QStringLiteral("\n<div style=\"break-before: page; page-break-before: always\"></div>\n");
+    const QString pageBreak = QStringLiteral("\n<div style=\"break-before: page; page-break-before: always\"></div>\n");
     QString repeated = content;
     for (int i = 1; i < copies; ++i)
         repeated += pageBreak + content;
@@ -178,8 +178,8 @@ bool DocumentTemplate::removeLines(const QString &first, int count)
     return true;
 }
 
-bool DocumentTemplate::copyBlock(const QString &begin, const QString &end, Bounds bounds,
-                                 const QString &insertBefore, const std::function<QString(const QString &)> &adjust)
+bool DocumentTemplate::copyBlock(const QString &begin, const QString &end, Bounds bounds, const QString &insertBefore,
+    const std::function<QString(const QString &)> &adjust)
 {
     const Block block = findBlock(begin, end);
     if (block.first < 0 || block.last < 0)
@@ -246,7 +246,7 @@ qsizetype DocumentTemplate::lineHolding(const QString &what) const
 
 DocumentTemplate::Block DocumentTemplate::findBlock(const QString &begin, const QString &end) const
 {
-    return {lineHolding(begin), lineHolding(end)};
+    return { lineHolding(begin), lineHolding(end) };
 }
 
 QString DocumentTemplate::cut(const QString &value) const

@@ -29,8 +29,7 @@ inline const QString secondHeader = QStringLiteral("<!-- insert second header be
 // case-sensitively. Every occurrence is replaced left to right and the inserted
 // text is never searched again for the same placeholder; a later placeholder does
 // see it, which is why each document replaces its placeholders in a fixed order.
-class DocumentTemplate
-{
+class DocumentTemplate {
 public:
     enum class Load { Loaded, Missing, Unreadable };
     // Which lines of a block between two marker lines take part.
@@ -106,7 +105,7 @@ public:
     // missing). `adjust`, when given, changes the copy only. Returns false,
     // changing nothing, when either marker is missing.
     bool copyBlock(const QString &begin, const QString &end, Bounds bounds, const QString &insertBefore,
-                   const std::function<QString(const QString &)> &adjust = {});
+        const std::function<QString(const QString &)> &adjust = {});
     // Takes the lines strictly between the markers as a row template and puts one
     // filled copy per row in their place, in row order; row values are escaped
     // like replace(). Returns false, changing nothing, when either marker is
@@ -120,10 +119,9 @@ public:
     static QString escaped(const QString &text);
 
 private:
-    struct Block
-    {
+    struct Block {
         qsizetype first = -1; // the begin marker's line
-        qsizetype last = -1;  // the end marker's line
+        qsizetype last = -1; // the end marker's line
     };
 
     qsizetype lineHolding(const QString &what) const;

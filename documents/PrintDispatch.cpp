@@ -27,8 +27,8 @@ QString declareUtf8(QString html)
 
     // Without any declaration the engine guesses, and a guess is no way to read
     // Cyrillic.
-    static const QRegularExpression declared(QStringLiteral(R"(<meta\b[^>]*charset)"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression declared(
+        QStringLiteral(R"(<meta\b[^>]*charset)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression head(QStringLiteral(R"(<head\b[^>]*>)"), QRegularExpression::CaseInsensitiveOption);
     if (!html.contains(declared)) {
         const QRegularExpressionMatch match = head.match(html);
@@ -118,8 +118,8 @@ void PrintDispatch::removeCopiesOlderThan(const QDateTime &before) const
 {
     if (m_work.isEmpty())
         return;
-    const QFileInfoList copies = QDir(m_work).entryInfoList(
-        {workingCopyPrefix + QLatin1Char('*') + workingCopySuffix}, QDir::Files);
+    const QFileInfoList copies
+        = QDir(m_work).entryInfoList({ workingCopyPrefix + QLatin1Char('*') + workingCopySuffix }, QDir::Files);
     for (const QFileInfo &copy : copies) {
         if (copy.lastModified() < before)
             QFile::remove(copy.absoluteFilePath());
@@ -136,8 +136,8 @@ PrintDispatch::Result PrintDispatch::print(const DocumentTemplate &document, con
     if (!checkProgram())
         return Result::ProgramMissing;
 
-    QStringList arguments{QStringLiteral("file=") + path, QStringLiteral("printername=") + printer,
-                          QStringLiteral("footer=")};
+    QStringList arguments { QStringLiteral("file=") + path, QStringLiteral("printername=") + printer,
+        QStringLiteral("footer=") };
     if (!jobName.isEmpty())
         arguments << QStringLiteral("filename=") + jobName;
     return m_starter(programPath(), arguments) ? Result::Started : Result::StartFailed;
@@ -148,7 +148,8 @@ PrintDispatch::Result PrintDispatch::printWithDialog(const DocumentTemplate &doc
     const QString path = writeWorkingCopy(document);
     if (!checkProgram())
         return Result::ProgramMissing;
-    const QStringList arguments{QStringLiteral("file=") + path, QStringLiteral("footer="), QStringLiteral("dialog=1")};
+    const QStringList arguments { QStringLiteral("file=") + path, QStringLiteral("footer="),
+        QStringLiteral("dialog=1") };
     return m_starter(programPath(), arguments) ? Result::Started : Result::StartFailed;
 }
 

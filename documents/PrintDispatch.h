@@ -20,14 +20,13 @@ class DocumentTemplate;
 // The printing program is started detached with its parameters as separate
 // arguments, without a shell or a batch file, so a printer name with blanks or
 // quotes arrives unchanged and nothing in it can run as a command.
-class PrintDispatch
-{
+class PrintDispatch {
 public:
     enum class Result {
-        Started,        // handed over; nobody waits for the outcome
-        Cancelled,      // the operator closed the printer choice
+        Started, // handed over; nobody waits for the outcome
+        Cancelled, // the operator closed the printer choice
         ProgramMissing, // `printhtml` is not beside the program; the message is shown
-        StartFailed,    // the program is there but would not start; no message
+        StartFailed, // the program is there but would not start; no message
     };
 
     // Starts `program` with `arguments`; true when it started. The real one leaves

@@ -21,8 +21,7 @@ constexpr char16_t CyrillicBase = 0x0200;
 constexpr char16_t LatinBase = 0x0300;
 constexpr char16_t OtherLetterBase = 0x8000;
 
-struct Weight
-{
+struct Weight {
     char16_t primary = 0;
     bool accent = false;
     bool upper = false;
@@ -30,13 +29,11 @@ struct Weight
 
 // ICU's order of the ASCII punctuation and symbols, with the typographic dashes and
 // quotes of Bulgarian text and the euro sign in their places among them.
-constexpr std::u16string_view punctuationOrder =
-    u"_-\u2013\u2014,;:!?.'\"\u201C\u201E()[]{}@*/\\&#%`^+<=>|~$\u20AC";
+constexpr std::u16string_view punctuationOrder = u"_-\u2013\u2014,;:!?.'\"\u201C\u201E()[]{}@*/\\&#%`^+<=>|~$\u20AC";
 
 // The Cyrillic letters that are letters of their own in ICU's order; the others
 // (ѓ ѐ ё ѝ ї ќ ў) are a letter of this list with an accent.
-constexpr std::u16string_view cyrillicOrder =
-    u"абвгдђеєжзѕиійјклљмнњопрстћуфхцчџшщъыьэюя";
+constexpr std::u16string_view cyrillicOrder = u"абвгдђеєжзѕиійјклљмнњопрстћуфхцчџшщъыьэюя";
 
 Weight weighSlow(char16_t code);
 
@@ -117,7 +114,7 @@ constexpr char16_t TableSize = 0x500;
 const std::array<Weight, TableSize> &table()
 {
     static const std::array<Weight, TableSize> weights = [] {
-        std::array<Weight, TableSize> made{};
+        std::array<Weight, TableSize> made {};
         for (char16_t code = 0; code < TableSize; ++code)
             made[code] = weighSlow(code);
         return made;
@@ -184,10 +181,13 @@ std::u16string key(QStringView text)
 namespace {
 
 // Walks the weighed characters of a text, skipping the ignored ones.
-class Weights
-{
+class Weights {
 public:
-    explicit Weights(QStringView text) : m_text(text), m_weights(table()) {}
+    explicit Weights(QStringView text)
+        : m_text(text)
+        , m_weights(table())
+    {
+    }
 
     bool next(Weight &w)
     {
@@ -213,8 +213,7 @@ int sign(int value)
 
 // Compares one of the lower levels (accents or case), as the keys' layout does:
 // a level left out of a key sorts before one that is there.
-template<typename Flag>
-int compareLevel(QStringView a, QStringView b, Flag flag)
+template <typename Flag> int compareLevel(QStringView a, QStringView b, Flag flag)
 {
     bool anyA = false;
     bool anyB = false;
@@ -273,9 +272,9 @@ Prefix prefix(QStringView text)
     // The first twelve units of the key. Only a text of fewer letters than that
     // reaches its accent and case levels within them, so a longer one is read no
     // further than its twelfth letter.
-    std::array<char16_t, Units> units{};
-    std::array<bool, Units> accent{};
-    std::array<bool, Units> upper{};
+    std::array<char16_t, Units> units {};
+    std::array<bool, Units> accent {};
+    std::array<bool, Units> upper {};
     size_t n = 0;
     bool anyAccent = false;
     bool anyUpper = false;

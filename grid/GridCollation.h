@@ -42,8 +42,7 @@ int compare(QStringView a, QStringView b);
 // compare as their keys do, except that equal prefixes leave the order to
 // compare(). Twelve units of ten bits each, so most names and device texts are
 // told apart by the prefix alone.
-struct Prefix
-{
+struct Prefix {
     std::uint64_t high = 0;
     std::uint64_t low = 0;
 

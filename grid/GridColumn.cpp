@@ -61,8 +61,7 @@ GridColumn GridColumn::check(const QString &key, const QString &caption)
     return make(key, caption, GridKind::Check);
 }
 
-GridColumn GridColumn::status(const QString &key, const QString &caption,
-                              const QHash<int, GridStatus> &statuses)
+GridColumn GridColumn::status(const QString &key, const QString &caption, const QHash<int, GridStatus> &statuses)
 {
     GridColumn column = make(key, caption, GridKind::Status);
     column.statuses = statuses;

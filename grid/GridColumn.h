@@ -11,11 +11,11 @@
 enum class GridKind {
     Text,
     Integer, // whole numbers shown without grouping: order and contract numbers
-    Money,   // "# ##0.00" with Bulgarian separators
-    Date,    // dd.MM.yyyy; raw values are QDate or ISO text "YYYY-MM-DD"
-    YesNo,   // "Да" / "Не"
-    Check,   // a check mark when true, nothing otherwise
-    Status   // a picture and a text looked up from the raw value
+    Money, // "# ##0.00" with Bulgarian separators
+    Date, // dd.MM.yyyy; raw values are QDate or ISO text "YYYY-MM-DD"
+    YesNo, // "Да" / "Не"
+    Check, // a check mark when true, nothing otherwise
+    Status // a picture and a text looked up from the raw value
 };
 
 // The footer under a column: nothing, the sum of its values or the number of rows.
@@ -24,8 +24,7 @@ enum class GridTotal { None, Sum, Count };
 // One entry of a status column's mapping. The picture is opaque here (a QIcon,
 // a QPixmap or the path of an image file or resource): only the view and the
 // printout draw it, so the column definition stays free of widgets.
-struct GridStatus
-{
+struct GridStatus {
     QString text;
     QVariant picture;
 };
@@ -35,18 +34,17 @@ struct GridStatus
 // column list reads as one expression:
 //
 //     GridColumn::money(QStringLiteral("suma"), QStringLiteral("Сума")).summed()
-struct GridColumn
-{
-    QString key;     // the field name; layouts and callers find the column by it
+struct GridColumn {
+    QString key; // the field name; layouts and callers find the column by it
     QString caption; // the header text, as the register gives it
     GridKind kind = GridKind::Text;
     Qt::Alignment alignment; // horizontal; empty means the kind's usual one
-    int width = 0;           // initial width in pixels; 0 leaves it to fitting
+    int width = 0; // initial width in pixels; 0 leaves it to fitting
     bool visible = true;
     GridTotal total = GridTotal::None;
-    QString suffix;                     // after every value and the total: " лв"
+    QString suffix; // after every value and the total: " лв"
     std::optional<QString> totalSuffix; // when the total's differs from the cells'
-    QHash<int, GridStatus> statuses;    // Status columns: raw value -> text and picture
+    QHash<int, GridStatus> statuses; // Status columns: raw value -> text and picture
 
     static GridColumn text(const QString &key, const QString &caption);
     static GridColumn integer(const QString &key, const QString &caption);
@@ -54,8 +52,7 @@ struct GridColumn
     static GridColumn date(const QString &key, const QString &caption);
     static GridColumn yesNo(const QString &key, const QString &caption);
     static GridColumn check(const QString &key, const QString &caption);
-    static GridColumn status(const QString &key, const QString &caption,
-                             const QHash<int, GridStatus> &statuses);
+    static GridColumn status(const QString &key, const QString &caption, const QHash<int, GridStatus> &statuses);
 
     GridColumn summed() const;
     GridColumn counted() const;

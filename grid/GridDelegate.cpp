@@ -62,16 +62,14 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
     }
 }
 
-void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                         const QModelIndex &index) const
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (index.data(GridModel::RowKindRole).toInt() == GridModel::GroupRow) {
         paintGroupRow(painter, option, index);
         return;
     }
 
-    const QString preview = m_view->hasPreview() ? index.data(GridModel::PreviewRole).toString()
-                                                 : QString();
+    const QString preview = m_view->hasPreview() ? index.data(GridModel::PreviewRole).toString() : QString();
     if (!m_view->hasPreview()) {
         QStyledItemDelegate::paint(painter, option, index);
         paintLines(painter, option.rect, option.rect.bottom());
@@ -94,9 +92,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->save();
         painter->setClipRect(option.rect);
         const int left = m_view->rowTextLeft() + 18;
-        const QRect line(left, option.rect.top() + m_view->lineHeight() - 3,
-                         m_view->viewport()->width() - left - 4,
-                         option.rect.height() - m_view->lineHeight() + 2);
+        const QRect line(left, option.rect.top() + m_view->lineHeight() - 3, m_view->viewport()->width() - left - 4,
+            option.rect.height() - m_view->lineHeight() + 2);
         const bool selected = option.state & QStyle::State_Selected;
         painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : previewColor());
         QFont font = option.font;
@@ -108,24 +105,21 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     paintLines(painter, option.rect, option.rect.top() + m_view->lineHeight() - 1);
 }
 
-void GridDelegate::paintGroupRow(QPainter *painter, const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const
+void GridDelegate::paintGroupRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
-    painter->fillRect(option.rect, selected ? option.palette.brush(QPalette::Highlight)
-                                            : QBrush(groupBackground()));
+    painter->fillRect(option.rect, selected ? option.palette.brush(QPalette::Highlight) : QBrush(groupBackground()));
     painter->setClipRect(option.rect);
     const int left = m_view->rowTextLeft() + 6;
     const QRect text(left, option.rect.top(), m_view->viewport()->width() - left,
-                     std::min(option.rect.height(), m_view->lineHeight()));
+        std::min(option.rect.height(), m_view->lineHeight()));
     QFont font = option.font;
     font.setBold(true);
     painter->setFont(font);
-    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
-                             : option.palette.color(QPalette::Text));
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      index.data(GridModel::GroupTextRole).toString());
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text));
+    painter->drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, index.data(GridModel::GroupTextRole).toString());
     painter->setPen(gridLineColor());
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     painter->restore();

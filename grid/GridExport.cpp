@@ -1,8 +1,8 @@
 #include "grid/GridExport.h"
 
+#include "common/Prompt.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
-#include "common/Prompt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,8 +26,8 @@ bool toExcel(const GridView &view, const GridExportOptions &options)
     if (view.isEmpty())
         return false;
 
-    QString path = Prompt::instance().saveFile(options.caption, options.folder + options.proposedName,
-                                               XlsxExport::qtFilter(options.filter), options.suffix);
+    QString path = Prompt::instance().saveFile(
+        options.caption, options.folder + options.proposedName, XlsxExport::qtFilter(options.filter), options.suffix);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty() && !options.suffix.isEmpty())
@@ -39,8 +39,7 @@ bool toExcel(const GridView &view, const GridExportOptions &options)
     } catch (const XlsxError &) {
         QApplication::restoreOverrideCursor();
         Prompt::instance().error(QStringLiteral("Грешка"),
-                                 QStringLiteral("Файлът не може да бъде записан:\n")
-                                     + QDir::toNativeSeparators(path));
+            QStringLiteral("Файлът не може да бъде записан:\n") + QDir::toNativeSeparators(path));
         return false;
     }
     QApplication::restoreOverrideCursor();

@@ -7,15 +7,14 @@
 
 class GridView;
 
-struct GridExportOptions
-{
-    QString folder;       // where the save dialog opens: the documents folder
+struct GridExportOptions {
+    QString folder; // where the save dialog opens: the documents folder
     QString proposedName; // the list's file name without extension: "serv_orders"
-    QStringList title;    // band rows above the column captions; empty for none
+    QStringList title; // band rows above the column captions; empty for none
     QString caption = QStringLiteral("Експорт в Excel");
     QString filter = QStringLiteral("Microsoft Excel worksheet|*.xlsx");
     QString suffix = QStringLiteral("xlsx");
-    QString workFolder;   // the program's private working folder, for the rows on their way
+    QString workFolder; // the program's private working folder, for the rows on their way
 };
 
 // The "Експорт" command of every list: asks for the file through Prompt and

@@ -8,8 +8,7 @@ class GridView;
 // viewport and draws each total at its column's current place, so it follows
 // moved, resized and hidden columns and horizontal scrolling; the view keeps its
 // last row scrollable above it.
-class GridFooter : public QWidget
-{
+class GridFooter : public QWidget {
     Q_OBJECT
 
 public:

@@ -28,8 +28,7 @@ GridHeader::GridHeader(QWidget *parent)
     // modifiers of that very click were noted (the application-wide modifier state
     // is not reliable for synthetic clicks).
     connect(this, &QHeaderView::sectionClicked, this, [this](int logicalIndex) {
-        emit sortRequested(logicalIndex,
-                           m_clickModifiers & (Qt::ShiftModifier | Qt::ControlModifier));
+        emit sortRequested(logicalIndex, m_clickModifiers & (Qt::ShiftModifier | Qt::ControlModifier));
     });
 }
 
@@ -75,8 +74,8 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     section.rect = rect;
     section.text.clear();
     style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);
-    option.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this)
-                      .adjusted(LabelPadding, 0, -LabelPadding, 0);
+    option.rect
+        = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).adjusted(LabelPadding, 0, -LabelPadding, 0);
     style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
     painter->restore();
 
@@ -106,8 +105,8 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
         small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.75));
         painter->setFont(small);
         painter->setPen(palette().color(QPalette::ButtonText));
-        const QRect number(int(centre.x() + size / 2.0 + 1), zone.top(),
-                           zone.right() - int(centre.x() + size / 2.0), zone.height());
+        const QRect number(
+            int(centre.x() + size / 2.0 + 1), zone.top(), zone.right() - int(centre.x() + size / 2.0), zone.height());
         painter->drawText(number, Qt::AlignLeft | Qt::AlignVCenter, QString::number(place + 1));
     }
     painter->restore();

@@ -9,8 +9,7 @@
 // place in the order when there are several) and tells the grid which sort the
 // operator asked for: a plain click sorts by that column alone, Shift+click or
 // Ctrl+click adds it as a further key.
-class GridHeader : public QHeaderView
-{
+class GridHeader : public QHeaderView {
     Q_OBJECT
 
 public:

@@ -65,8 +65,7 @@ std::optional<GridLayoutState> GridLayoutState::fromBytes(const QByteArray &byte
         return std::nullopt;
 
     for (const Column &c : std::as_const(state.columns)) {
-        if (c.key.isEmpty() || c.position < 0 || c.position >= MostColumns || c.width < 0
-            || c.width > 10000)
+        if (c.key.isEmpty() || c.position < 0 || c.position >= MostColumns || c.width < 0 || c.width > 10000)
             return std::nullopt;
     }
     return state;

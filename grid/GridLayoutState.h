@@ -10,10 +10,8 @@
 // visibility of its columns and its sort. Columns are named by their keys, so a
 // layout saved before a column was added or removed still applies to the columns
 // both versions know.
-struct GridLayoutState
-{
-    struct Column
-    {
+struct GridLayoutState {
+    struct Column {
         QString key;
         int position = 0; // visual position, 0 = leftmost
         int width = 0;
@@ -21,8 +19,7 @@ struct GridLayoutState
 
         bool operator==(const Column &other) const = default;
     };
-    struct Sort
-    {
+    struct Sort {
         QString key;
         bool descending = false;
 

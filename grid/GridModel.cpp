@@ -130,7 +130,7 @@ QList<GridSortKey> GridModel::effectiveKeys() const
         return m_sortKeys;
     // The groups come first in the order; a sort the operator chose on the grouping
     // column itself decides the direction of the groups.
-    GridSortKey group{m_groupColumn, Qt::AscendingOrder};
+    GridSortKey group { m_groupColumn, Qt::AscendingOrder };
     QList<GridSortKey> keys;
     for (const GridSortKey &key : m_sortKeys) {
         if (key.column == m_groupColumn)
@@ -206,9 +206,7 @@ void GridModel::relayout(const std::function<void()> &change)
         int source = sourceRow(index.row());
         if (source < 0) {
             const GridGroup *group = groupAt(index.row());
-            source = group && group->headerRow + 1 < int(m_view.size())
-                         ? m_view[size_t(group->headerRow + 1)]
-                         : -1;
+            source = group && group->headerRow + 1 < int(m_view.size()) ? m_view[size_t(group->headerRow + 1)] : -1;
             sources.push_back(source < 0 ? -1 : -(source + 2)); // marks a header
         } else {
             sources.push_back(source);
@@ -300,9 +298,8 @@ void GridModel::sortBy(const QList<GridSortKey> &keys)
 {
     QList<GridSortKey> usable;
     for (const GridSortKey &key : keys) {
-        const bool known = std::any_of(usable.cbegin(), usable.cend(), [&key](const GridSortKey &k) {
-            return k.column == key.column;
-        });
+        const bool known = std::any_of(
+            usable.cbegin(), usable.cend(), [&key](const GridSortKey &k) { return k.column == key.column; });
         if (key.column >= 0 && key.column < m_columns.size() && !known)
             usable.append(key);
     }
@@ -318,7 +315,7 @@ void GridModel::sort(int column, Qt::SortOrder order)
     if (column < 0)
         sortBy({});
     else
-        sortBy({GridSortKey{column, order}});
+        sortBy({ GridSortKey { column, order } });
 }
 
 QVariant GridModel::total(int column) const
@@ -328,14 +325,13 @@ QVariant GridModel::total(int column) const
 
 QString GridModel::totalText(int column) const
 {
-    return column >= 0 && column < m_columns.size() ? m_columns.at(column).formatTotal(total(column))
-                                                     : QString();
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column).formatTotal(total(column)) : QString();
 }
 
 bool GridModel::hasTotals() const
 {
-    return std::any_of(m_columns.cbegin(), m_columns.cend(),
-                       [](const GridColumn &c) { return c.total != GridTotal::None; });
+    return std::any_of(
+        m_columns.cbegin(), m_columns.cend(), [](const GridColumn &c) { return c.total != GridTotal::None; });
 }
 
 void GridModel::setGrouping(const QString &key, GridGroupText text)
@@ -381,7 +377,7 @@ void GridModel::setPreviewColumn(const QString &key)
     m_previewColumn = columnOf(key);
     // Only a role of every row changes; a reset would lose the current row.
     if (rowCount() > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {PreviewRole});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), { PreviewRole });
 }
 
 QString GridModel::previewText(int row) const

@@ -13,12 +13,11 @@
 
 // A group of rows with the same value in the grouping column, with the sums of
 // its numeric columns: what a group header row shows.
-struct GridGroup
-{
-    QVariant value;    // the raw value shared by the group's rows
+struct GridGroup {
+    QVariant value; // the raw value shared by the group's rows
     QString valueText; // that value as its column shows it
     int headerRow = 0; // the view row of the group header
-    int rowCount = 0;  // data rows in the group
+    int rowCount = 0; // data rows in the group
     QHash<QString, double> sums; // by column key, for every Integer and Money column
 
     double sum(const QString &key) const { return sums.value(key); }
@@ -35,17 +34,16 @@ using GridGroupText = std::function<QString(const GridGroup &)>;
 //
 // Rows are addressed two ways: the view row (what QModelIndex::row() is, group
 // headers included) and the source row (the position in the loaded GridRows).
-class GridModel : public QAbstractTableModel
-{
+class GridModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum Role {
         RawRole = Qt::UserRole + 1, // the cell's raw value
-        PictureRole,                // a status column's picture (QIcon, QPixmap or path)
-        RowKindRole,                // DataRow or GroupRow
-        PreviewRole,                // the preview line under the row; empty when none
-        GroupTextRole               // a group header row's text
+        PictureRole, // a status column's picture (QIcon, QPixmap or path)
+        RowKindRole, // DataRow or GroupRow
+        PreviewRole, // the preview line under the row; empty when none
+        GroupTextRole // a group header row's text
     };
     enum RowKind { DataRow = 0, GroupRow = 1 };
 
@@ -73,7 +71,7 @@ public:
 
     int dataRowCount() const { return m_rows.rowCount(); }
     bool isGroupRow(int row) const;
-    int sourceRow(int row) const;      // -1 for a group header
+    int sourceRow(int row) const; // -1 for a group header
     int rowOfSource(int source) const; // -1 when out of range
 
     QVariant rawValue(int row, int column) const; // null for a group header
@@ -124,8 +122,7 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 signals:
@@ -141,7 +138,7 @@ private:
     GridRows m_rows;
     GridSorter m_sorter;
     QList<GridSortKey> m_sortKeys;
-    std::vector<int> m_view;         // per view row: a source row, or -(group + 1)
+    std::vector<int> m_view; // per view row: a source row, or -(group + 1)
     std::vector<int> m_viewOfSource; // per source row: its view row
     QList<QVariant> m_totals;
     mutable std::vector<int> m_widest; // -2: not computed yet

@@ -31,25 +31,21 @@ QColor lineColor()
 }
 
 // The columns that go on one page side by side.
-struct PrintBand
-{
-    QList<int> columns;   // logical columns of the model
+struct PrintBand {
+    QList<int> columns; // logical columns of the model
     QList<double> widths; // table units
     double width = 0;
 };
 
 } // namespace
 
-struct GridPrinter::Layout
-{
-    struct Item
-    {
+struct GridPrinter::Layout {
+    struct Item {
         int row = -1; // view row
         double height = 0;
     };
     // A stretch of rows that fills one page.
-    struct Page
-    {
+    struct Page {
         int first = 0; // items [first, last)
         int last = 0;
         bool totals = false;
@@ -59,14 +55,14 @@ struct GridPrinter::Layout
     QFont body;
     QFont bold;
     QFont title;
-    double scale = 1.0;        // applied to the table only
-    QSizeF page;               // device pixels
-    double headerHeight = 0;   // device pixels, unscaled
-    double footerHeight = 0;   // device pixels, unscaled
-    double tableHeight = 0;    // room for the table, in table units
-    double lineHeight = 0;     // table units from here on
+    double scale = 1.0; // applied to the table only
+    QSizeF page; // device pixels
+    double headerHeight = 0; // device pixels, unscaled
+    double footerHeight = 0; // device pixels, unscaled
+    double tableHeight = 0; // room for the table, in table units
+    double lineHeight = 0; // table units from here on
     double previewHeight = 0;
-    double titleLine = 0;      // device pixels
+    double titleLine = 0; // device pixels
     double pad = 0;
     double pen = 1;
     QList<Band> bands;
@@ -151,8 +147,8 @@ QPageLayout::Orientation GridPrinter::orientation() const
     for (const double w : screenWidths())
         inches += w;
     const double shrink = m_options.fitToPageWidth ? std::min(1.0, minimumPointSize / basePointSize()) : 1.0;
-    const QPageLayout portrait(QPageSize(QPageSize::A4), QPageLayout::Portrait, m_options.margins,
-                               QPageLayout::Millimeter);
+    const QPageLayout portrait(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, m_options.margins, QPageLayout::Millimeter);
     const double room = portrait.paintRect(QPageLayout::Millimeter).width();
     return inches * 25.4 * shrink <= room ? QPageLayout::Portrait : QPageLayout::Landscape;
 }
@@ -226,7 +222,7 @@ GridPrinter::Layout GridPrinter::layout(QPrinter &printer) const
         double height = l.lineHeight;
         if (preview && !model->isGroupRow(row) && !model->previewText(row).isEmpty())
             height += l.previewHeight;
-        l.items.append({row, height});
+        l.items.append({ row, height });
     }
 
     const bool totals = m_options.totals && model->hasTotals();
@@ -236,7 +232,7 @@ GridPrinter::Layout GridPrinter::layout(QPrinter &printer) const
         const double h = l.items.at(i).height;
         if (y + h > l.tableHeight && page.last > page.first) {
             l.pages.append(page);
-            page = Layout::Page{i, i, false};
+            page = Layout::Page { i, i, false };
             y = l.lineHeight;
         }
         y += h;
@@ -245,7 +241,7 @@ GridPrinter::Layout GridPrinter::layout(QPrinter &printer) const
     if (totals) {
         if (y + l.lineHeight > l.tableHeight && page.last > page.first) {
             l.pages.append(page);
-            page = Layout::Page{int(l.items.size()), int(l.items.size()), false};
+            page = Layout::Page { int(l.items.size()), int(l.items.size()), false };
         }
         page.totals = true;
     }
@@ -323,12 +319,11 @@ int GridPrinter::render(QPrinter &printer) const
             const double w = band.widths.at(i);
             QRectF cell(x + l.pad, y, w - 2 * l.pad, height);
             if (row >= 0) {
-                const QIcon icon = GridDelegate::pictureIcon(
-                    model->data(model->index(row, c), GridModel::PictureRole));
+                const QIcon icon = GridDelegate::pictureIcon(model->data(model->index(row, c), GridModel::PictureRole));
                 if (!icon.isNull()) {
                     const double side = height * 0.6;
-                    painter.drawPixmap(QRectF(cell.left(), y + (height - side) / 2, side, side).toRect(),
-                                       icon.pixmap(64, 64));
+                    painter.drawPixmap(
+                        QRectF(cell.left(), y + (height - side) / 2, side, side).toRect(), icon.pixmap(64, 64));
                     cell.setLeft(cell.left() + side + l.pad);
                 }
             }
@@ -351,8 +346,9 @@ int GridPrinter::render(QPrinter &printer) const
         const double width = band.width;
         // Column captions, repeated on every page.
         double y = 0;
-        drawCells(band, y, l.lineHeight, l.bold, [model](int c) { return model->column(c).caption; },
-                  captionBackground(), -1);
+        drawCells(
+            band, y, l.lineHeight, l.bold, [model](int c) { return model->column(c).caption; }, captionBackground(),
+            -1);
         drawVerticals(band, 0, l.lineHeight);
         painter.setPen(gridPen);
         painter.drawLine(QPointF(0, 0), QPointF(width, 0));
@@ -367,13 +363,14 @@ int GridPrinter::render(QPrinter &printer) const
                 painter.setFont(l.bold);
                 painter.setPen(Qt::black);
                 painter.drawText(QRectF(l.pad, y, width - 2 * l.pad, item.height),
-                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, model->groupText(row));
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, model->groupText(row));
                 painter.setPen(gridPen);
                 painter.drawLine(QPointF(0, y), QPointF(0, y + item.height));
                 painter.drawLine(QPointF(width, y), QPointF(width, y + item.height));
             } else {
-                drawCells(band, y, l.lineHeight, l.body, [model, row](int c) { return model->displayText(row, c); },
-                          QColor(), row);
+                drawCells(
+                    band, y, l.lineHeight, l.body, [model, row](int c) { return model->displayText(row, c); }, QColor(),
+                    row);
                 drawVerticals(band, y, y + l.lineHeight);
                 if (item.height > l.lineHeight) {
                     QFont italic = l.body;
@@ -382,8 +379,8 @@ int GridPrinter::render(QPrinter &printer) const
                     painter.setPen(GridDelegate::previewColor());
                     const QRectF line(3 * l.pad, y + l.lineHeight, width - 4 * l.pad, item.height - l.lineHeight);
                     painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                                     QFontMetricsF(italic, &printer)
-                                         .elidedText(model->previewText(row), Qt::ElideRight, line.width()));
+                        QFontMetricsF(italic, &printer)
+                            .elidedText(model->previewText(row), Qt::ElideRight, line.width()));
                     painter.setPen(gridPen);
                     painter.drawLine(QPointF(0, y + l.lineHeight), QPointF(0, y + item.height));
                     painter.drawLine(QPointF(width, y + l.lineHeight), QPointF(width, y + item.height));
@@ -395,8 +392,8 @@ int GridPrinter::render(QPrinter &printer) const
         }
 
         if (page.totals) {
-            drawCells(band, y, l.lineHeight, l.bold, [model](int c) { return model->totalText(c); }, QColor(),
-                      -1);
+            drawCells(
+                band, y, l.lineHeight, l.bold, [model](int c) { return model->totalText(c); }, QColor(), -1);
             QPen thick = gridPen;
             thick.setWidthF(l.pen * 2.5);
             painter.setPen(thick);
@@ -418,18 +415,18 @@ int GridPrinter::render(QPrinter &printer) const
             painter.setFont(l.body);
             for (int i = 0; i < m_options.leftTitle.size(); ++i)
                 painter.drawText(QRectF(0, i * l.titleLine, l.page.width(), l.titleLine),
-                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_options.leftTitle.at(i));
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_options.leftTitle.at(i));
             painter.setFont(l.title);
             for (int i = 0; i < l.titleLines.size(); ++i)
                 painter.drawText(QRectF(0, i * l.titleLine, l.page.width(), l.titleLine),
-                                 Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, l.titleLines.at(i));
+                    Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, l.titleLines.at(i));
 
             // Page footer: when, and which page.
             painter.setFont(l.body);
             const QRectF foot(0, l.page.height() - l.footerHeight / 2.0, l.page.width(), l.footerHeight / 2.0);
             painter.drawText(foot, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, printed);
             painter.drawText(foot, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine,
-                             pageText(m_options.pageText, sheet, total));
+                pageText(m_options.pageText, sheet, total));
 
             painter.save();
             // Half a line in from the edge, so the grid's left line is whole.

@@ -8,9 +8,8 @@
 class GridView;
 class QPrinter;
 
-struct GridPrintOptions
-{
-    QString title;         // the page header's centre title; lines separated by '\n'
+struct GridPrintOptions {
+    QString title; // the page header's centre title; lines separated by '\n'
     QStringList leftTitle; // lines at the left of the page header
     // The right of the page footer; "[Page #]" and "[Total Pages]" are replaced.
     QString pageText = QStringLiteral("стр. [Page #] от [Total Pages]");
@@ -18,8 +17,8 @@ struct GridPrintOptions
     // without it the list keeps the screen's size. Columns that do not fit
     // either way go on further pages.
     bool fitToPageWidth = true;
-    QMarginsF margins = {12.7, 12.7, 12.7, 12.7}; // millimetres
-    bool totals = true;                            // the footer totals after the last row
+    QMarginsF margins = { 12.7, 12.7, 12.7, 12.7 }; // millimetres
+    bool totals = true; // the footer totals after the last row
 };
 
 // Prints a grid's list as it is shown: the shown columns in their order and
@@ -34,8 +33,7 @@ struct GridPrintOptions
 // the list's first column again (when it is narrow) so a row can be followed
 // across the sheets. The pages of one stretch of rows follow each other: all of
 // its columns, then the next rows.
-class GridPrinter
-{
+class GridPrinter {
 public:
     // Smaller print is hard to read on paper.
     static constexpr double minimumPointSize = 7.0;

@@ -106,7 +106,9 @@ GridRows::Memory::~Memory()
 }
 
 GridRows::Memory::Memory(Memory &&other) noexcept
-    : m_regions(std::move(other.m_regions)), m_used(std::exchange(other.m_used, 0)), m_heap(std::move(other.m_heap))
+    : m_regions(std::move(other.m_regions))
+    , m_used(std::exchange(other.m_used, 0))
+    , m_heap(std::move(other.m_heap))
 {
     other.m_regions.clear();
     other.m_heap.clear();
@@ -152,7 +154,7 @@ void *GridRows::Memory::take(size_t bytes, bool large)
         const size_t size = (std::max(RegionBytes, 4 * bytes) + RegionBytes - 1) & ~(RegionBytes - 1);
         if (m_regions.size() == m_regions.capacity())
             m_regions.reserve(2 * m_regions.size() + 4);
-        m_regions.push_back({mapRegion(size), size});
+        m_regions.push_back({ mapRegion(size), size });
         m_used = 0;
     }
     void *piece = m_regions.back().base + m_used;
@@ -180,11 +182,15 @@ GridRows::Block GridRows::makeBlock(int capacity, bool large)
     return block;
 }
 
-GridRows::GridRows(int columnCount) : m_columns(columnCount < 0 ? 0 : columnCount) {}
+GridRows::GridRows(int columnCount)
+    : m_columns(columnCount < 0 ? 0 : columnCount)
+{
+}
 
 GridRows::~GridRows() = default;
 
-GridRows::GridRows(const GridRows &other) : m_columns(other.m_columns)
+GridRows::GridRows(const GridRows &other)
+    : m_columns(other.m_columns)
 {
     copyFrom(other);
 }
@@ -372,7 +378,6 @@ void GridRows::put(int row, int column, Kind kind, quint64 value)
     block.values[i] = value;
 }
 
-
 void GridRows::store(int row, int column, const QVariant &value)
 {
     if (!value.isValid()) {
@@ -470,8 +475,7 @@ char16_t *GridRows::reserveText(qsizetype length)
 
 quint64 GridRows::finishText(int column, char16_t *start, qsizetype length)
 {
-    const quint64 place =
-        (quint64(m_chunks.size() - 1) << 32) | (quint64(m_chunkUsed) << 16) | quint64(length);
+    const quint64 place = (quint64(m_chunks.size() - 1) << 32) | (quint64(m_chunkUsed) << 16) | quint64(length);
     if (m_interning.empty())
         m_interning.resize(size_t(m_columns));
     Interning &seen = m_interning[size_t(column)];
@@ -602,8 +606,8 @@ QDate GridRows::date(int row, int column) const
         case Text: {
             // Read in place: the text is not copied for a look at its digits.
             const QStringView text = textOf(valueAt(row, column));
-            return GridValue::toDate(QVariant(QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()),
-                                                                   text.size())));
+            return GridValue::toDate(
+                QVariant(QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()), text.size())));
         }
         default:
             break;

@@ -24,8 +24,7 @@
 //
 // A register filling many rows from the store uses addRow() and the typed setters;
 // append() and appendRow() take QVariants.
-class GridRows
-{
+class GridRows {
 public:
     explicit GridRows(int columnCount = 0);
     ~GridRows();
@@ -62,8 +61,7 @@ public:
     // A cell of a list open for changes: it reads as the cell's value, and
     // assigning to it changes the list, so `rows.at(r, c) = value` works as it
     // would on a list of QVariants.
-    class Cell : public QVariant
-    {
+    class Cell : public QVariant {
     public:
         Cell(const Cell &) = default;
         Cell &operator=(const QVariant &value)
@@ -77,7 +75,10 @@ public:
     private:
         friend class GridRows;
         Cell(GridRows *rows, int row, int column)
-            : QVariant(std::as_const(*rows).at(row, column)), m_rows(rows), m_row(row), m_column(column)
+            : QVariant(std::as_const(*rows).at(row, column))
+            , m_rows(rows)
+            , m_row(row)
+            , m_column(column)
         {
         }
         GridRows *m_rows;
@@ -91,9 +92,8 @@ public:
     {
         if (isStaged(row))
             return otherTypeId(row, column);
-        static constexpr int types[] = {QMetaType::UnknownType, QMetaType::Bool,    QMetaType::Int,
-                                        QMetaType::LongLong,    QMetaType::Double,  QMetaType::QDate,
-                                        QMetaType::QString,     QMetaType::QString, QMetaType::QString};
+        static constexpr int types[] = { QMetaType::UnknownType, QMetaType::Bool, QMetaType::Int, QMetaType::LongLong,
+            QMetaType::Double, QMetaType::QDate, QMetaType::QString, QMetaType::QString, QMetaType::QString };
         const Kind kind = kindAt(row, column);
         return kind == Other ? otherTypeId(row, column) : types[kind];
     }
@@ -119,7 +119,7 @@ public:
             return std::bit_cast<double>(valueAt(row, column));
         return otherReal(row, column);
     }
-    QDate date(int row, int column) const;        // as GridValue::toDate(at(row, column))
+    QDate date(int row, int column) const; // as GridValue::toDate(at(row, column))
     // The characters of a QString cell, valid while the list is not changed; a
     // null view for any other cell.
     QStringView text(int row, int column) const;
@@ -132,8 +132,7 @@ private:
     // from the system with huge pages asked for, so filling one costs a page
     // fault or two instead of hundreds, and they go back to the system whole
     // when the list goes rather than staying with the heap.
-    class Memory
-    {
+    class Memory {
     public:
         Memory() = default;
         ~Memory();
@@ -143,12 +142,11 @@ private:
         Memory &operator=(Memory &&other) noexcept;
 
         void *take(size_t bytes, bool large); // aligned for any cell
-        void give(void *piece);               // a heap piece no longer used
+        void give(void *piece); // a heap piece no longer used
         void clear();
 
     private:
-        struct Region
-        {
+        struct Region {
             char *base = nullptr;
             size_t size = 0;
         };
@@ -156,19 +154,16 @@ private:
         size_t m_used = 0; // bytes of the last region cut off so far
         std::vector<void *> m_heap;
     };
-    struct Block
-    {
+    struct Block {
         quint8 *kinds = nullptr;
         quint64 *values = nullptr;
         int capacity = 0; // rows
     };
-    struct Chunk
-    {
+    struct Chunk {
         char16_t *data = nullptr;
         int capacity = 0; // characters
     };
-    struct Interning
-    {
+    struct Interning {
         QHash<QStringView, quint64> texts; // text -> where it lies
         int seen = 0;
         bool off = false;

@@ -125,14 +125,13 @@ std::vector<double> GridSorter::textRanks(int column)
         idOf[size_t(row)] = *it;
     }
 
-    struct Entry
-    {
+    struct Entry {
         GridCollation::Prefix prefix;
         std::uint32_t id;
     };
     std::vector<Entry> entries(distinct.size());
     for (size_t i = 0; i < distinct.size(); ++i)
-        entries[i] = {GridCollation::prefix(distinct[i]), std::uint32_t(i)};
+        entries[i] = { GridCollation::prefix(distinct[i]), std::uint32_t(i) };
 
     // The prefixes settle most comparisons inside the array; only texts whose
     // first dozen letters agree are compared in full.
@@ -187,15 +186,14 @@ std::vector<int> GridSorter::order(const QList<GridSortKey> &sortKeys)
     std::vector<int> rows(static_cast<size_t>(count));
     std::iota(rows.begin(), rows.end(), 0);
 
-    struct Step
-    {
+    struct Step {
         const double *keys;
         bool descending;
     };
     std::vector<Step> steps;
     for (const GridSortKey &key : sortKeys) {
         if (key.column >= 0 && key.column < int(m_keys.size()))
-            steps.push_back({keys(key.column).data(), key.order == Qt::DescendingOrder});
+            steps.push_back({ keys(key.column).data(), key.order == Qt::DescendingOrder });
     }
     if (steps.empty() || count < 2)
         return rows;
@@ -205,13 +203,13 @@ std::vector<int> GridSorter::order(const QList<GridSortKey> &sortKeys)
         const double *values = steps.front().keys;
         std::vector<std::pair<double, int>> pairs(static_cast<size_t>(count));
         for (int row = 0; row < count; ++row)
-            pairs[size_t(row)] = {values[row], row};
+            pairs[size_t(row)] = { values[row], row };
         if (steps.front().descending)
-            std::stable_sort(pairs.begin(), pairs.end(),
-                             [](const auto &x, const auto &y) { return y.first < x.first; });
+            std::stable_sort(
+                pairs.begin(), pairs.end(), [](const auto &x, const auto &y) { return y.first < x.first; });
         else
-            std::stable_sort(pairs.begin(), pairs.end(),
-                             [](const auto &x, const auto &y) { return x.first < y.first; });
+            std::stable_sort(
+                pairs.begin(), pairs.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
         for (int i = 0; i < count; ++i)
             rows[size_t(i)] = pairs[size_t(i)].second;
         return rows;

@@ -8,8 +8,7 @@
 
 class GridRows;
 
-struct GridSortKey
-{
+struct GridSortKey {
     int column = 0;
     Qt::SortOrder order = Qt::AscendingOrder;
 
@@ -26,8 +25,7 @@ struct GridSortKey
 // kept until the rows change: its value, its day, or for text its rank among the
 // column's distinct texts. Every sort, by one column or several, then compares
 // numbers in arrays, never a QVariant, a formatted text or a collation key.
-class GridSorter
-{
+class GridSorter {
 public:
     // Forgets every extracted key; the rows and columns must outlive the sorter's
     // use of them.

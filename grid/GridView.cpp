@@ -83,8 +83,7 @@ void GridView::applyDesign()
     const QList<GridColumn> &columns = m_model->columns();
     for (int c = 0; c < columns.size(); ++c) {
         m_header->moveSection(m_header->visualIndex(c), c);
-        m_header->resizeSection(c, columns.at(c).width > 0 ? columns.at(c).width
-                                                           : m_header->defaultSectionSize());
+        m_header->resizeSection(c, columns.at(c).width > 0 ? columns.at(c).width : m_header->defaultSectionSize());
         m_header->setSectionHidden(c, !columns.at(c).visible || c == m_model->previewColumn());
     }
 }
@@ -152,7 +151,7 @@ void GridView::setSortable(bool sortable)
 void GridView::sortBy(const QString &key, Qt::SortOrder order)
 {
     const int column = m_model->columnOf(key);
-    m_model->sortBy(column < 0 ? QList<GridSortKey>() : QList<GridSortKey>{{column, order}});
+    m_model->sortBy(column < 0 ? QList<GridSortKey>() : QList<GridSortKey> { { column, order } });
 }
 
 void GridView::headerClicked(int logicalIndex, bool addKey)
@@ -160,21 +159,19 @@ void GridView::headerClicked(int logicalIndex, bool addKey)
     if (!m_sortable)
         return;
     QList<GridSortKey> keys = m_model->sortKeys();
-    const auto found = std::find_if(keys.begin(), keys.end(), [logicalIndex](const GridSortKey &k) {
-        return k.column == logicalIndex;
-    });
-    const auto flipped = [](Qt::SortOrder order) {
-        return order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    };
+    const auto found = std::find_if(
+        keys.begin(), keys.end(), [logicalIndex](const GridSortKey &k) { return k.column == logicalIndex; });
+    const auto flipped
+        = [](Qt::SortOrder order) { return order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder; };
 
     if (addKey) {
         if (found != keys.end())
             found->order = flipped(found->order);
         else
-            keys.append({logicalIndex, Qt::AscendingOrder});
+            keys.append({ logicalIndex, Qt::AscendingOrder });
     } else {
         const Qt::SortOrder order = found != keys.end() ? flipped(found->order) : Qt::AscendingOrder;
-        keys = {{logicalIndex, order}};
+        keys = { { logicalIndex, order } };
     }
 
     m_model->sortBy(keys);
@@ -220,7 +217,7 @@ int GridView::contentWidth(int column) const
 
     if (definition.kind == GridKind::Status) {
         const bool pictures = std::any_of(definition.statuses.cbegin(), definition.statuses.cend(),
-                                          [](const GridStatus &s) { return s.picture.isValid(); });
+            [](const GridStatus &s) { return s.picture.isValid(); });
         if (pictures)
             widest += std::min(16, lineHeight() - 6) + 4;
     }
@@ -309,7 +306,7 @@ void GridView::setColumnShown(const QString &key, bool shown)
         return;
     // The last column stays: a grid without columns cannot be given one back
     // through its own header.
-    if (!shown && shownColumns() == QList<int>{column})
+    if (!shown && shownColumns() == QList<int> { column })
         return;
     m_header->setSectionHidden(column, !shown);
     if (shown && m_header->sectionSize(column) < m_header->minimumSectionSize())
@@ -359,7 +356,7 @@ GridLayoutState GridView::layoutState() const
         state.columns.append(column);
     }
     for (const GridSortKey &key : m_model->sortKeys())
-        state.sort.append({m_model->column(key.column).key, key.order == Qt::DescendingOrder});
+        state.sort.append({ m_model->column(key.column).key, key.order == Qt::DescendingOrder });
     return state;
 }
 
@@ -374,7 +371,7 @@ void GridView::applyLayoutState(const GridLayoutState &state)
         if (c < 0 || placed.at(c))
             continue;
         placed[c] = true;
-        known.append({saved.position, c});
+        known.append({ saved.position, c });
         if (saved.width > 0)
             m_header->resizeSection(c, saved.width);
         if (c != m_model->previewColumn())
@@ -398,7 +395,7 @@ void GridView::applyLayoutState(const GridLayoutState &state)
     for (const GridLayoutState::Sort &s : state.sort) {
         const int c = m_model->columnOf(s.key);
         if (c >= 0)
-            keys.append({c, s.descending ? Qt::DescendingOrder : Qt::AscendingOrder});
+            keys.append({ c, s.descending ? Qt::DescendingOrder : Qt::AscendingOrder });
     }
     m_model->sortBy(keys);
     m_footer->update();
@@ -418,8 +415,7 @@ void GridView::keyboardSearch(const QString &search)
 {
     if (search.isEmpty() || m_model->dataRowCount() == 0)
         return;
-    const bool goingOn = m_searchTimer.isValid()
-                         && m_searchTimer.elapsed() <= QApplication::keyboardInputInterval();
+    const bool goingOn = m_searchTimer.isValid() && m_searchTimer.elapsed() <= QApplication::keyboardInputInterval();
     const QString wanted = goingOn ? m_searchText + search : search;
     m_searchTimer.start();
 
@@ -449,7 +445,7 @@ void GridView::keyboardSearch(const QString &search)
 void GridView::keyPressEvent(QKeyEvent *event)
 {
     const bool searching = !m_searchText.isEmpty() && m_searchTimer.isValid()
-                           && m_searchTimer.elapsed() <= QApplication::keyboardInputInterval();
+        && m_searchTimer.elapsed() <= QApplication::keyboardInputInterval();
     if (searching && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
         keyboardSearch(QStringLiteral(" "));
         return;

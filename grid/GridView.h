@@ -30,8 +30,7 @@ class QMenu;
 //     ...
 //     grid->setRows(std::move(rows));
 //     grid->fitColumns();
-class GridView : public QTableView
-{
+class GridView : public QTableView {
     Q_OBJECT
 
 public:

@@ -17,14 +17,13 @@ namespace XlsxExport {
 namespace {
 
 constexpr qint64 JulianDayOfExcelZero = 2415019; // 30 December 1899
-constexpr int LongestCell = 32767;               // Excel's limit for one cell's text
+constexpr int LongestCell = 32767; // Excel's limit for one cell's text
 constexpr double WidestColumn = 80.0;
 constexpr int SampledRows = 500;
 
 // UTF-8 for libxlsxwriter without a heap allocation per cell: the buffer grows to
 // the longest text once and is reused.
-class Utf8
-{
+class Utf8 {
 public:
     const char *operator()(QStringView text)
     {
@@ -39,12 +38,11 @@ public:
     }
 
 private:
-    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    QStringEncoder m_encoder { QStringEncoder::Utf8 };
     std::string m_buffer;
 };
 
-struct Formats
-{
+struct Formats {
     lxw_format *title = nullptr;
     lxw_format *caption = nullptr;
     lxw_format *integer = nullptr;
@@ -124,9 +122,7 @@ double columnWidth(const GridModel &model, int column)
 {
     const GridColumn &definition = model.column(column);
     qsizetype widest = definition.caption.size();
-    const auto measure = [&](int row) {
-        widest = std::max(widest, model.displayText(row, column).size());
-    };
+    const auto measure = [&](int row) { widest = std::max(widest, model.displayText(row, column).size()); };
     for (const int row : model.sampleRows(SampledRows))
         measure(row);
     const int source = model.widestSourceRow(column);
@@ -149,7 +145,7 @@ void write(const QString &path, const GridModel &model, const XlsxSheet &sheet, 
     if (temporary.isEmpty())
         temporary = QFile::encodeName(QDir::tempPath());
 
-    lxw_workbook_options options{};
+    lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = temporary.data();
     lxw_workbook *book = workbook_new_opt(file.constData(), &options);
@@ -183,8 +179,7 @@ void write(const QString &path, const GridModel &model, const XlsxSheet &sheet, 
         check(worksheet_write_string(ws, line++, 0, utf8(title), f.title));
 
     for (lxw_col_t i = 0; i < lxw_col_t(columns.size()); ++i)
-        check(worksheet_write_string(ws, line, i, utf8(model.column(columns.at(int(i))).caption),
-                                     f.caption));
+        check(worksheet_write_string(ws, line, i, utf8(model.column(columns.at(int(i))).caption), f.caption));
     ++line;
 
     static const char yes[] = "Да";
@@ -204,9 +199,8 @@ void write(const QString &path, const GridModel &model, const XlsxSheet &sheet, 
             switch (definition.kind) {
             case GridKind::Text:
                 if (raw.typeId() == QMetaType::QString)
-                    check(worksheet_write_string(ws, line, i,
-                                                 utf8(*static_cast<const QString *>(raw.constData())),
-                                                 nullptr));
+                    check(worksheet_write_string(
+                        ws, line, i, utf8(*static_cast<const QString *>(raw.constData())), nullptr));
                 else
                     check(worksheet_write_string(ws, line, i, utf8(raw.toString()), nullptr));
                 break;
@@ -215,9 +209,8 @@ void write(const QString &path, const GridModel &model, const XlsxSheet &sheet, 
                 bool ok = false;
                 const double value = rawNumber(raw, &ok);
                 if (ok)
-                    check(worksheet_write_number(ws, line, i, value,
-                                                 definition.kind == GridKind::Money ? f.money
-                                                                                    : f.integer));
+                    check(worksheet_write_number(
+                        ws, line, i, value, definition.kind == GridKind::Money ? f.money : f.integer));
                 else
                     check(worksheet_write_string(ws, line, i, utf8(raw.toString()), nullptr));
                 break;
@@ -245,10 +238,8 @@ void write(const QString &path, const GridModel &model, const XlsxSheet &sheet, 
             const QVariant total = model.total(c);
             if (!total.isValid())
                 continue;
-            const bool money = model.column(c).kind == GridKind::Money
-                               && model.column(c).total == GridTotal::Sum;
-            check(worksheet_write_number(ws, line, i, total.toDouble(),
-                                         money ? f.totalMoney : f.totalInteger));
+            const bool money = model.column(c).kind == GridKind::Money && model.column(c).total == GridTotal::Sum;
+            check(worksheet_write_number(ws, line, i, total.toDouble(), money ? f.totalMoney : f.totalInteger));
         }
     }
 
@@ -269,8 +260,8 @@ QString qtFilter(const QString &pipeFilter)
         QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString &p : patterns)
             p = p.trimmed();
-        filters.append(parts.at(i).trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
-                       + QLatin1Char(')'));
+        filters.append(
+            parts.at(i).trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     }
     return filters.join(QStringLiteral(";;"));
 }

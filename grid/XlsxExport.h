@@ -10,17 +10,15 @@ class GridModel;
 class QDate;
 
 // What of a list goes into the worksheet.
-struct XlsxSheet
-{
-    QStringList title;  // band rows above the column captions, left aligned
+struct XlsxSheet {
+    QStringList title; // band rows above the column captions, left aligned
     QList<int> columns; // model columns, in the order they are shown
     bool totals = true; // a row of the footer totals under the last row
     QString name = QStringLiteral("Лист1");
 };
 
 // The workbook could not be written; the message says which step failed.
-class XlsxError : public ShopError
-{
+class XlsxError : public ShopError {
 public:
     using ShopError::ShopError;
 };

@@ -10,8 +10,7 @@
 // sheet is left out. Nor may it pull any other file of the machine onto the
 // paper: the templates, and the advertising text in them, are written by
 // hand, and an <iframe src="file:///etc/passwd"> would print that file.
-class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor
-{
+class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 
 public:

@@ -158,8 +158,7 @@ void PrintJob::load(const QString &html, const QString &document, std::function<
     const bool created = m_copy->open();
     if (created)
         Watchdog::removeOnExpiry(QFile::encodeName(m_copy->fileName()));
-    if (!created || m_copy->write("\xEF\xBB\xBF") != 3 || m_copy->write(utf8) != utf8.size()
-        || !m_copy->flush()) {
+    if (!created || m_copy->write("\xEF\xBB\xBF") != 3 || m_copy->write(utf8) != utf8.size() || !m_copy->flush()) {
         finish(PrintHtml::RenderFailed,
             QStringLiteral("%1 is too large to load directly, and a copy beside it could not be written: %2")
                 .arg(source.filePath(), m_copy->errorString()));

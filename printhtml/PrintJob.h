@@ -18,8 +18,7 @@ class QWebEngineView;
 // vector PDF written to a file, or rasterised onto a printer. The page sees
 // no network and runs no scripts, and keeps nothing on disk: the profile is
 // off the record, so several runs at once never share or lock anything.
-class PrintJob : public QObject
-{
+class PrintJob : public QObject {
     Q_OBJECT
 
 public:

@@ -8,8 +8,7 @@
 // What one printhtml run is asked to do, read from its command line. Every
 // parameter is one argument of the form name=value, so values may hold blanks
 // and further '=' signs; names are matched without regard to case.
-struct PrintRequest
-{
+struct PrintRequest {
     QString file; // file=: the UTF-8 HTML document, required
     QString printerName; // printername=: a printer, or a path ending in ".pdf"
     QString footer; // footer=: small text at the bottom of every page, none when empty

@@ -5,7 +5,8 @@
 
 #include <QLocale>
 
-Catalogue::Catalogue(Database &db) : m_db(db)
+Catalogue::Catalogue(Database &db)
+    : m_db(db)
 {
 }
 
@@ -21,13 +22,13 @@ QStringList Catalogue::brands() const
 qlonglong Catalogue::findBrand(const QString &name) const
 {
     const QVariant id = m_db.scalar(
-        QStringLiteral("SELECT idMarka FROM Marka WHERE fold(Marka) = fold(?) ORDER BY idMarka LIMIT 1"), {name});
+        QStringLiteral("SELECT idMarka FROM Marka WHERE fold(Marka) = fold(?) ORDER BY idMarka LIMIT 1"), { name });
     return id.isValid() ? id.toLongLong() : -1;
 }
 
 qlonglong Catalogue::addBrand(const QString &name)
 {
-    return m_db.insert(QStringLiteral("Marka"), {{QStringLiteral("Marka"), name}});
+    return m_db.insert(QStringLiteral("Marka"), { { QStringLiteral("Marka"), name } });
 }
 
 QStringList Catalogue::models(qlonglong brandId) const
@@ -44,13 +45,14 @@ qlonglong Catalogue::findModel(qlonglong brandId, const QString &name) const
 {
     const QVariant id = m_db.scalar(
         QStringLiteral("SELECT id FROM Models WHERE idMarka = ? AND fold(Model) = fold(?) ORDER BY id LIMIT 1"),
-        {brandId, name});
+        { brandId, name });
     return id.isValid() ? id.toLongLong() : -1;
 }
 
 qlonglong Catalogue::addModel(qlonglong brandId, const QString &name)
 {
-    return m_db.insert(QStringLiteral("Models"), {{QStringLiteral("idMarka"), brandId}, {QStringLiteral("Model"), name}});
+    return m_db.insert(
+        QStringLiteral("Models"), { { QStringLiteral("idMarka"), brandId }, { QStringLiteral("Model"), name } });
 }
 
 QString Catalogue::normaliseBrand(const QString &typed)

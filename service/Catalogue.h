@@ -7,8 +7,7 @@ class Database;
 
 // Device brands and, under each brand, its models: a typing aid for the
 // intake windows. Lookups ignore letter case, Cyrillic as well as Latin.
-class Catalogue
-{
+class Catalogue {
 public:
     explicit Catalogue(Database &db);
 

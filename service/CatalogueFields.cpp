@@ -12,8 +12,7 @@
 namespace {
 
 // Whatever is typed or pasted into the brand shows in capitals at once.
-class CapitalsValidator : public QValidator
-{
+class CapitalsValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString &input, int &) const override
@@ -53,7 +52,10 @@ void fill(QComboBox *box, QStringList items)
 } // namespace
 
 CatalogueFields::CatalogueFields(Catalogue catalogue, QComboBox *brand, QComboBox *model, QObject *parent)
-    : QObject(parent), m_catalogue(catalogue), m_brand(brand), m_model(model)
+    : QObject(parent)
+    , m_catalogue(catalogue)
+    , m_brand(brand)
+    , m_model(model)
 {
     m_brand->lineEdit()->setValidator(new CapitalsValidator(m_brand));
     m_brand->installEventFilter(this);
@@ -116,9 +118,9 @@ void CatalogueFields::checkBrand()
     if (found >= 0) {
         m_brandId = found;
     } else if (Prompt::instance().question(QStringLiteral("Добавяне на марка"),
-                                           QStringLiteral("Не е намерена марка \"%1\"\r\rЖелаете ли да бъде добавена в базата данни?")
-                                               .arg(text))
-               == Prompt::Answer::Yes) {
+                   QStringLiteral("Не е намерена марка \"%1\"\r\rЖелаете ли да бъде добавена в базата данни?")
+                       .arg(text))
+        == Prompt::Answer::Yes) {
         m_brandId = m_catalogue.addBrand(text);
         loadBrands();
         select(m_brand, text);
@@ -145,8 +147,8 @@ void CatalogueFields::checkModel()
         return;
 
     if (Prompt::instance().question(QStringLiteral("Добавяне на модел"),
-                                    QStringLiteral("Не е намерен модел \"%1 %2\"\r\rЖелаете ли да бъде добавен в базата данни?")
-                                        .arg(m_brand->currentText(), text))
+            QStringLiteral("Не е намерен модел \"%1 %2\"\r\rЖелаете ли да бъде добавен в базата данни?")
+                .arg(m_brand->currentText(), text))
         == Prompt::Answer::Yes) {
         m_catalogue.addModel(m_brandId, text);
         loadModels();

@@ -11,8 +11,7 @@ class QComboBox;
 // their behaviour: capitals and 20 characters for the brand, sorted lists of
 // 30 rows, and on leaving a field the lookup that offers to add what the
 // catalogue does not know yet.
-class CatalogueFields : public QObject
-{
+class CatalogueFields : public QObject {
     Q_OBJECT
 
 public:

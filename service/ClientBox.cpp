@@ -14,7 +14,8 @@ constexpr int ClientColumns = EarlierClients::ColumnCount;
 
 } // namespace
 
-ClientBox::ClientBox(QWidget *parent) : QComboBox(parent)
+ClientBox::ClientBox(QWidget *parent)
+    : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);

@@ -6,8 +6,7 @@ class QTableView;
 
 // The intake's client name with the earlier orders' clients below it, all
 // their columns at once, however narrow the name field is.
-class ClientBox : public QComboBox
-{
+class ClientBox : public QComboBox {
 public:
     explicit ClientBox(QWidget *parent);
 

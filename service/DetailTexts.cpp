@@ -12,13 +12,13 @@ QString tidy(const QString &text)
 QString seller(const QString &names, const QString &address, const QString &egn, const QString &idCard)
 {
     return tidy(QStringLiteral("Продавач: ") + names + QLatin1Char('\n') + QStringLiteral("адрес: ") + address
-                + QLatin1Char('\n') + QStringLiteral("ЕГН: ") + egn + QStringLiteral(";  Лична карта: ") + idCard);
+        + QLatin1Char('\n') + QStringLiteral("ЕГН: ") + egn + QStringLiteral(";  Лична карта: ") + idCard);
 }
 
 QString buyer(const QString &names, const QString &address, const QString &info)
 {
     return tidy(QStringLiteral("Купувач: ") + names + QLatin1Char('\n') + QStringLiteral("адрес: ") + address
-                + QLatin1Char('\n') + info);
+        + QLatin1Char('\n') + info);
 }
 
 QString service(const Database &db, qlonglong idService)
@@ -39,7 +39,7 @@ QString service(const Database &db, qlonglong idService)
 
 QString secondHandTemplate()
 {
-    return QStringList{
+    return QStringList {
         QStringLiteral("<b>Данни за продавача</b>"),
         QStringLiteral("<a href=\"salor\">%salor</a>"),
         QStringLiteral("Приет на: %date_get"),

@@ -24,12 +24,12 @@ EarlierClients EarlierClients::load(const Database &db)
             if (value.type == Statement::Type::Null)
                 continue;
             const QByteArray number = value.type == Statement::Type::Integer ? QByteArray::number(value.integer)
-                                      : value.type == Statement::Type::Real  ? QByteArray::number(value.real)
-                                                                            : QByteArray();
+                : value.type == Statement::Type::Real                        ? QByteArray::number(value.real)
+                                                                             : QByteArray();
             const QByteArrayView bytes = value.type == Statement::Type::Text || value.type == Statement::Type::Blob
-                                             ? value.utf8
-                                             : QByteArrayView(number);
-            row.cells[c] = {quint32(clients.m_utf8.size()), qint32(bytes.size())};
+                ? value.utf8
+                : QByteArrayView(number);
+            row.cells[c] = { quint32(clients.m_utf8.size()), qint32(bytes.size()) };
             clients.m_utf8.append(bytes);
             if (c == Name) {
                 for (qsizetype i = 0; i < std::min<qsizetype>(bytes.size(), 16); ++i)

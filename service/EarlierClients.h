@@ -11,8 +11,7 @@ class Database;
 // ClientNames,ClientAdres". A shop with a hundred thousand orders has as many
 // rows, so they are kept as their UTF-8 bytes in one block and become texts
 // only when a row is shown or looked at.
-class EarlierClients
-{
+class EarlierClients {
 public:
     enum Column { Name, Address, Phones, ColumnCount };
 
@@ -23,17 +22,15 @@ public:
     QString text(int row, Column column) const;
 
 private:
-    struct Cell
-    {
+    struct Cell {
         quint32 at = 0;
         qint32 size = -1; // -1: null
     };
-    struct Row
-    {
+    struct Row {
         Cell cells[ColumnCount];
         // The name's first 16 bytes, big-endian and padded with zeros: most
         // comparisons in the sort end here, without looking into the block.
-        quint64 namePrefix[2] = {0, 0};
+        quint64 namePrefix[2] = { 0, 0 };
     };
 
     QByteArray m_utf8;

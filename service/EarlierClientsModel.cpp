@@ -1,6 +1,9 @@
 #include "service/EarlierClientsModel.h"
 
-EarlierClientsModel::EarlierClientsModel(QObject *parent) : QAbstractTableModel(parent) {}
+EarlierClientsModel::EarlierClientsModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 void EarlierClientsModel::setClients(EarlierClients clients)
 {

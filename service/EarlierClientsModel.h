@@ -8,8 +8,7 @@
 // shows them. The whole list is handed over at once and the views are told
 // once: filling it row by row into a list already shown grew with the square
 // of the number of orders.
-class EarlierClientsModel final : public QAbstractTableModel
-{
+class EarlierClientsModel final : public QAbstractTableModel {
 public:
     explicit EarlierClientsModel(QObject *parent = nullptr);
 

@@ -13,22 +13,22 @@ namespace ExportProtocol {
 DocumentTemplate::Values values(const ServiceOrder &order, const CurrentSettings &settings, const QDate &today)
 {
     return {
-        {QStringLiteral("%servicename"), settings.eShopName},
+        { QStringLiteral("%servicename"), settings.eShopName },
         // Where the other service returns the device: the shop, with its
         // telephone, not the firm's registered seat.
-        {QStringLiteral("%serviceaddress"), settings.eShopAdres},
-        {QStringLiteral("%nomer"), QString::number(order.idPor)},
-        {QStringLiteral("%date"), Format::formatDate(order.porDate)},
-        {QStringLiteral("%ured"), order.art},
-        {QStringLiteral("%serial"), order.serial},
-        {QStringLiteral("%accesories"), order.aks},
-        {QStringLiteral("%defect"), order.defect},
-        {QStringLiteral("%notes"), order.porNote},
-        {QStringLiteral("%ExportDate"), Format::formatDate(today)},
-        {QStringLiteral("%otherservice"), order.serviceName},
-        {QStringLiteral("%firmline"), ServiceCard::firmLine(settings)},
-        {QStringLiteral("%firmname"), settings.eFirm},
-        {QStringLiteral("%bulstat"), settings.eBul},
+        { QStringLiteral("%serviceaddress"), settings.eShopAdres },
+        { QStringLiteral("%nomer"), QString::number(order.idPor) },
+        { QStringLiteral("%date"), Format::formatDate(order.porDate) },
+        { QStringLiteral("%ured"), order.art },
+        { QStringLiteral("%serial"), order.serial },
+        { QStringLiteral("%accesories"), order.aks },
+        { QStringLiteral("%defect"), order.defect },
+        { QStringLiteral("%notes"), order.porNote },
+        { QStringLiteral("%ExportDate"), Format::formatDate(today) },
+        { QStringLiteral("%otherservice"), order.serviceName },
+        { QStringLiteral("%firmline"), ServiceCard::firmLine(settings) },
+        { QStringLiteral("%firmname"), settings.eFirm },
+        { QStringLiteral("%bulstat"), settings.eBul },
     };
 }
 
@@ -37,8 +37,8 @@ bool fill(DocumentTemplate &protocol, const ServiceOrder &order, const CurrentSe
     // The same notice as the card's: both are refused for the same reason.
     if (!protocol.contains(ServiceCard::shopNamePlaceholder)) {
         Prompt::instance().warning(QStringLiteral("Съобщение"),
-                                   QStringLiteral("Не е намерена променливата за името на сервиза!\r"
-                                                  "Не можете да отпечатате сервизна карта"));
+            QStringLiteral("Не е намерена променливата за името на сервиза!\r"
+                           "Не можете да отпечатате сервизна карта"));
         return false;
     }
     protocol.setValueLimit(DocumentTemplate::serviceValueLimit);
@@ -50,8 +50,8 @@ bool fill(DocumentTemplate &protocol, const ServiceOrder &order, const CurrentSe
 
 DocumentJob job()
 {
-    return {templateName, QStringLiteral("Не е намерен файла за протокола"),
-            QStringLiteral("Грешка при зареждане на файла за протокола"), DocumentJob::Route::PrintDialog, {}};
+    return { templateName, QStringLiteral("Не е намерен файла за протокола"),
+        QStringLiteral("Грешка при зареждане на файла за протокола"), DocumentJob::Route::PrintDialog, {} };
 }
 
 Outcome print(const ServiceContext &context, const ServiceOrder &order, PrintDispatch &dispatch)

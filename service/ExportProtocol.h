@@ -34,8 +34,7 @@ DocumentTemplate::Values values(const ServiceOrder &order, const CurrentSettings
 
 // Fills a loaded template in place, in its two copies; a template without the
 // shop's name gets a warning and stays as it is: false, print nothing.
-bool fill(DocumentTemplate &protocol, const ServiceOrder &order, const CurrentSettings &settings,
-          const QDate &today);
+bool fill(DocumentTemplate &protocol, const ServiceOrder &order, const CurrentSettings &settings, const QDate &today);
 
 // Loads, fills and prints the protocol of `order`, showing the message of each
 // failure.

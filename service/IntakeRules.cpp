@@ -42,10 +42,10 @@ QString deviceText(const QString &brand, const QString &model)
 
 QList<ServiceChoice> serviceChoices(const QList<ServiceRecord> &services)
 {
-    QList<ServiceChoice> choices{ServiceChoice{ownServiceChoice, 0}};
+    QList<ServiceChoice> choices { ServiceChoice { ownServiceChoice, 0 } };
     for (const ServiceRecord &service : services) {
         if (service.name != ownServiceName)
-            choices.append(ServiceChoice{service.name, service.id});
+            choices.append(ServiceChoice { service.name, service.id });
     }
     return choices;
 }

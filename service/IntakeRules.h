@@ -22,8 +22,7 @@ Field firstMissing(const NewOrder &order);
 QString deviceText(const QString &brand, const QString &model);
 
 // One entry of the service choice.
-struct ServiceChoice
-{
+struct ServiceChoice {
     QString text;
     qlonglong id = 0;
 

@@ -1,8 +1,8 @@
 #include "service/Liabilities.h"
 
 #include "common/Format.h"
-#include "grid/GridModel.h"
 #include "common/Money.h"
+#include "grid/GridModel.h"
 #include "store/Database.h"
 
 namespace Liabilities {
@@ -47,13 +47,13 @@ QString allServicesText()
 
 QList<GridColumn> columns()
 {
-    return {GridColumn::integer(QString::fromLatin1(IdKey), QStringLiteral("№")).hidden(),
-            GridColumn::date(QStringLiteral("Data"), QStringLiteral("Дата")),
-            GridColumn::text(QStringLiteral("Chas"), QStringLiteral("Час")),
-            GridColumn::money(QString::fromLatin1(ChargedKey), QStringLiteral("Задължение")),
-            GridColumn::money(QString::fromLatin1(PaidKey), QStringLiteral("Изплатени")),
-            GridColumn::text(QStringLiteral("Notes"), QStringLiteral("Основание")),
-            GridColumn::text(QString::fromLatin1(ServiceKey), QStringLiteral("Сервиз")).hidden()};
+    return { GridColumn::integer(QString::fromLatin1(IdKey), QStringLiteral("№")).hidden(),
+        GridColumn::date(QStringLiteral("Data"), QStringLiteral("Дата")),
+        GridColumn::text(QStringLiteral("Chas"), QStringLiteral("Час")),
+        GridColumn::money(QString::fromLatin1(ChargedKey), QStringLiteral("Задължение")),
+        GridColumn::money(QString::fromLatin1(PaidKey), QStringLiteral("Изплатени")),
+        GridColumn::text(QStringLiteral("Notes"), QStringLiteral("Основание")),
+        GridColumn::text(QString::fromLatin1(ServiceKey), QStringLiteral("Сервиз")).hidden() };
 }
 
 QList<Service> services(const Database &db)
@@ -61,14 +61,14 @@ QList<Service> services(const Database &db)
     QList<Service> list;
     Statement st = db.prepare(QStringLiteral("SELECT id, Name FROM Services ORDER BY id"));
     while (st.step())
-        list.append({st.integer(0), st.text(1)});
+        list.append({ st.integer(0), st.text(1) });
     return list;
 }
 
 GridRows rows(const Database &db, std::optional<qlonglong> service, const QDate &from, const QDate &to)
 {
     QString sql = Select + QStringLiteral(" WHERE p.Data <= ?");
-    QVariantList params{to};
+    QVariantList params { to };
     if (from.isValid()) {
         sql += QStringLiteral(" AND p.Data >= ?");
         params.append(from);
@@ -101,31 +101,29 @@ QVariantList row(const Database &db, qlonglong id)
 double balance(const Database &db, std::optional<qlonglong> service)
 {
     const QVariant sum = service
-        ? db.scalar(QStringLiteral("SELECT sum(Suma) AS sbor FROM Payments WHERE idDost = ?"), {*service})
+        ? db.scalar(QStringLiteral("SELECT sum(Suma) AS sbor FROM Payments WHERE idDost = ?"), { *service })
         : db.scalar(QStringLiteral("SELECT sum(Suma) AS sbor FROM Payments"));
     return sum.isValid() ? sum.toDouble() : 0.0;
 }
 
-qlonglong pay(Database &db, qlonglong service, double amount, const QString &notes, const QDate &today,
-              const QTime &now)
+qlonglong pay(
+    Database &db, qlonglong service, double amount, const QString &notes, const QDate &today, const QTime &now)
 {
-    return db.insert(QStringLiteral("Payments"), {{QStringLiteral("Data"), today},
-                                                  {QStringLiteral("Chas"), now},
-                                                  {QStringLiteral("idDost"), service},
-                                                  {QStringLiteral("Suma"), 0.0 - amount},
-                                                  {QStringLiteral("Notes"), notes}});
+    return db.insert(QStringLiteral("Payments"),
+        { { QStringLiteral("Data"), today }, { QStringLiteral("Chas"), now }, { QStringLiteral("idDost"), service },
+            { QStringLiteral("Suma"), 0.0 - amount }, { QStringLiteral("Notes"), notes } });
 }
 
 QString groupSummary(double charged, double paid)
 {
-    return QStringLiteral("      задължение: ") + figure(charged) + QStringLiteral(", ")
-           + QStringLiteral("изплатени ") + figure(paid);
+    return QStringLiteral("      задължение: ") + figure(charged) + QStringLiteral(", ") + QStringLiteral("изплатени ")
+        + figure(paid);
 }
 
 QString groupText(const GridGroup &group)
 {
     return group.valueText
-           + groupSummary(group.sum(QString::fromLatin1(ChargedKey)), group.sum(QString::fromLatin1(PaidKey)));
+        + groupSummary(group.sum(QString::fromLatin1(ChargedKey)), group.sum(QString::fromLatin1(PaidKey)));
 }
 
 QStringList printTitle(const QString &serviceText, double balance, const QDate &from, const QDate &to)
@@ -134,8 +132,8 @@ QStringList printTitle(const QString &serviceText, double balance, const QDate &
     if (from.isValid())
         period += QStringLiteral("oт ") + Format::formatDate(from) + QLatin1Char(' ');
     period += QStringLiteral("до ") + Format::formatDate(to);
-    return {serviceText, QString(),
-            QStringLiteral("Oбщо задължение:") + figure(balance).rightJustified(8) + QStringLiteral(" лв.; "), period};
+    return { serviceText, QString(),
+        QStringLiteral("Oбщо задължение:") + figure(balance).rightJustified(8) + QStringLiteral(" лв.; "), period };
 }
 
 } // namespace Liabilities

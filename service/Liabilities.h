@@ -37,8 +37,7 @@ QString allServicesText();
 // service's name (what the list is grouped by) are kept hidden.
 QList<GridColumn> columns();
 
-struct Service
-{
+struct Service {
     qlonglong id = -1;
     QString name;
 };
@@ -57,8 +56,8 @@ double balance(const Database &db, std::optional<qlonglong> service);
 
 // Books a payment of `amount` to `service`: a row of -amount dated `today` at
 // `now`, the reason cut to its field on the way in. Returns the row's id.
-qlonglong pay(Database &db, qlonglong service, double amount, const QString &notes, const QDate &today,
-              const QTime &now);
+qlonglong pay(
+    Database &db, qlonglong service, double amount, const QString &notes, const QDate &today, const QTime &now);
 
 // What a group header row adds after the service's name:
 // "      задължение: 120,00, изплатени 50,00".

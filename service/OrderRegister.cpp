@@ -15,9 +15,9 @@ namespace {
 // The service's name (the third column) is not joined on every order: the few
 // services are read once per list and their names put in by id, as the join on
 // Services.id would.
-const char *ListSelect =
-    "SELECT o.idPor, o.status, o.idService, o.PorDate, o.ReadyDate, o.PayDate, o.Art, o.Serial, o.Suma, "
-    "o.InnerValue, o.sumServ, o.ClientNames, o.ClientPhones FROM serv_orders o ";
+const char *ListSelect
+    = "SELECT o.idPor, o.status, o.idService, o.PorDate, o.ReadyDate, o.PayDate, o.Art, o.Serial, o.Suma, "
+      "o.InnerValue, o.sumServ, o.ClientNames, o.ClientPhones FROM serv_orders o ";
 constexpr int ServiceColumn = 2;
 constexpr int PorDateColumn = 3;
 
@@ -36,8 +36,8 @@ QHash<qlonglong, QVariant> serviceNames(const Database &db)
 // decrease from row to row (the order of its index, which the query did not
 // use): on the first row that breaks it the reading stops, `inOrder` turns
 // false and no rows are returned.
-GridRows load(const Database &db, const QString &where, const QVariantList &params, int orderedBy = -1,
-              bool *inOrder = nullptr)
+GridRows load(
+    const Database &db, const QString &where, const QVariantList &params, int orderedBy = -1, bool *inOrder = nullptr)
 {
     constexpr int ColumnCount = 13;
     std::string previous;
@@ -118,14 +118,13 @@ bool holdsNearlyEveryOrder(const Database &db, const QDate &from, const QDate &t
     if (limit <= 0)
         return false;
     qlonglong outside = 0;
-    const QList<QPair<QString, QVariantList>> parts = {{QStringLiteral("PorDate > ?"), {to}},
-                                                       {QStringLiteral("PorDate < ?"), {from}},
-                                                       {QStringLiteral("PorDate IS NULL"), {}}};
+    const QList<QPair<QString, QVariantList>> parts = { { QStringLiteral("PorDate > ?"), { to } },
+        { QStringLiteral("PorDate < ?"), { from } }, { QStringLiteral("PorDate IS NULL"), {} } };
     for (const auto &[where, params] : parts) {
-        outside += db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM serv_orders WHERE %1 LIMIT ?)")
-                                 .arg(where),
-                             params + QVariantList{limit - outside})
-                       .toLongLong();
+        outside
+            += db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM serv_orders WHERE %1 LIMIT ?)").arg(where),
+                     params + QVariantList { limit - outside })
+                   .toLongLong();
         if (outside >= limit)
             return false;
     }
@@ -160,11 +159,9 @@ QString money(double value)
 
 QStringList filterTexts()
 {
-    return {QStringLiteral("Готовите поръчки, неиздадени към клиенти"),
-            QStringLiteral("Приети сервизни поръчки за период"),
-            QStringLiteral("Готови сервизни поръчки за период"),
-            QStringLiteral("Издадени поръчки към клиенти за период"),
-            QStringLiteral("Неотчетени сервизни поръчки")};
+    return { QStringLiteral("Готовите поръчки, неиздадени към клиенти"),
+        QStringLiteral("Приети сервизни поръчки за период"), QStringLiteral("Готови сервизни поръчки за период"),
+        QStringLiteral("Издадени поръчки към клиенти за период"), QStringLiteral("Неотчетени сервизни поръчки") };
 }
 
 bool hasPeriod(Filter filter)
@@ -189,18 +186,14 @@ std::optional<Filter> listFor(RegisterCommand command)
 
 QStringList searchFieldTexts()
 {
-    return {QStringLiteral("Уред"),
-            QStringLiteral("Сериен номер на уред"),
-            QStringLiteral("Име на клиент"),
-            QStringLiteral("Адрес на клиент"),
-            QStringLiteral("Телефон на клиент"),
-            QStringLiteral("Дефект"),
-            QStringLiteral("Номер на поръчка")};
+    return { QStringLiteral("Уред"), QStringLiteral("Сериен номер на уред"), QStringLiteral("Име на клиент"),
+        QStringLiteral("Адрес на клиент"), QStringLiteral("Телефон на клиент"), QStringLiteral("Дефект"),
+        QStringLiteral("Номер на поръчка") };
 }
 
 QStringList searchWayTexts()
 {
-    return {QStringLiteral("Започва с"), QStringLiteral("Съдържа")};
+    return { QStringLiteral("Започва с"), QStringLiteral("Съдържа") };
 }
 
 int searchLimit(SearchField field)
@@ -212,20 +205,20 @@ QList<GridColumn> columns()
 {
     QHash<int, GridStatus> statuses;
     for (int s = 0; s <= 5; ++s)
-        statuses.insert(s, {OrderStatus::text(s), QStringLiteral(":/status/%1.png").arg(s)});
-    return {GridColumn::integer(QStringLiteral("idPor"), QStringLiteral("Поръчка")),
-            GridColumn::status(QStringLiteral("status"), QStringLiteral("Статус"), statuses),
-            GridColumn::text(QStringLiteral("service"), QStringLiteral("Сервиз")),
-            GridColumn::date(QStringLiteral("PorDate"), QStringLiteral("Приемане")),
-            GridColumn::date(QStringLiteral("ReadyDate"), QStringLiteral("Готов")),
-            GridColumn::date(QStringLiteral("PayDate"), QStringLiteral("Към клиента")),
-            GridColumn::text(QStringLiteral("Art"), QStringLiteral("Уред")),
-            GridColumn::text(QStringLiteral("Serial"), QStringLiteral("Сериен номер")),
-            GridColumn::money(QStringLiteral("Suma"), QStringLiteral("Сума")).summed(),
-            GridColumn::money(QStringLiteral("InnerValue"), QStringLiteral("Стойност")).summed(),
-            GridColumn::money(QStringLiteral("sumServ"), QStringLiteral("Външен сервиз")).summed(),
-            GridColumn::text(QStringLiteral("ClientNames"), QStringLiteral("Имена на клиент")),
-            GridColumn::text(QStringLiteral("ClientPhones"), QStringLiteral("Телефони"))};
+        statuses.insert(s, { OrderStatus::text(s), QStringLiteral(":/status/%1.png").arg(s) });
+    return { GridColumn::integer(QStringLiteral("idPor"), QStringLiteral("Поръчка")),
+        GridColumn::status(QStringLiteral("status"), QStringLiteral("Статус"), statuses),
+        GridColumn::text(QStringLiteral("service"), QStringLiteral("Сервиз")),
+        GridColumn::date(QStringLiteral("PorDate"), QStringLiteral("Приемане")),
+        GridColumn::date(QStringLiteral("ReadyDate"), QStringLiteral("Готов")),
+        GridColumn::date(QStringLiteral("PayDate"), QStringLiteral("Към клиента")),
+        GridColumn::text(QStringLiteral("Art"), QStringLiteral("Уред")),
+        GridColumn::text(QStringLiteral("Serial"), QStringLiteral("Сериен номер")),
+        GridColumn::money(QStringLiteral("Suma"), QStringLiteral("Сума")).summed(),
+        GridColumn::money(QStringLiteral("InnerValue"), QStringLiteral("Стойност")).summed(),
+        GridColumn::money(QStringLiteral("sumServ"), QStringLiteral("Външен сервиз")).summed(),
+        GridColumn::text(QStringLiteral("ClientNames"), QStringLiteral("Имена на клиент")),
+        GridColumn::text(QStringLiteral("ClientPhones"), QStringLiteral("Телефони")) };
 }
 
 GridRows byFilter(const Database &db, Filter filter, const QDate &from, const QDate &to)
@@ -236,27 +229,26 @@ GridRows byFilter(const Database &db, Filter filter, const QDate &from, const QD
     case Filter::TakenInForPeriod: {
         // A table found out of date order is read through the index from then
         // on, until something is written to the database.
-        static struct
-        {
+        static struct {
             QString path;
             qlonglong changes = -1;
         } outOfOrder;
         const bool knownOutOfOrder = outOfOrder.path == db.path() && outOfOrder.changes == db.totalChanges();
         if (!knownOutOfOrder && holdsNearlyEveryOrder(db, from, to)) {
             bool inOrder = true;
-            GridRows rows = load(db, QStringLiteral("WHERE +o.PorDate >= ? AND +o.PorDate <= ?"), {from, to},
-                                 PorDateColumn, &inOrder);
+            GridRows rows = load(
+                db, QStringLiteral("WHERE +o.PorDate >= ? AND +o.PorDate <= ?"), { from, to }, PorDateColumn, &inOrder);
             if (inOrder)
                 return rows;
             outOfOrder.path = db.path();
             outOfOrder.changes = db.totalChanges();
         }
-        return load(db, QStringLiteral("WHERE o.PorDate >= ? AND o.PorDate <= ?"), {from, to});
+        return load(db, QStringLiteral("WHERE o.PorDate >= ? AND o.PorDate <= ?"), { from, to });
     }
     case Filter::ReadyForPeriod:
-        return load(db, QStringLiteral("WHERE o.ReadyDate >= ? AND o.ReadyDate <= ?"), {from, to});
+        return load(db, QStringLiteral("WHERE o.ReadyDate >= ? AND o.ReadyDate <= ?"), { from, to });
     case Filter::HandedOverForPeriod:
-        return load(db, QStringLiteral("WHERE o.PayDate >= ? AND o.PayDate <= ?"), {from, to});
+        return load(db, QStringLiteral("WHERE o.PayDate >= ? AND o.PayDate <= ?"), { from, to });
     default:
         // A new order has no ready flag written by older versions: not ready.
         return load(db, QStringLiteral("WHERE coalesce(o.ready, 0) = 0"), {});
@@ -266,12 +258,12 @@ GridRows byFilter(const Database &db, Filter filter, const QDate &from, const QD
 GridRows search(const Database &db, SearchField field, bool contains, const QString &text)
 {
     if (field == SearchField::OrderNumber)
-        return load(db, QStringLiteral("WHERE o.idPor = ?"), {text.toLongLong()});
+        return load(db, QStringLiteral("WHERE o.idPor = ?"), { text.toLongLong() });
     return load(db,
-                QStringLiteral("WHERE %1(%2, ?)")
-                    .arg(contains ? QStringLiteral("fcontains") : QStringLiteral("fstarts"),
-                         QString::fromLatin1(searchColumn(field))),
-                {text});
+        QStringLiteral("WHERE %1(%2, ?)")
+            .arg(contains ? QStringLiteral("fcontains") : QStringLiteral("fstarts"),
+                QString::fromLatin1(searchColumn(field))),
+        { text });
 }
 
 QString filterTitle(const QString &shop, Filter filter, const QDate &from, const QDate &to)

@@ -28,7 +28,7 @@ std::optional<Filter> listFor(RegisterCommand command);
 // In the order of the field choice, whose index is the value.
 enum class SearchField { Device = 0, Serial, ClientName, ClientAddress, ClientPhone, Defect, OrderNumber };
 QStringList searchFieldTexts();
-QStringList searchWayTexts();       // "Започва с", "Съдържа"
+QStringList searchWayTexts(); // "Започва с", "Съдържа"
 int searchLimit(SearchField field); // characters the search text may hold
 
 // The list's columns, in display order; the key is idPor.
@@ -49,8 +49,7 @@ QDate defaultFrom();
 QString informationHtml(const ServiceOrder &order);
 
 // Which order commands the current order allows; all off without one.
-struct Commands
-{
+struct Commands {
     bool report = false;
     bool handOver = false;
     bool transfer = false;

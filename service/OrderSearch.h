@@ -10,7 +10,7 @@ namespace OrderSearch {
 enum class Verdict {
     Run,
     TooShort, // "Въведете поне 3 символа за търсене"
-    Empty,    // nothing typed: back to the text, without a word
+    Empty, // nothing typed: back to the text, without a word
 };
 
 // A text field needs 3 characters at least, so that a search does not list

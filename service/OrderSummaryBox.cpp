@@ -7,8 +7,7 @@
 
 namespace {
 
-struct LineText
-{
+struct LineText {
     const char *name;
     QString caption;
 };
@@ -18,27 +17,27 @@ LineText lineText(OrderSummaryBox::Line line)
     using Line = OrderSummaryBox::Line;
     switch (line) {
     case Line::Number:
-        return {"lPorNo", QStringLiteral("Поръчка №:")};
+        return { "lPorNo", QStringLiteral("Поръчка №:") };
     case Line::Device:
-        return {"lArt", QStringLiteral("Уред:")};
+        return { "lArt", QStringLiteral("Уред:") };
     case Line::Serial:
-        return {"lSerial", QStringLiteral("Сериен №:")};
+        return { "lSerial", QStringLiteral("Сериен №:") };
     case Line::Defect:
-        return {"lDefect", QStringLiteral("Дефект:")};
+        return { "lDefect", QStringLiteral("Дефект:") };
     case Line::Client:
-        return {"lClientNames", QStringLiteral("Клиент:")};
+        return { "lClientNames", QStringLiteral("Клиент:") };
     case Line::Address:
-        return {"lClientAdres", QStringLiteral("Адрес:")};
+        return { "lClientAdres", QStringLiteral("Адрес:") };
     case Line::Phones:
-        return {"lClientPhones", QStringLiteral("Телефони:")};
+        return { "lClientPhones", QStringLiteral("Телефони:") };
     case Line::Accessories:
-        return {"lAks", QStringLiteral("Аксесоари:")};
+        return { "lAks", QStringLiteral("Аксесоари:") };
     case Line::Service:
-        return {"lService", QStringLiteral("Сервиз:")};
+        return { "lService", QStringLiteral("Сервиз:") };
     case Line::Status:
-        return {"lStatus", QStringLiteral("Статус:")};
+        return { "lStatus", QStringLiteral("Статус:") };
     }
-    return {"", QString()};
+    return { "", QString() };
 }
 
 QString statusHtml(const std::optional<int> &status)
@@ -70,7 +69,7 @@ OrderSummaryBox::OrderSummaryBox(const QList<Line> &lines, const Look &look, QWi
         label->setMinimumWidth(look.minimumWidth);
         if (line == Line::Number)
             label->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        m_values.append({line, label});
+        m_values.append({ line, label });
     }
     for (const auto &[line, label] : std::as_const(m_values))
         form->addRow(lineText(line).caption, label);

@@ -4,7 +4,7 @@
 namespace RepairPrice {
 
 enum class Question {
-    None,      // stored without asking
+    None, // stored without asking
     ZeroPrice, // "Стойността към клиента е нула ..."
     BelowCost, // "Стойността към клиента е по-малка от стойността на ремонта ..."
 };

@@ -18,26 +18,26 @@ const QString blankPrice = QStringLiteral("................");
 DocumentTemplate::Values values(const Fields &fields, const CurrentSettings &settings)
 {
     return {
-        {QStringLiteral("%servicename"), settings.eShopName},
+        { QStringLiteral("%servicename"), settings.eShopName },
         // Where the client finds the shop: its own address and telephone, not
         // the firm's registered seat.
-        {QStringLiteral("%serviceaddress"), settings.eShopAdres},
-        {QStringLiteral("%nomer"), fields.number},
-        {QStringLiteral("%date"), fields.date},
-        {QStringLiteral("%ured"), fields.device},
-        {QStringLiteral("%serial"), fields.serial},
-        {QStringLiteral("%accesories"), fields.accessories},
-        {QStringLiteral("%defect"), fields.defect},
-        {QStringLiteral("%notes"), fields.notes},
-        {QStringLiteral("%clientname"), fields.clientName},
-        {QStringLiteral("%clientaddress"), fields.clientAddress},
-        {QStringLiteral("%clientphone"), fields.clientPhone},
-        {QStringLiteral("%backdate"), fields.backDate},
-        {QStringLiteral("%price"), fields.price == 0 ? blankPrice : Format::formatMoney(fields.price)},
+        { QStringLiteral("%serviceaddress"), settings.eShopAdres },
+        { QStringLiteral("%nomer"), fields.number },
+        { QStringLiteral("%date"), fields.date },
+        { QStringLiteral("%ured"), fields.device },
+        { QStringLiteral("%serial"), fields.serial },
+        { QStringLiteral("%accesories"), fields.accessories },
+        { QStringLiteral("%defect"), fields.defect },
+        { QStringLiteral("%notes"), fields.notes },
+        { QStringLiteral("%clientname"), fields.clientName },
+        { QStringLiteral("%clientaddress"), fields.clientAddress },
+        { QStringLiteral("%clientphone"), fields.clientPhone },
+        { QStringLiteral("%backdate"), fields.backDate },
+        { QStringLiteral("%price"), fields.price == 0 ? blankPrice : Format::formatMoney(fields.price) },
         // Who the client deals with.
-        {QStringLiteral("%firmline"), firmLine(settings)},
-        {QStringLiteral("%firmname"), settings.eFirm},
-        {QStringLiteral("%bulstat"), settings.eBul},
+        { QStringLiteral("%firmline"), firmLine(settings) },
+        { QStringLiteral("%firmname"), settings.eFirm },
+        { QStringLiteral("%bulstat"), settings.eBul },
     };
 }
 
@@ -55,8 +55,8 @@ bool fill(DocumentTemplate &card, const Fields &fields, const CurrentSettings &s
 {
     if (!card.contains(shopNamePlaceholder)) {
         Prompt::instance().warning(QStringLiteral("Съобщение"),
-                                   QStringLiteral("Не е намерена променливата за името на сервиза!\r"
-                                                  "Не можете да отпечатате сервизна карта"));
+            QStringLiteral("Не е намерена променливата за името на сервиза!\r"
+                           "Не можете да отпечатате сервизна карта"));
         return false;
     }
     card.setValueLimit(DocumentTemplate::serviceValueLimit);
@@ -70,15 +70,14 @@ bool fill(DocumentTemplate &card, const Fields &fields, const CurrentSettings &s
 
 DocumentJob job()
 {
-    return {templateName, QStringLiteral("Не е намерен файла за сервизната поръчка"),
-            QStringLiteral("Грешка при зареждане на файла за сервизната поръчка"), DocumentJob::Route::Printer, {}};
+    return { templateName, QStringLiteral("Не е намерен файла за сервизната поръчка"),
+        QStringLiteral("Грешка при зареждане на файла за сервизната поръчка"), DocumentJob::Route::Printer, {} };
 }
 
 Outcome print(const ServiceContext &context, const Fields &fields, PrintDispatch &dispatch)
 {
-    return printDocument(job(), context.dataFolder, dispatch, [&fields](DocumentTemplate &card) {
-        return fill(card, fields, CurrentSettings::current());
-    });
+    return printDocument(job(), context.dataFolder, dispatch,
+        [&fields](DocumentTemplate &card) { return fill(card, fields, CurrentSettings::current()); });
 }
 
 Fields fieldsOf(const ServiceOrder &order)

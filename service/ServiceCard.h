@@ -20,8 +20,7 @@ inline const QString shopNamePlaceholder = QStringLiteral("%servicename");
 
 // The texts as the intake window shows them. The price stays a number: an
 // estimate of nothing prints as a line to write on.
-struct Fields
-{
+struct Fields {
     QString number;
     QString date;
     QString device; // brand and model for a new order, the stored Art for a reprint

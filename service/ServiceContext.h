@@ -7,11 +7,10 @@ class Database;
 
 // What the service order windows need from the program around them: the
 // database, the folders, and the main window's information panel.
-struct ServiceContext
-{
+struct ServiceContext {
     Database *db = nullptr;
-    QString dataFolder;      // of shop.mdb; the card's template and logo
-    QString programFolder;   // of the executable; printhtml
+    QString dataFolder; // of shop.mdb; the card's template and logo
+    QString programFolder; // of the executable; printhtml
     QString documentsFolder; // where export dialogs open
 
     // The main window's information panel: its HTML, and who answers its

@@ -77,7 +77,7 @@ QString text(int status)
 
 QList<int> reportChoices()
 {
-    return {1, 2, 3, 4, 5};
+    return { 1, 2, 3, 4, 5 };
 }
 
 } // namespace OrderStatus
@@ -94,22 +94,15 @@ qlonglong store(Database &db, const NewOrder &order, const QDate &today)
     Transaction tx(db);
     const qlonglong number = nextNumber(db);
     db.insert(QStringLiteral("serv_orders"),
-              {{QStringLiteral("idPor"), number},
-               {QStringLiteral("PorDate"), today},
-               {QStringLiteral("Art"), IntakeRules::deviceText(order.marka, order.model)},
-               {QStringLiteral("Serial"), order.serial},
-               {QStringLiteral("Aks"), order.aks},
-               {QStringLiteral("Defect"), order.defect},
-               {QStringLiteral("por_note"), order.porNote},
-               {QStringLiteral("Suma"), order.suma},
-               {QStringLiteral("ClientNames"), order.clientNames},
-               {QStringLiteral("ClientAdres"), order.clientAdres},
-               {QStringLiteral("ClientPhones"), order.clientPhones},
-               {QStringLiteral("idService"), order.idService},
-               {QStringLiteral("Marka"), order.marka},
-               {QStringLiteral("Model"), order.model},
-               {QStringLiteral("ready"), false},
-               {QStringLiteral("payed"), false}});
+        { { QStringLiteral("idPor"), number }, { QStringLiteral("PorDate"), today },
+            { QStringLiteral("Art"), IntakeRules::deviceText(order.marka, order.model) },
+            { QStringLiteral("Serial"), order.serial }, { QStringLiteral("Aks"), order.aks },
+            { QStringLiteral("Defect"), order.defect }, { QStringLiteral("por_note"), order.porNote },
+            { QStringLiteral("Suma"), order.suma }, { QStringLiteral("ClientNames"), order.clientNames },
+            { QStringLiteral("ClientAdres"), order.clientAdres },
+            { QStringLiteral("ClientPhones"), order.clientPhones }, { QStringLiteral("idService"), order.idService },
+            { QStringLiteral("Marka"), order.marka }, { QStringLiteral("Model"), order.model },
+            { QStringLiteral("ready"), false }, { QStringLiteral("payed"), false } });
     tx.commit();
     return number;
 }
@@ -124,24 +117,19 @@ void report(Database &db, const ServiceOrder &order, const RepairReport &r, cons
 {
     Transaction tx(db);
     db.update(QStringLiteral("serv_orders"),
-              {{QStringLiteral("DefectMore"), r.defectMore.trimmed()},
-               {QStringLiteral("Trud"), r.trud.trimmed()},
-               {QStringLiteral("por_note"), r.porNote.trimmed()},
-               {QStringLiteral("ready"), true},
-               {QStringLiteral("ReadyDate"), today},
-               {QStringLiteral("status"), r.status},
-               {QStringLiteral("Suma"), r.suma},
-               {QStringLiteral("sumServ"), order.idService != 0 ? r.sumServ : 0.0},
-               {QStringLiteral("InnerValue"), r.innerValue}},
-              QStringLiteral("idPor = ?"), {order.idPor});
+        { { QStringLiteral("DefectMore"), r.defectMore.trimmed() }, { QStringLiteral("Trud"), r.trud.trimmed() },
+            { QStringLiteral("por_note"), r.porNote.trimmed() }, { QStringLiteral("ready"), true },
+            { QStringLiteral("ReadyDate"), today }, { QStringLiteral("status"), r.status },
+            { QStringLiteral("Suma"), r.suma }, { QStringLiteral("sumServ"), order.idService != 0 ? r.sumServ : 0.0 },
+            { QStringLiteral("InnerValue"), r.innerValue } },
+        QStringLiteral("idPor = ?"), { order.idPor });
     if (order.idService != 0 && r.sumServ > 0) {
         const QString note = paymentNote(order);
         auto book = [&](double amount) {
-            db.insert(QStringLiteral("Payments"), {{QStringLiteral("Data"), today},
-                                                   {QStringLiteral("Chas"), now},
-                                                   {QStringLiteral("idDost"), order.idService},
-                                                   {QStringLiteral("Suma"), amount},
-                                                   {QStringLiteral("Notes"), note}});
+            db.insert(QStringLiteral("Payments"),
+                { { QStringLiteral("Data"), today }, { QStringLiteral("Chas"), now },
+                    { QStringLiteral("idDost"), order.idService }, { QStringLiteral("Suma"), amount },
+                    { QStringLiteral("Notes"), note } });
         };
         book(r.sumServ);
         if (r.payNow)
@@ -153,15 +141,16 @@ void report(Database &db, const ServiceOrder &order, const RepairReport &r, cons
 void handOver(Database &db, qlonglong idPor, double amount, const QDate &today)
 {
     db.update(QStringLiteral("serv_orders"),
-              {{QStringLiteral("Suma"), amount}, {QStringLiteral("payed"), true}, {QStringLiteral("PayDate"), today}},
-              QStringLiteral("idPor = ?"), {idPor});
+        { { QStringLiteral("Suma"), amount }, { QStringLiteral("payed"), true }, { QStringLiteral("PayDate"), today } },
+        QStringLiteral("idPor = ?"), { idPor });
 }
 
 void transfer(Database &db, qlonglong idPor, qlonglong idService)
 {
     db.update(QStringLiteral("serv_orders"),
-              {{QStringLiteral("idService"), idService}, {QStringLiteral("ready"), false}, {QStringLiteral("status"), 0}},
-              QStringLiteral("idPor = ?"), {idPor});
+        { { QStringLiteral("idService"), idService }, { QStringLiteral("ready"), false },
+            { QStringLiteral("status"), 0 } },
+        QStringLiteral("idPor = ?"), { idPor });
 }
 
 } // namespace ServiceOrders

@@ -9,8 +9,7 @@
 class Database;
 
 // One service order: a device taken in for repair, with what happened to it.
-struct ServiceOrder
-{
+struct ServiceOrder {
     qlonglong idPor = 0;
     QString clientNames;
     QString clientAdres;
@@ -46,8 +45,7 @@ QList<int> reportChoices(); // 1 to 5
 } // namespace OrderStatus
 
 // What the intake window stores.
-struct NewOrder
-{
+struct NewOrder {
     QString clientNames;
     QString clientAdres;
     QString clientPhones;
@@ -62,8 +60,7 @@ struct NewOrder
 };
 
 // What the repair report stores.
-struct RepairReport
-{
+struct RepairReport {
     int status = 1;
     QString trud;
     QString defectMore;
@@ -86,8 +83,7 @@ qlonglong store(Database &db, const NewOrder &order, const QDate &today);
 // Marks the order ready with its outcome and, for an external service that
 // charged for it, books the charge (and the payment, when paid at once). All
 // of it or nothing.
-void report(Database &db, const ServiceOrder &order, const RepairReport &report, const QDate &today,
-            const QTime &now);
+void report(Database &db, const ServiceOrder &order, const RepairReport &report, const QDate &today, const QTime &now);
 
 // The device is back with its owner and paid.
 void handOver(Database &db, qlonglong idPor, double amount, const QDate &today);

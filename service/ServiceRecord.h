@@ -6,8 +6,7 @@
 class Database;
 
 // One repair service: the shop's own (id 0) or an external one.
-struct ServiceRecord
-{
+struct ServiceRecord {
     qlonglong id = -1;
     QString name;
     QString address;

@@ -34,14 +34,14 @@ TransferPanel::TransferPanel(Database &db, std::function<qlonglong()> openServic
     choiceRow->addWidget(services);
     body()->addLayout(choiceRow);
     const auto [yes, no] = addButtons(QStringLiteral("Да"), QStringLiteral("btnTransferYes"), QStringLiteral("Отказ"),
-                                      QStringLiteral("btnTransferNo"));
+        QStringLiteral("btnTransferNo"));
 
     connect(yes, &QPushButton::clicked, this, &TransferPanel::accepted);
     connect(no, &QPushButton::clicked, this, &TransferPanel::cancelled);
     connect(close, &QToolButton::clicked, this, &TransferPanel::cancelled);
     connect(services, &QToolButton::clicked, this, &TransferPanel::chooseService);
     // "Да" is the panel's default and "Отказ" its Escape, wherever the focus is in it.
-    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    for (int key : { Qt::Key_Return, Qt::Key_Enter }) {
         auto *enter = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(enter, &QShortcut::activated, this, &TransferPanel::accepted);
     }
@@ -58,9 +58,8 @@ void TransferPanel::reload()
 void TransferPanel::load(qlonglong select)
 {
     QList<ServiceRecord> services = ServiceRecord::all(m_db);
-    std::stable_sort(services.begin(), services.end(), [](const ServiceRecord &a, const ServiceRecord &b) {
-        return GridCollation::compare(a.name, b.name) < 0;
-    });
+    std::stable_sort(services.begin(), services.end(),
+        [](const ServiceRecord &a, const ServiceRecord &b) { return GridCollation::compare(a.name, b.name) < 0; });
     m_choice->clear();
     for (const ServiceRecord &service : services)
         m_choice->addItem(service.name, service.id);

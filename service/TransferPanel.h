@@ -11,8 +11,7 @@ class QComboBox;
 // "Изпращане в друг сервиз": the service a device goes on to, chosen over the
 // register's list, with the services window at hand to add one first. The
 // register shows it, answers "Да" and "Отказ", and hides it.
-class TransferPanel : public FloatingPanel
-{
+class TransferPanel : public FloatingPanel {
     Q_OBJECT
 
 public:

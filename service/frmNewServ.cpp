@@ -2,10 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
-#include "widgets/DateField.h"
-#include "widgets/MoneyBox.h"
 #include "common/Text.h"
-#include "widgets/TextInputFilter.h"
 #include "service/Catalogue.h"
 #include "service/CatalogueFields.h"
 #include "service/ClientBox.h"
@@ -13,6 +10,9 @@
 #include "service/IntakeRules.h"
 #include "service/ServiceOrder.h"
 #include "service/ServiceRecord.h"
+#include "widgets/DateField.h"
+#include "widgets/MoneyBox.h"
+#include "widgets/TextInputFilter.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -31,7 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
 
 QLineEdit *textField(QWidget *parent, const char *name, int maxLength)
 {
@@ -93,7 +92,9 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretch = true)
 } // namespace
 
 frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
-    : QDialog(parent), m_context(context), m_dispatch(context.programFolder)
+    : QDialog(parent)
+    , m_context(context)
+    , m_dispatch(context.programFolder)
 {
     setObjectName(QStringLiteral("frmNewServ"));
     setWindowTitle(QStringLiteral("Нова сервизна поръчка"));
@@ -157,7 +158,7 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
     QLabel *brandLabel = caption(QStringLiteral("Марка"), m_brand);
     QLabel *serialLabel = caption(QStringLiteral("Сериен номер"), m_serial);
     QLabel *accessoriesLabel = caption(QStringLiteral("Aксесоари"), m_accessories);
-    deviceForm->addRow(brandLabel, row({m_brand, caption(QStringLiteral("Модел"), m_model), m_model}));
+    deviceForm->addRow(brandLabel, row({ m_brand, caption(QStringLiteral("Модел"), m_model), m_model }));
     deviceForm->addRow(serialLabel, m_serial);
     deviceForm->addRow(accessoriesLabel, m_accessories);
     // The two long captions sit above their fields, which take the full width.
@@ -200,9 +201,9 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
     QLabel *serviceLabel = caption(QStringLiteral("Избор на сервиз"), m_service);
     QLabel *priceLabel = caption(QStringLiteral("Очаквана стойност на поръчката"), m_price);
     QLabel *backLabel = caption(QStringLiteral("Очаквана дата на връщане"), m_backDate);
-    serviceForm->addRow(serviceLabel, row({m_service, m_services}));
-    serviceForm->addRow(priceLabel, row({m_price, currency}));
-    serviceForm->addRow(backLabel, row({m_backDate}));
+    serviceForm->addRow(serviceLabel, row({ m_service, m_services }));
+    serviceForm->addRow(priceLabel, row({ m_price, currency }));
+    serviceForm->addRow(backLabel, row({ m_backDate }));
 
     // The calendar has no way back to today of its own.
     QCalendarWidget *calendar = m_backDate->calendarWidget();
@@ -218,8 +219,8 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
         });
     }
 
-    alignLabels({nameLabel, addressLabel, phoneLabel, brandLabel, serialLabel, accessoriesLabel, serviceLabel,
-                 priceLabel, backLabel});
+    alignLabels({ nameLabel, addressLabel, phoneLabel, brandLabel, serialLabel, accessoriesLabel, serviceLabel,
+        priceLabel, backLabel });
 
     m_save = new QPushButton(QStringLiteral("Запис"), this);
     m_save->setObjectName(QStringLiteral("btnRec"));
@@ -229,7 +230,7 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
     m_cancel = new QPushButton(QStringLiteral("Отказ"), this);
     m_cancel->setObjectName(QStringLiteral("btnCancel"));
     // Enter in a field, or in the client list, must not store an order.
-    for (QPushButton *button : {m_save, m_cancel}) {
+    for (QPushButton *button : { m_save, m_cancel }) {
         button->setAutoDefault(false);
         button->setMinimumWidth(110);
     }
@@ -248,9 +249,8 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
     layout->addLayout(buttons);
     resize(qMax(sizeHint().width(), 720), sizeHint().height());
 
-    QWidget *order[] = {m_number, m_date,   m_name,    m_address, m_phone,    m_brand, m_model,
-                        m_serial, m_accessories, m_defect, m_note, m_service, m_services, m_price,
-                        m_backDate, m_save, m_cancel};
+    QWidget *order[] = { m_number, m_date, m_name, m_address, m_phone, m_brand, m_model, m_serial, m_accessories,
+        m_defect, m_note, m_service, m_services, m_price, m_backDate, m_save, m_cancel };
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -282,7 +282,7 @@ void frmNewServ::prepare()
     loadClients();
     m_name->setCurrentIndex(-1);
     m_name->clearEditText();
-    for (QLineEdit *field : {m_address, m_serial, m_defect, m_note, m_accessories})
+    for (QLineEdit *field : { m_address, m_serial, m_defect, m_note, m_accessories })
         field->clear();
     m_phone->setText(QStringLiteral("-"));
     m_price->setValue(0);
@@ -385,10 +385,9 @@ QWidget *frmNewServ::trimChecked(IntakeRules::Field missing)
     m_name->setEditText(m_name->currentText().trimmed());
     if (missing == Field::ClientName)
         return m_name;
-    const std::pair<Field, QLineEdit *> checked[] = {
-        {Field::ClientAddress, m_address}, {Field::ClientPhone, m_phone}, {Field::Device, nullptr},
-        {Field::Serial, m_serial},         {Field::Defect, m_defect},     {Field::None, m_note},
-        {Field::None, m_accessories}};
+    const std::pair<Field, QLineEdit *> checked[] = { { Field::ClientAddress, m_address },
+        { Field::ClientPhone, m_phone }, { Field::Device, nullptr }, { Field::Serial, m_serial },
+        { Field::Defect, m_defect }, { Field::None, m_note }, { Field::None, m_accessories } };
     for (const auto &[field, edit] : checked) {
         // The brand and the model keep their text: the catalogue fields judge it.
         if (edit)

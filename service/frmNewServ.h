@@ -20,8 +20,7 @@ struct NewOrder;
 // "Нова сервизна поръчка": takes a device in for repair, stores the order and
 // prints its card. The window is kept between uses and starts afresh each
 // time it is shown.
-class frmNewServ : public QDialog
-{
+class frmNewServ : public QDialog {
     Q_OBJECT
 
 public:

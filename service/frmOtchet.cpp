@@ -2,11 +2,11 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
-#include "widgets/MoneyBox.h"
 #include "common/Prompt.h"
-#include "widgets/TextInputFilter.h"
 #include "service/OrderSummaryBox.h"
 #include "service/RepairPrice.h"
+#include "widgets/MoneyBox.h"
+#include "widgets/TextInputFilter.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -54,9 +54,9 @@ frmOtchet::frmOtchet(Database &db, QWidget *parent)
     setModal(true);
 
     using Line = OrderSummaryBox::Line;
-    m_orderBox = new OrderSummaryBox({Line::Number, Line::Device, Line::Serial, Line::Defect, Line::Client,
-                                      Line::Address, Line::Phones, Line::Accessories, Line::Service},
-                                     {360, true}, this);
+    m_orderBox = new OrderSummaryBox({ Line::Number, Line::Device, Line::Serial, Line::Defect, Line::Client,
+                                         Line::Address, Line::Phones, Line::Accessories, Line::Service },
+        { 360, true }, this);
 
     auto *reportBox = new QGroupBox(QStringLiteral("Отчет"), this);
     auto *reportForm = new QFormLayout(reportBox);

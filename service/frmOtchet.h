@@ -15,8 +15,7 @@ class QPushButton;
 // "Отчет на поръчка от сервиза": the service is done with a device. Records
 // the outcome, the work, the value and the price, marks the order ready and,
 // for an external service that charged, books what the shop owes it.
-class frmOtchet : public QDialog
-{
+class frmOtchet : public QDialog {
     Q_OBJECT
 
 public:

@@ -2,9 +2,9 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
-#include "widgets/MoneyBox.h"
 #include "common/Prompt.h"
 #include "service/OrderSummaryBox.h"
+#include "widgets/MoneyBox.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -32,7 +32,7 @@ frmPayServ::frmPayServ(Database &db, QWidget *parent)
     setModal(true);
 
     using Line = OrderSummaryBox::Line;
-    m_orderBox = new OrderSummaryBox({Line::Number, Line::Device, Line::Client, Line::Status}, {260, false}, this);
+    m_orderBox = new OrderSummaryBox({ Line::Number, Line::Device, Line::Client, Line::Status }, { 260, false }, this);
 
     m_suma = new MoneyBox(this, true);
     m_suma->setMinimumWidth(150);

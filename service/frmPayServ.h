@@ -12,8 +12,7 @@ class QPushButton;
 
 // "Издаване и плащане ": the repaired device goes back to its owner. Confirms
 // what the client pays and marks the order paid today.
-class frmPayServ : public QDialog
-{
+class frmPayServ : public QDialog {
     Q_OBJECT
 
 public:

@@ -2,15 +2,15 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
+#include "common/Prompt.h"
+#include "documents/PrintDispatch.h"
 #include "grid/GridExport.h"
 #include "grid/GridPrinter.h"
 #include "grid/GridView.h"
-#include "common/Prompt.h"
-#include "documents/PrintDispatch.h"
 #include "service/DetailTexts.h"
 #include "service/ExportProtocol.h"
-#include "service/ServiceCard.h"
 #include "service/OrderSearch.h"
+#include "service/ServiceCard.h"
 #include "service/TransferPanel.h"
 #include "service/frmNewServ.h"
 #include "service/frmOtchet.h"
@@ -39,7 +39,10 @@
 
 #include <algorithm>
 
-frmServ::frmServ(const ServiceContext &context, QWidget *parent) : QWidget(parent), m_ctx(context), m_dispatch(context.programFolder)
+frmServ::frmServ(const ServiceContext &context, QWidget *parent)
+    : QWidget(parent)
+    , m_ctx(context)
+    , m_dispatch(context.programFolder)
 {
     Q_INIT_RESOURCE(status);
     setObjectName(QStringLiteral("frmServ"));
@@ -88,14 +91,14 @@ void frmServ::buildToolbar()
     // list has the width of the screen less the main window's left column:
     // no handle (the bar is not meant to move) and snug buttons.
     bar->setMovable(false);
-    bar->setStyleSheet(QStringLiteral(
-        "QToolBar#ToolBar { spacing: 0px; padding: 0px 4px; }"
-        "QToolBar#ToolBar::separator { width: 1px; margin: 4px 2px; background: #b4c0cc; }"
-        "QToolBar#ToolBar QToolButton { padding: 2px 0px; margin: 0px; border: 1px solid transparent;"
-        " border-radius: 3px; }"
-        "QToolBar#ToolBar QToolButton:hover { border-color: #9fb3c8; background: #e4edf6; }"
-        "QToolBar#ToolBar QToolButton:pressed, QToolBar#ToolBar QToolButton:checked {"
-        " border-color: #7f9db9; background: #cddbe9; }"));
+    bar->setStyleSheet(
+        QStringLiteral("QToolBar#ToolBar { spacing: 0px; padding: 0px 4px; }"
+                       "QToolBar#ToolBar::separator { width: 1px; margin: 4px 2px; background: #b4c0cc; }"
+                       "QToolBar#ToolBar QToolButton { padding: 2px 0px; margin: 0px; border: 1px solid transparent;"
+                       " border-radius: 3px; }"
+                       "QToolBar#ToolBar QToolButton:hover { border-color: #9fb3c8; background: #e4edf6; }"
+                       "QToolBar#ToolBar QToolButton:pressed, QToolBar#ToolBar QToolButton:checked {"
+                       " border-color: #7f9db9; background: #cddbe9; }"));
     auto add = [&](const QString &text, const QString &name, auto slot) {
         QAction *a = bar->addAction(text);
         a->setObjectName(name);
@@ -106,7 +109,7 @@ void frmServ::buildToolbar()
     m_reportAction = add(QStringLiteral("Отчет от сервиза"), QStringLiteral("btnReport"), &frmServ::report);
     m_handOverAction = add(QStringLiteral("Издаване към клиента"), QStringLiteral("btnHandOver"), &frmServ::handOver);
     // Run from the main window's menu and panels, not from this bar.
-    for (QAction *a : {m_newAction, m_reportAction, m_handOverAction})
+    for (QAction *a : { m_newAction, m_reportAction, m_handOverAction })
         a->setVisible(false);
     m_searchAction = add(QStringLiteral("Търсене   F3"), QStringLiteral("btnSearch"), &frmServ::toggleSearch);
     m_searchAction->setShortcut(QKeySequence(Qt::Key_F3));
@@ -116,8 +119,8 @@ void frmServ::buildToolbar()
     addAction(m_searchAction);
     bar->addSeparator();
     m_transferAction = add(QStringLiteral("Към друг сервиз"), QStringLiteral("btnTransfer"), &frmServ::openTransfer);
-    m_protocolAction =
-        add(QStringLiteral("Протокол за експорт"), QStringLiteral("btnExportProtocol"), &frmServ::printProtocol);
+    m_protocolAction
+        = add(QStringLiteral("Протокол за експорт"), QStringLiteral("btnExportProtocol"), &frmServ::printProtocol);
     bar->addSeparator();
     m_reprintAction = add(QStringLiteral("Печат поръчка"), QStringLiteral("btnReprint"), &frmServ::reprint);
     m_printAction = add(QStringLiteral("Печат на справката"), QStringLiteral("btnPrint"), &frmServ::printList);
@@ -140,8 +143,8 @@ void frmServ::buildFilterBar()
     m_filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_filter->setMinimumContentsLength(16);
     m_filter->view()->setMinimumWidth(m_filter->view()->sizeHintForColumn(0) + 24);
-    m_period = new PeriodFields(Period::Rule::ChangedGivesWay, {QStringLiteral("dtFrom"), QStringLiteral("dtTo"), {}, {}},
-                                m_filterBar);
+    m_period = new PeriodFields(
+        Period::Rule::ChangedGivesWay, { QStringLiteral("dtFrom"), QStringLiteral("dtTo"), {}, {} }, m_filterBar);
     m_from = m_period->from();
     m_to = m_period->to();
     m_refresh = new QPushButton(QStringLiteral("Обновяване"), m_filterBar);
@@ -153,8 +156,9 @@ void frmServ::buildFilterBar()
     connect(m_filter, &QComboBox::currentIndexChanged, this, &frmServ::filterChanged);
     connect(m_period, &PeriodFields::changed, this, [this] { m_refresh->setEnabled(true); });
     // "Обновяване" is the bar's default: Enter in the choice or a date runs it.
-    for (QWidget *w : {static_cast<QWidget *>(m_filter), static_cast<QWidget *>(m_from), static_cast<QWidget *>(m_to)}) {
-        for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    for (QWidget *w :
+        { static_cast<QWidget *>(m_filter), static_cast<QWidget *>(m_from), static_cast<QWidget *>(m_to) }) {
+        for (int key : { Qt::Key_Return, Qt::Key_Enter }) {
             auto *enter = new QShortcut(QKeySequence(key), w, nullptr, nullptr, Qt::WidgetShortcut);
             connect(enter, &QShortcut::activated, this, [this] {
                 if (m_refresh->isEnabled())
@@ -211,7 +215,7 @@ void frmServ::refresh()
         m_to->setDate(Clock::today());
     const auto filter = OrderRegister::Filter(m_filter->currentIndex());
     setRows(OrderRegister::byFilter(*m_ctx.db, filter, m_from->date(), m_to->date()),
-            OrderRegister::filterTitle(CurrentSettings::current().eShopName, filter, m_from->date(), m_to->date()));
+        OrderRegister::filterTitle(CurrentSettings::current().eShopName, filter, m_from->date(), m_to->date()));
     filterChanged();
     m_refresh->setEnabled(false);
 }
@@ -320,8 +324,8 @@ void frmServ::addStoredOrder(qlonglong number)
     // current one; the current-row reaction runs once, after it is in place.
     m_quietRows = true;
     if (m_grid->gridModel()->rowOfKey(number) < 0) {
-        const GridRows fresh =
-            OrderRegister::search(*m_ctx.db, OrderRegister::SearchField::OrderNumber, false, QString::number(number));
+        const GridRows fresh
+            = OrderRegister::search(*m_ctx.db, OrderRegister::SearchField::OrderNumber, false, QString::number(number));
         if (fresh.rowCount() == 1) {
             GridRows rows = m_grid->gridModel()->rows();
             QVariantList cells;
@@ -381,7 +385,7 @@ void frmServ::exportList()
     options.folder = m_ctx.documentsFolder;
     options.proposedName = QStringLiteral("serv_orders");
     options.workFolder = Folders::work();
-    options.title = {m_title->text()};
+    options.title = { m_title->text() };
     GridExport::toExcel(*m_grid, options);
 }
 
@@ -419,7 +423,7 @@ void frmServ::search()
     }
     const bool contains = m_searchPanel->contains();
     setRows(OrderRegister::search(*m_ctx.db, field, contains, text),
-            OrderRegister::searchTitle(CurrentSettings::current().eShopName, field, contains, text));
+        OrderRegister::searchTitle(CurrentSettings::current().eShopName, field, contains, text));
 }
 
 void frmServ::showEvent(QShowEvent *event)
@@ -438,7 +442,7 @@ void frmServ::closeEvent(QCloseEvent *event)
         return;
     }
     const QString work = Folders::work();
-    for (const char *name : {"logo.jpg", "serv_order.html", "serv_export.html"})
+    for (const char *name : { "logo.jpg", "serv_order.html", "serv_export.html" })
         QFile::remove(work + QString::fromLatin1(name));
     if (m_ctx.showInformation)
         m_ctx.showInformation(false);
@@ -472,8 +476,8 @@ void frmServ::placeTransferPanel()
 {
     // In front of the list, towards its top where the current row usually is not.
     const QRect over = m_grid->geometry();
-    m_transferPanel->placeOver(QRect(over.left(), over.top(), over.width(), std::min(over.height(), 300)),
-                               over.top() + 20);
+    m_transferPanel->placeOver(
+        QRect(over.left(), over.top(), over.width(), std::min(over.height(), 300)), over.top() + 20);
 }
 
 void frmServ::resizeEvent(QResizeEvent *event)
@@ -542,9 +546,8 @@ void frmServ::reloadCurrentRow()
     const QVariant key = m_grid->currentKey();
     if (row < 0 || !key.isValid())
         return;
-    const GridRows fresh =
-        OrderRegister::search(*m_ctx.db, OrderRegister::SearchField::OrderNumber, false,
-                              QString::number(key.toLongLong()));
+    const GridRows fresh = OrderRegister::search(
+        *m_ctx.db, OrderRegister::SearchField::OrderNumber, false, QString::number(key.toLongLong()));
     if (fresh.rowCount() == 1)
         m_grid->gridModel()->setRowValues(row, fresh, 0);
 }

@@ -21,8 +21,7 @@ class TransferPanel;
 
 // "Сервизни поръчки": the register of service orders by filter and period or
 // by a search, and the place every later step of an order starts from.
-class frmServ : public QWidget, public RegisterWindow
-{
+class frmServ : public QWidget, public RegisterWindow {
     Q_OBJECT
 
 public:

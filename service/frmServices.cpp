@@ -1,15 +1,15 @@
 #include "service/frmServices.h"
 
-#include "grid/GridExport.h"
-#include "widgets/FloatingPanel.h"
-#include "grid/GridView.h"
 #include "common/Prompt.h"
-#include "widgets/TextInputFilter.h"
+#include "grid/GridExport.h"
+#include "grid/GridView.h"
 #include "settings/CurrentSettings.h"
 #include "settings/Folders.h"
 #include "store/Database.h"
 #include "store/ServicesTable.h"
 #include "store/StoreError.h"
+#include "widgets/FloatingPanel.h"
+#include "widgets/TextInputFilter.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -38,7 +38,9 @@ QLineEdit *input(QWidget *parent, const QString &name, int maxLength)
 } // namespace
 
 frmServices::frmServices(Database &db, const QString &documentsFolder, QWidget *parent)
-    : QDialog(parent), m_db(db), m_documents(documentsFolder)
+    : QDialog(parent)
+    , m_db(db)
+    , m_documents(documentsFolder)
 {
     setObjectName(QStringLiteral("frmServices"));
     setWindowTitle(QStringLiteral("Сервизи"));
@@ -68,11 +70,11 @@ frmServices::frmServices(Database &db, const QString &documentsFolder, QWidget *
 
     m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("cxGrid"));
-    m_grid->setColumns({GridColumn::integer(QStringLiteral("id"), QStringLiteral("№")).hidden(),
-                        GridColumn::text(QStringLiteral("Name"), QStringLiteral("Сервиз")),
-                        GridColumn::text(QStringLiteral("Address"), QStringLiteral("Адрес")),
-                        GridColumn::text(QStringLiteral("Contact"), QStringLiteral("За контакт")),
-                        GridColumn::text(QStringLiteral("e-mail"), QStringLiteral("e-mail"))});
+    m_grid->setColumns({ GridColumn::integer(QStringLiteral("id"), QStringLiteral("№")).hidden(),
+        GridColumn::text(QStringLiteral("Name"), QStringLiteral("Сервиз")),
+        GridColumn::text(QStringLiteral("Address"), QStringLiteral("Адрес")),
+        GridColumn::text(QStringLiteral("Contact"), QStringLiteral("За контакт")),
+        GridColumn::text(QStringLiteral("e-mail"), QStringLiteral("e-mail")) });
     m_grid->setKeyColumn(QStringLiteral("id"));
     m_grid->setFitPadding(10);
     connect(m_grid, &GridView::currentRowChanged, this, &frmServices::updateCommands);
@@ -98,8 +100,8 @@ frmServices::frmServices(Database &db, const QString &documentsFolder, QWidget *
     form->addRow(QStringLiteral("Лице за контакти"), m_contact);
     form->addRow(QStringLiteral("e-mail"), m_email);
     panel->body()->addLayout(form);
-    std::tie(m_save, m_cancel) =
-        panel->addButtons(QStringLiteral("Запис"), QStringLiteral("btnRec"), QStringLiteral("Отказ"), QStringLiteral("btnCancel"));
+    std::tie(m_save, m_cancel) = panel->addButtons(
+        QStringLiteral("Запис"), QStringLiteral("btnRec"), QStringLiteral("Отказ"), QStringLiteral("btnCancel"));
     // Enter in an input reaches "Запис" as the panel's default button, and only
     // so: a second route from the inputs would store, or warn, twice.
     connect(m_save, &QPushButton::clicked, this, &frmServices::save);
@@ -121,7 +123,7 @@ void frmServices::reload()
     const QVariant key = m_grid->currentKey();
     GridRows rows(5);
     for (const ServiceRecord &s : ServiceRecord::all(m_db))
-        rows.append({s.id, s.name, s.address, s.contact, s.email});
+        rows.append({ s.id, s.name, s.address, s.contact, s.email });
     m_grid->setRows(std::move(rows));
     if (key.isValid())
         m_grid->setCurrentKey(key);
@@ -184,7 +186,7 @@ void frmServices::add()
 {
     if (!m_add->isEnabled())
         return;
-    m_editing = ServiceRecord{ServicesTable::nextId(m_db), {}, {}, {}, {}};
+    m_editing = ServiceRecord { ServicesTable::nextId(m_db), {}, {}, {}, {} };
     m_isNew = true;
     m_name->setEnabled(true);
     openPanel();

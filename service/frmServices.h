@@ -15,8 +15,7 @@ class QPushButton;
 // "Сервизи": the external repair services the shop sends devices to. The
 // shop's own service (id 0) is listed but never edited; while a distributor's
 // mother service is configured, nothing can be added and its name is locked.
-class frmServices : public QDialog
-{
+class frmServices : public QDialog {
     Q_OBJECT
 
 public:

@@ -2,15 +2,15 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
-#include "grid/GridExport.h"
-#include "widgets/FloatingPanel.h"
-#include "grid/GridView.h"
-#include "widgets/MoneyBox.h"
-#include "widgets/PeriodFields.h"
 #include "common/Prompt.h"
-#include "widgets/TextInputFilter.h"
+#include "grid/GridExport.h"
+#include "grid/GridView.h"
 #include "settings/Folders.h"
 #include "store/Database.h"
+#include "widgets/FloatingPanel.h"
+#include "widgets/MoneyBox.h"
+#include "widgets/PeriodFields.h"
+#include "widgets/TextInputFilter.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -37,10 +37,13 @@ const QString Caption = QStringLiteral("Грешка");
 // The amount of a payment, shown with its currency ("0,00 лв"). The spin box
 // hands the validator and the parser its text with the suffix; the money box
 // understands only the figure.
-class AmountBox final : public MoneyBox
-{
+class AmountBox final : public MoneyBox {
 public:
-    explicit AmountBox(QWidget *parent) : MoneyBox(parent) { setSuffix(QStringLiteral(" лв")); }
+    explicit AmountBox(QWidget *parent)
+        : MoneyBox(parent)
+    {
+        setSuffix(QStringLiteral(" лв"));
+    }
 
     double valueFromText(const QString &text) const override { return MoneyBox::valueFromText(figure(text)); }
 
@@ -73,7 +76,9 @@ private:
 } // namespace
 
 srTransact::srTransact(Database &db, const QString &documentsFolder, QWidget *parent)
-    : QDialog(parent), m_db(db), m_documents(documentsFolder)
+    : QDialog(parent)
+    , m_db(db)
+    , m_documents(documentsFolder)
 {
     setObjectName(QStringLiteral("srTransact"));
     setWindowTitle(QStringLiteral("Задължения и плащания към доставчици"));
@@ -145,9 +150,8 @@ QWidget *srTransact::buildTopPanel()
     m_service->setMinimumContentsLength(28);
 
     m_period = new PeriodFields(Period::Rule::OtherFollows,
-                                {QStringLiteral("dtFrom"), QStringLiteral("dtTo"), QStringLiteral("btnToday1"),
-                                 QStringLiteral("btnToday2")},
-                                m_top);
+        { QStringLiteral("dtFrom"), QStringLiteral("dtTo"), QStringLiteral("btnToday1"), QStringLiteral("btnToday2") },
+        m_top);
     m_from = m_period->from();
     m_to = m_period->to();
 
@@ -161,9 +165,9 @@ QWidget *srTransact::buildTopPanel()
     connect(m_period, &PeriodFields::changed, this, &srTransact::selectionChanged);
 
     // Enter in the choice or a date runs "Справка" when there is something new to show.
-    for (QWidget *w : {static_cast<QWidget *>(m_service), static_cast<QWidget *>(m_from),
-                       static_cast<QWidget *>(m_to)}) {
-        for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    for (QWidget *w :
+        { static_cast<QWidget *>(m_service), static_cast<QWidget *>(m_from), static_cast<QWidget *>(m_to) }) {
+        for (int key : { Qt::Key_Return, Qt::Key_Enter }) {
             auto *enter = new QShortcut(QKeySequence(key), w, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
             connect(enter, &QShortcut::activated, this, [this] {
                 if (m_report->isEnabled())
@@ -216,8 +220,8 @@ void srTransact::buildTransactPanel()
     form->addRow(QStringLiteral("Сума"), m_sum);
     form->addRow(QStringLiteral("Основание"), m_notes);
     m_panel->body()->addLayout(form);
-    std::tie(m_save, m_cancel) = m_panel->addButtons(QStringLiteral("Запис"), QStringLiteral("btnSave"),
-                                                     QStringLiteral("Отказ"), QStringLiteral("btnCancel"));
+    std::tie(m_save, m_cancel) = m_panel->addButtons(
+        QStringLiteral("Запис"), QStringLiteral("btnSave"), QStringLiteral("Отказ"), QStringLiteral("btnCancel"));
     connect(m_save, &QPushButton::clicked, this, &srTransact::saveTransaction);
     connect(m_cancel, &QPushButton::clicked, this, &srTransact::cancelTransaction);
 
@@ -342,7 +346,7 @@ void srTransact::saveTransaction()
         return;
     }
     if (Prompt::instance().question(QStringLiteral("Съобщение"), QStringLiteral("Моля потвърдете транзакцията!"),
-                                    Prompt::Answer::Yes, Prompt::Icon::Warning)
+            Prompt::Answer::Yes, Prompt::Icon::Warning)
         != Prompt::Answer::Yes)
         return;
 

@@ -24,8 +24,7 @@ class QToolButton;
 // "Задължения и плащания към доставчици": the running account with each
 // external service for a chosen service and period, its balance over all dates,
 // and payments booked by hand.
-class srTransact : public QDialog
-{
+class srTransact : public QDialog {
     Q_OBJECT
 
 public:
@@ -69,8 +68,8 @@ private:
     QString m_documents;
     QList<Liabilities::Service> m_services;
     double m_balance = 0;
-    bool m_pending = true;       // the choice changed since the last "Справка"
-    bool m_transacting = false;  // the "Транзакция" panel is open
+    bool m_pending = true; // the choice changed since the last "Справка"
+    bool m_transacting = false; // the "Транзакция" panel is open
 
     QToolBar *m_toolbar;
     QAction *m_report;

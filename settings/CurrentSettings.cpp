@@ -14,8 +14,7 @@ namespace {
 QString shopField(const Database &db, const QString &field)
 {
     try {
-        return db
-            .scalar(QStringLiteral("SELECT %1 FROM Shop ORDER BY rowid LIMIT 1").arg(Database::quoted(field)))
+        return db.scalar(QStringLiteral("SELECT %1 FROM Shop ORDER BY rowid LIMIT 1").arg(Database::quoted(field)))
             .toString();
     } catch (const StoreError &) {
         return QString();
@@ -69,7 +68,7 @@ QString CurrentSettings::captionFor(const QString &shopName, const QString &moth
 }
 
 CurrentSettings CurrentSettings::load(const Database &db, SettingsStore &store, const Folders &folders,
-                                      const QString &dataFolder, const QString &motherServiceName)
+    const QString &dataFolder, const QString &motherServiceName)
 {
     CurrentSettings s;
     s.eShopName = shopField(db, QStringLiteral("Shop"));

@@ -9,8 +9,7 @@ struct Folders;
 // The values every part of the program reads, loaded once at start-up and
 // again whenever the settings window saves or cancels. Members carry the names
 // of the settings window's controls that show them.
-struct CurrentSettings
-{
+struct CurrentSettings {
     // From the one Shop record.
     QString eShopName;
     QString eShopAdres;
@@ -31,16 +30,16 @@ struct CurrentSettings
     bool rbLogoLeft = false;
     QString advMemo;
 
-    QString logoPath;      // data folder + logo.jpg
+    QString logoPath; // data folder + logo.jpg
     QString motherService; // empty when there is none
-    QString caption;       // the main window's caption
+    QString caption; // the main window's caption
 
     // Timed archives: off, or every 15, 30 or 60 minutes.
     int archiveIntervalMinutes() const;
 
     // Writes the missing defaults into the store, then reads everything.
     static CurrentSettings load(const Database &db, SettingsStore &store, const Folders &folders,
-                                const QString &dataFolder, const QString &motherServiceName);
+        const QString &dataFolder, const QString &motherServiceName);
 
     static QString captionFor(const QString &shopName, const QString &motherServiceName);
 

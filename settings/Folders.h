@@ -4,11 +4,10 @@
 
 // The folders the program works with, each kept with a trailing separator.
 // Tests build their own set in a temporary folder.
-struct Folders
-{
+struct Folders {
     QString documents; // the user's documents folder; empty when unknown
-    QString config;    // where the settings files live
-    QString program;   // the folder of the executable
+    QString config; // where the settings files live
+    QString program; // the folder of the executable
 
     // The folders of this user and this executable.
     static Folders system();

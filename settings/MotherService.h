@@ -6,8 +6,7 @@ struct Folders;
 
 // The distributor's service, named by a read-only key that the distributor's
 // installation writes. Absent key: an empty name.
-struct MotherService
-{
+struct MotherService {
     bool present = false;
     QString name;
     QString email;

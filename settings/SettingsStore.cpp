@@ -6,7 +6,8 @@
 #include <QSettings>
 
 SettingsStore::SettingsStore(const QString &filePath)
-    : m_path(filePath), m_settings(new QSettings(filePath, QSettings::IniFormat))
+    : m_path(filePath)
+    , m_settings(new QSettings(filePath, QSettings::IniFormat))
 {
 }
 

@@ -10,8 +10,7 @@ class QSettings;
 // only. Value names match whatever their letter case ("LOGO" is "Logo"), and a
 // value written under another case keeps the spelling already in the file.
 // Booleans are kept as 0 and 1.
-class SettingsStore
-{
+class SettingsStore {
 public:
     explicit SettingsStore(const QString &filePath);
     ~SettingsStore();

@@ -31,8 +31,8 @@ void foldFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QByteArray folded =
-        TextFold::fold(fromSqlite(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]))).toUtf8();
+    const QByteArray folded
+        = TextFold::fold(fromSqlite(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]))).toUtf8();
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
@@ -68,8 +68,7 @@ void patternFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // fstarts(value, text) and fcontains(value, text): literal searches that fold
 // letter case, for text typed at the counter (no character of it is a wildcard).
-template<bool Contains>
-void literalSearch(sqlite3_context *ctx, int, sqlite3_value **argv)
+template <bool Contains> void literalSearch(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_int(ctx, 0);
@@ -200,11 +199,11 @@ void Database::registerFunctions()
             != SQLITE_OK
         || sqlite3_create_function_v2(m_db, "pmatch", 2, flags, nullptr, patternFunction, nullptr, nullptr, nullptr)
             != SQLITE_OK
-        || sqlite3_create_function_v2(m_db, "fstarts", 2, flags, nullptr, literalSearch<false>, nullptr, nullptr,
-                                      nullptr)
+        || sqlite3_create_function_v2(
+               m_db, "fstarts", 2, flags, nullptr, literalSearch<false>, nullptr, nullptr, nullptr)
             != SQLITE_OK
-        || sqlite3_create_function_v2(m_db, "fcontains", 2, flags, nullptr, literalSearch<true>, nullptr, nullptr,
-                                      nullptr)
+        || sqlite3_create_function_v2(
+               m_db, "fcontains", 2, flags, nullptr, literalSearch<true>, nullptr, nullptr, nullptr)
             != SQLITE_OK) {
         throw StoreError(QString::fromUtf8(sqlite3_errmsg(m_db)));
     }
@@ -276,7 +275,7 @@ void Database::guardedWrite(const QString &table, const Values &values, const st
     for (const auto &[name, value] : values) {
         const Schema::Field *f = Schema::field(table, name);
         if (f && f->uniqueNoCase && !value.isNull())
-            unique.append({f->name, Schema::fitToWidth(table, name, value.toString())});
+            unique.append({ f->name, Schema::fitToWidth(table, name, value.toString()) });
     }
     if (unique.isEmpty()) {
         write();
@@ -290,9 +289,9 @@ void Database::guardedWrite(const QString &table, const Values &values, const st
     try {
         write();
         for (const auto &[field, text] : unique) {
-            const qlonglong same = scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE fold(%2) = fold(?)")
-                                              .arg(quoted(table), quoted(field)),
-                                          {text})
+            const qlonglong same = scalar(
+                QStringLiteral("SELECT count(*) FROM %1 WHERE fold(%2) = fold(?)").arg(quoted(table), quoted(field)),
+                { text })
                                        .toLongLong();
             if (same > 1)
                 throw StoreError(QStringLiteral("UNIQUE constraint failed: %1.%2").arg(table, field));
@@ -329,7 +328,7 @@ bool Database::inTransaction() const
 bool Database::hasTable(const QString &table) const
 {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND upper(name) = upper(?)"),
-                  {table})
+               { table })
                .toLongLong()
         > 0;
 }
@@ -354,7 +353,7 @@ bool Database::hasIndex(const QString &table, const QString &index) const
 {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
                                  "AND tbl_name = ? COLLATE NOCASE AND name = ? COLLATE NOCASE"),
-                  {table, index})
+               { table, index })
                .toLongLong()
         > 0;
 }

@@ -15,8 +15,7 @@ struct sqlite3;
 // The program's one encrypted database file. A thin owner of the SQLCipher
 // connection: keyed open, parameterised statements, transactions, and the
 // text functions that fold Cyrillic as well as Latin letters.
-class Database
-{
+class Database {
 public:
     using Values = QList<QPair<QString, QVariant>>;
 

@@ -11,177 +11,96 @@ namespace {
 
 Field text(const char *name, int width, bool required = false)
 {
-    return Field{QString::fromUtf8(name), Type::Text, width, required, false, false};
+    return Field { QString::fromUtf8(name), Type::Text, width, required, false, false };
 }
 
 Field of(const char *name, Type type, bool required = false)
 {
-    return Field{QString::fromUtf8(name), type, 0, required, false, false};
+    return Field { QString::fromUtf8(name), type, 0, required, false, false };
 }
 
 Field key(const char *name, Type type)
 {
-    return Field{QString::fromUtf8(name), type, 0, true, true, false};
+    return Field { QString::fromUtf8(name), type, 0, true, true, false };
 }
 
 QList<Table> build()
 {
     QList<Table> t;
 
-    t.append({QStringLiteral("serv_orders"),
-              {key("idPor", Type::Long),
-               text("ClientNames", 40),
-               text("ClientAdres", 60),
-               text("ClientPhones", 30),
-               of("Suma", Type::Double),
-               text("Art", 50),
-               text("Marka", 50),
-               text("Model", 50),
-               text("Serial", 25),
-               text("Aks", 120),
-               text("Defect", 120),
-               text("DefectMore", 100),
-               text("Trud", 255),
-               text("por_note", 100),
-               of("PorDate", Type::Date),
-               of("ReadyDate", Type::Date),
-               of("PayDate", Type::Date),
-               of("ready", Type::Bool),
-               of("payed", Type::Bool),
-               of("status", Type::Long),
-               of("idService", Type::Long),
-               of("sumServ", Type::Double),
-               of("InnerValue", Type::Double),
-               of("outPrice", Type::Double)},
-              {QStringLiteral("PorDate"), QStringLiteral("ReadyDate"), QStringLiteral("PayDate")},
-              // The register opens on the ready orders not yet handed over: a
-              // percent or two of the orders, scattered over years of them.
-              // Reached through a plain index, each would still cost a page
-              // of the table to decrypt; this one holds only those orders and
-              // every field of the register's list.
-              {{QStringLiteral("serv_orders_ready_orders"),
-                {QStringLiteral("ready"), QStringLiteral("payed"), QStringLiteral("idPor"), QStringLiteral("status"),
-                 QStringLiteral("idService"), QStringLiteral("PorDate"), QStringLiteral("ReadyDate"),
-                 QStringLiteral("PayDate"), QStringLiteral("Art"), QStringLiteral("Serial"), QStringLiteral("Suma"),
-                 QStringLiteral("InnerValue"), QStringLiteral("sumServ"), QStringLiteral("ClientNames"),
-                 QStringLiteral("ClientPhones")},
-                QStringLiteral("ready = 1 AND payed = 0")}}});
+    t.append({ QStringLiteral("serv_orders"),
+        { key("idPor", Type::Long), text("ClientNames", 40), text("ClientAdres", 60), text("ClientPhones", 30),
+            of("Suma", Type::Double), text("Art", 50), text("Marka", 50), text("Model", 50), text("Serial", 25),
+            text("Aks", 120), text("Defect", 120), text("DefectMore", 100), text("Trud", 255), text("por_note", 100),
+            of("PorDate", Type::Date), of("ReadyDate", Type::Date), of("PayDate", Type::Date), of("ready", Type::Bool),
+            of("payed", Type::Bool), of("status", Type::Long), of("idService", Type::Long), of("sumServ", Type::Double),
+            of("InnerValue", Type::Double), of("outPrice", Type::Double) },
+        { QStringLiteral("PorDate"), QStringLiteral("ReadyDate"), QStringLiteral("PayDate") },
+        // The register opens on the ready orders not yet handed over: a
+        // percent or two of the orders, scattered over years of them.
+        // Reached through a plain index, each would still cost a page
+        // of the table to decrypt; this one holds only those orders and
+        // every field of the register's list.
+        { { QStringLiteral("serv_orders_ready_orders"),
+            { QStringLiteral("ready"), QStringLiteral("payed"), QStringLiteral("idPor"), QStringLiteral("status"),
+                QStringLiteral("idService"), QStringLiteral("PorDate"), QStringLiteral("ReadyDate"),
+                QStringLiteral("PayDate"), QStringLiteral("Art"), QStringLiteral("Serial"), QStringLiteral("Suma"),
+                QStringLiteral("InnerValue"), QStringLiteral("sumServ"), QStringLiteral("ClientNames"),
+                QStringLiteral("ClientPhones") },
+            QStringLiteral("ready = 1 AND payed = 0") } } });
 
     Field serviceName = text("Name", 35);
     serviceName.uniqueNoCase = true;
-    t.append({QStringLiteral("Services"),
-              {key("id", Type::Long),
-               serviceName,
-               text("Address", 50),
-               text("Contact", 50),
-               text("Code", 5),
-               of("SendMail", Type::Bool),
-               text("e-mail", 50)},
-              {}});
+    t.append({ QStringLiteral("Services"),
+        { key("id", Type::Long), serviceName, text("Address", 50), text("Contact", 50), text("Code", 5),
+            of("SendMail", Type::Bool), text("e-mail", 50) },
+        {} });
 
-    t.append({QStringLiteral("Payments"),
-              {key("id", Type::Counter),
-               of("Data", Type::Date),
-               of("Chas", Type::Time),
-               of("idDost", Type::Long),
-               of("Suma", Type::Double),
-               of("idVal", Type::Long),
-               text("Notes", 50)},
-              {QStringLiteral("idDost")}});
+    t.append({ QStringLiteral("Payments"),
+        { key("id", Type::Counter), of("Data", Type::Date), of("Chas", Type::Time), of("idDost", Type::Long),
+            of("Suma", Type::Double), of("idVal", Type::Long), text("Notes", 50) },
+        { QStringLiteral("idDost") } });
 
-    t.append({QStringLiteral("Marka"), {key("idMarka", Type::Counter), text("Marka", 20)}, {}});
+    t.append({ QStringLiteral("Marka"), { key("idMarka", Type::Counter), text("Marka", 20) }, {} });
 
-    t.append({QStringLiteral("Models"),
-              {key("id", Type::Counter), of("idMarka", Type::Long), text("Model", 30)},
-              {QStringLiteral("idMarka")}});
+    t.append({ QStringLiteral("Models"), { key("id", Type::Counter), of("idMarka", Type::Long), text("Model", 30) },
+        { QStringLiteral("idMarka") } });
 
-    t.append({QStringLiteral("SndHand"),
-              {key("id", Type::Counter),
-               of("DogNo", Type::Long),
-               text("DlvNames", 35),
-               text("DlvAdres", 50),
-               text("DlvLK", 9),
-               text("DlvEGN", 10),
-               text("DlvInfo", 50),
-               text("Art", 50),
-               text("ArtNote", 50),
-               text("Serial", 25),
-               of("DlvPrice", Type::Double),
-               of("SalePrice", Type::Double),
-               of("DateGet", Type::Date),
-               of("DateSale", Type::Date),
-               of("DatePay", Type::Date),
-               of("saled", Type::Bool),
-               of("payed", Type::Bool),
-               text("ClientNames", 50),
-               text("ClientAdres", 50),
-               text("ClientInfo", 50),
-               text("SaleInfo", 50)},
-              {QStringLiteral("DogNo"), QStringLiteral("DateGet"), QStringLiteral("DateSale")}});
+    t.append({ QStringLiteral("SndHand"),
+        { key("id", Type::Counter), of("DogNo", Type::Long), text("DlvNames", 35), text("DlvAdres", 50),
+            text("DlvLK", 9), text("DlvEGN", 10), text("DlvInfo", 50), text("Art", 50), text("ArtNote", 50),
+            text("Serial", 25), of("DlvPrice", Type::Double), of("SalePrice", Type::Double), of("DateGet", Type::Date),
+            of("DateSale", Type::Date), of("DatePay", Type::Date), of("saled", Type::Bool), of("payed", Type::Bool),
+            text("ClientNames", 50), text("ClientAdres", 50), text("ClientInfo", 50), text("SaleInfo", 50) },
+        { QStringLiteral("DogNo"), QStringLiteral("DateGet"), QStringLiteral("DateSale") } });
 
-    t.append({QStringLiteral("FactData"),
-              {key("id", Type::Counter),
-               text("FactNo", 10, true),
-               of("idFact", Type::Long),
-               of("idType", Type::Short),
-               of("data", Type::Date),
-               text("ClientName", 50),
-               text("ClientAdres", 50),
-               text("ClientMOL", 50),
-               text("ClientNDR", 10),
-               text("ClientBul", 13),
-               text("clientVat", 15),
-               of("idClient", Type::Short),
-               of("endSum", Type::Double),
-               of("sumBank", Type::Double),
-               of("sumCash", Type::Double),
-               of("idBank", Type::Short),
-               of("Anulated", Type::Bool),
-               text("Deleted", 25)},
-              {QStringLiteral("idFact"), QStringLiteral("data")}});
+    t.append({ QStringLiteral("FactData"),
+        { key("id", Type::Counter), text("FactNo", 10, true), of("idFact", Type::Long), of("idType", Type::Short),
+            of("data", Type::Date), text("ClientName", 50), text("ClientAdres", 50), text("ClientMOL", 50),
+            text("ClientNDR", 10), text("ClientBul", 13), text("clientVat", 15), of("idClient", Type::Short),
+            of("endSum", Type::Double), of("sumBank", Type::Double), of("sumCash", Type::Double),
+            of("idBank", Type::Short), of("Anulated", Type::Bool), text("Deleted", 25) },
+        { QStringLiteral("idFact"), QStringLiteral("data") } });
 
-    t.append({QStringLiteral("FactStocks"),
-              {key("id", Type::Counter),
-               text("FactNo", 10),
-               of("idFact", Type::Long),
-               text("Stooka", 50),
-               of("Amnt", Type::Double),
-               of("EUPrice", Type::Double),
-               text("Merka", 5)},
-              {QStringLiteral("idFact")}});
+    t.append({ QStringLiteral("FactStocks"),
+        { key("id", Type::Counter), text("FactNo", 10), of("idFact", Type::Long), text("Stooka", 50),
+            of("Amnt", Type::Double), of("EUPrice", Type::Double), text("Merka", 5) },
+        { QStringLiteral("idFact") } });
 
-    t.append({QStringLiteral("Clients"),
-              {key("id", Type::Counter),
-               text("Name", 30, true),
-               text("BStat", 13),
-               text("DN", 10),
-               text("Adres", 35),
-               text("MOL", 35),
-               text("Contact", 50),
-               text("Vat", 15)},
-              {}});
+    t.append({ QStringLiteral("Clients"),
+        { key("id", Type::Counter), text("Name", 30, true), text("BStat", 13), text("DN", 10), text("Adres", 35),
+            text("MOL", 35), text("Contact", 50), text("Vat", 15) },
+        {} });
 
-    t.append({QStringLiteral("NewBank"),
-              {key("id", Type::Counter),
-               text("Bank", 50),
-               text("IBAN", 22, true),
-               text("BIC", 11),
-               of("DDS", Type::Bool)},
-              {}});
+    t.append({ QStringLiteral("NewBank"),
+        { key("id", Type::Counter), text("Bank", 50), text("IBAN", 22, true), text("BIC", 11), of("DDS", Type::Bool) },
+        {} });
 
-    t.append({QStringLiteral("Shop"),
-              {of("id", Type::Long),
-               text("Shop", 30),
-               text("ShopAddr", 50),
-               text("Firm", 35),
-               text("FirmAddr", 50),
-               text("MOL", 35),
-               text("Bulstat", 13),
-               text("Vat", 15),
-               of("DDS", Type::Bool),
-               text("DN", 10),
-               of("ExpNo", Type::Long)},
-              {}});
+    t.append({ QStringLiteral("Shop"),
+        { of("id", Type::Long), text("Shop", 30), text("ShopAddr", 50), text("Firm", 35), text("FirmAddr", 50),
+            text("MOL", 35), text("Bulstat", 13), text("Vat", 15), of("DDS", Type::Bool), text("DN", 10),
+            of("ExpNo", Type::Long) },
+        {} });
     return t;
 }
 
@@ -291,8 +210,9 @@ QString createIndexSql(const QString &tableName, const Index &index)
     QStringList columns;
     for (const QString &f : index.fields)
         columns << Database::quoted(f);
-    QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                      .arg(Database::quoted(index.name), Database::quoted(tableName), columns.join(QStringLiteral(", ")));
+    QString sql
+        = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+              .arg(Database::quoted(index.name), Database::quoted(tableName), columns.join(QStringLiteral(", ")));
     if (!index.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + index.where;
     return sql;
@@ -305,9 +225,10 @@ void create(Database &db)
         QStringList columns;
         for (const Field &f : t.fields)
             columns << declaration(f);
-        db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoted(t.name), columns.join(QStringLiteral(", "))));
+        db.exec(
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoted(t.name), columns.join(QStringLiteral(", "))));
         for (const QString &indexed : t.indexedFields)
-            db.exec(createIndexSql(t.name, {t.name + QLatin1Char('_') + indexed, {indexed}}));
+            db.exec(createIndexSql(t.name, { t.name + QLatin1Char('_') + indexed, { indexed } }));
         for (const Index &index : t.indexes)
             db.exec(createIndexSql(t.name, index));
         // Fields unique whatever the letter case get no index: the store
@@ -316,7 +237,7 @@ void create(Database &db)
         // written by the standard tools.
     }
     db.insert(QStringLiteral("Services"),
-              {{QStringLiteral("id"), 0}, {QStringLiteral("Name"), QStringLiteral("Собствен сервиз")}});
+        { { QStringLiteral("id"), 0 }, { QStringLiteral("Name"), QStringLiteral("Собствен сервиз") } });
     tx.commit();
 }
 

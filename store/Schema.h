@@ -17,15 +17,14 @@ enum class Type {
     Short,
     Double,
     Single,
-    Bool,     // 0 / 1
-    Date,     // "YYYY-MM-DD"
-    Time,     // "HH:MM:SS"
-    Text,     // at most `width` characters
+    Bool, // 0 / 1
+    Date, // "YYYY-MM-DD"
+    Time, // "HH:MM:SS"
+    Text, // at most `width` characters
     Memo,
 };
 
-struct Field
-{
+struct Field {
     QString name;
     Type type;
     int width = 0; // Text only
@@ -35,19 +34,17 @@ struct Field
 };
 
 // An index over several fields, or over the rows of one condition only.
-struct Index
-{
+struct Index {
     QString name;
     QStringList fields;
-    QString where{}; // empty: every row
+    QString where {}; // empty: every row
 };
 
-struct Table
-{
+struct Table {
     QString name;
     QList<Field> fields;
     QStringList indexedFields; // plain indexes for lookups, named table_field
-    QList<Index> indexes{};
+    QList<Index> indexes {};
 };
 
 const QList<Table> &tables();

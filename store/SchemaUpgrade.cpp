@@ -14,7 +14,7 @@ const QString FactStocks = QStringLiteral("FactStocks");
 
 void addField(Database &db, const QString &table, const QString &name, Schema::Type type, int width = 0)
 {
-    Schema::Field f{name, type, width, false, false, false};
+    Schema::Field f { name, type, width, false, false, false };
     db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Database::quoted(table), Schema::declaration(f)));
 }
 
@@ -59,8 +59,8 @@ void invoiceNumbering(Database &db)
 
     const bool hasSumBank = db.hasField(FactData, QStringLiteral("sumBank"), Qt::CaseInsensitive);
     Statement rows = db.prepare(hasSumBank
-                                    ? QStringLiteral("SELECT rowid, FactNo, EndSum, sumBank, Deleted FROM FactData ORDER BY rowid")
-                                    : QStringLiteral("SELECT rowid, FactNo, EndSum, NULL, Deleted FROM FactData ORDER BY rowid"));
+            ? QStringLiteral("SELECT rowid, FactNo, EndSum, sumBank, Deleted FROM FactData ORDER BY rowid")
+            : QStringLiteral("SELECT rowid, FactNo, EndSum, NULL, Deleted FROM FactData ORDER BY rowid"));
     Statement write = db.prepare(QStringLiteral(
         "UPDATE FactData SET idFact = ?, sumCash = ?, idBank = 0, Anulated = ?, idType = 0 WHERE rowid = ?"));
     while (rows.step()) {
@@ -72,7 +72,7 @@ void invoiceNumbering(Database &db)
         const QString deleted = rows.text(4);
         const bool annulled = !deleted.isEmpty() && deleted.contains(QStringLiteral("Анулирана"));
         write.reset();
-        write.bindAll({documentNumber(rows.text(1)), cash, annulled, rows.integer(0)}).exec();
+        write.bindAll({ documentNumber(rows.text(1)), cash, annulled, rows.integer(0) }).exec();
     }
 
     addMissing(db, FactStocks, QStringLiteral("idFact"), Schema::Type::Long);
@@ -80,7 +80,7 @@ void invoiceNumbering(Database &db)
     Statement writeLine = db.prepare(QStringLiteral("UPDATE FactStocks SET idFact = ? WHERE rowid = ?"));
     while (lines.step()) {
         writeLine.reset();
-        writeLine.bindAll({documentNumber(lines.text(1)), lines.integer(0)}).exec();
+        writeLine.bindAll({ documentNumber(lines.text(1)), lines.integer(0) }).exec();
     }
 }
 
@@ -99,9 +99,9 @@ void vatRegistration(Database &db)
     // A shop from an old database is taken to be registered for VAT.
     const QVariant first = db.scalar(QStringLiteral("SELECT rowid FROM Shop ORDER BY rowid LIMIT 1"));
     if (first.isValid())
-        db.update(shop, {{QStringLiteral("DDS"), true}}, QStringLiteral("rowid = ?"), {first});
+        db.update(shop, { { QStringLiteral("DDS"), true } }, QStringLiteral("rowid = ?"), { first });
     else
-        db.insert(shop, {{QStringLiteral("DDS"), true}});
+        db.insert(shop, { { QStringLiteral("DDS"), true } });
 }
 
 void vatNumbers(Database &db)

@@ -11,20 +11,18 @@ qlonglong nextId(const Database &db)
 
 qlonglong findByName(const Database &db, const QString &name)
 {
-    const QVariant id =
-        db.scalar(QStringLiteral("SELECT id FROM Services WHERE fold(Name) = fold(?) LIMIT 1"), {name});
+    const QVariant id
+        = db.scalar(QStringLiteral("SELECT id FROM Services WHERE fold(Name) = fold(?) LIMIT 1"), { name });
     return id.isValid() ? id.toLongLong() : -1;
 }
 
 qlonglong append(Database &db, const NewService &service)
 {
     const qlonglong id = nextId(db);
-    db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), id},
-                                           {QStringLiteral("Name"), service.name},
-                                           {QStringLiteral("Address"), service.address},
-                                           {QStringLiteral("Contact"), service.contact},
-                                           {QStringLiteral("e-mail"), service.email},
-                                           {QStringLiteral("SendMail"), service.sendMail}});
+    db.insert(QStringLiteral("Services"),
+        { { QStringLiteral("id"), id }, { QStringLiteral("Name"), service.name },
+            { QStringLiteral("Address"), service.address }, { QStringLiteral("Contact"), service.contact },
+            { QStringLiteral("e-mail"), service.email }, { QStringLiteral("SendMail"), service.sendMail } });
     return id;
 }
 

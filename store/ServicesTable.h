@@ -14,8 +14,7 @@ qlonglong nextId(const Database &db);
 // The id of the service with this name (letter case ignored), or -1.
 qlonglong findByName(const Database &db, const QString &name);
 
-struct NewService
-{
+struct NewService {
     QString name;
     QString address;
     QString contact;

@@ -12,8 +12,7 @@ struct sqlite3_stmt;
 // One prepared statement. Values are always bound, never spliced into the SQL
 // text. QDate binds as "YYYY-MM-DD", QTime as "HH:MM:SS", bool as 0/1 and a null
 // QVariant as NULL.
-class Statement
-{
+class Statement {
 public:
     Statement(sqlite3 *db, const QString &sql);
     ~Statement();
@@ -51,8 +50,7 @@ public:
     // member of its type is set; a TEXT value's bytes are UTF-8 and valid until
     // the next step.
     enum class Type { Integer, Real, Text, Blob, Null };
-    struct Raw
-    {
+    struct Raw {
         Type type = Type::Null;
         qlonglong integer = 0;
         double real = 0.0;

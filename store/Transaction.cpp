@@ -2,7 +2,8 @@
 
 #include "store/Database.h"
 
-Transaction::Transaction(Database &db, Lock lock) : m_db(db)
+Transaction::Transaction(Database &db, Lock lock)
+    : m_db(db)
 {
     if (lock == Lock::Deferred)
         m_db.exec(QStringLiteral("BEGIN DEFERRED"));

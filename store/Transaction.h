@@ -4,8 +4,7 @@ class Database;
 
 // Writes that belong together: commit() makes them permanent, leaving the
 // scope without it (an exception on the way) rolls all of them back.
-class Transaction
-{
+class Transaction {
 public:
     // Immediate: the right to write is taken at the start, so a transaction
     // that will write never fails half-way for another writer. Deferred: only

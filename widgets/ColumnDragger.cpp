@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 #include <QTableView>
 
-ColumnDragger::ColumnDragger(QTableView *view) : QObject(view), m_view(view)
+ColumnDragger::ColumnDragger(QTableView *view)
+    : QObject(view)
+    , m_view(view)
 {
     view->viewport()->setMouseTracking(true);
     view->viewport()->installEventFilter(this);

@@ -7,8 +7,7 @@ class QTableView;
 // Without column headers there is nothing to drag, so the lines between the
 // cells of a table take their place: the mouse on a column's right edge
 // widens or narrows it.
-class ColumnDragger : public QObject
-{
+class ColumnDragger : public QObject {
 public:
     explicit ColumnDragger(QTableView *view);
 

@@ -1,6 +1,7 @@
 #include "widgets/DateField.h"
 
-DateField::DateField(const QString &objectName, Calendar calendar, QWidget *parent) : QDateEdit(parent)
+DateField::DateField(const QString &objectName, Calendar calendar, QWidget *parent)
+    : QDateEdit(parent)
 {
     setObjectName(objectName);
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

@@ -4,8 +4,7 @@
 
 // A date as every window shows it, "dd.MM.yyyy", with the calendar to drop
 // down when asked for.
-class DateField : public QDateEdit
-{
+class DateField : public QDateEdit {
 public:
     enum class Calendar { None, Popup };
 

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-FloatingPanel::FloatingPanel(const QString &objectName, const QString &caption, QWidget *parent) : QFrame(parent)
+FloatingPanel::FloatingPanel(const QString &objectName, const QString &caption, QWidget *parent)
+    : QFrame(parent)
 {
     setObjectName(objectName);
     setFrameShape(QFrame::StyledPanel);
@@ -52,8 +53,8 @@ QToolButton *FloatingPanel::addCloseButton(const QString &objectName)
     return close;
 }
 
-QPair<QPushButton *, QPushButton *> FloatingPanel::addButtons(const QString &acceptText, const QString &acceptName,
-                                                              const QString &cancelText, const QString &cancelName)
+QPair<QPushButton *, QPushButton *> FloatingPanel::addButtons(
+    const QString &acceptText, const QString &acceptName, const QString &cancelText, const QString &cancelName)
 {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(12, 0, 12, 0);
@@ -67,7 +68,7 @@ QPair<QPushButton *, QPushButton *> FloatingPanel::addButtons(const QString &acc
     row->addWidget(accept);
     row->addWidget(cancel);
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
-    return {accept, cancel};
+    return { accept, cancel };
 }
 
 void FloatingPanel::placeOver(const QRect &area, int lowestTop)

@@ -10,8 +10,7 @@ class QVBoxLayout;
 // A small panel that floats over a window's list like a window of its own: a
 // caption bar (with a close button when asked for), the panel's controls, and
 // its buttons at the bottom right. The window shows, places and hides it.
-class FloatingPanel : public QFrame
-{
+class FloatingPanel : public QFrame {
     Q_OBJECT
 
 public:
@@ -22,8 +21,8 @@ public:
     // The × at the right end of the caption bar.
     QToolButton *addCloseButton(const QString &objectName);
     // The default button and the cancelling one, in this order at the bottom right.
-    QPair<QPushButton *, QPushButton *> addButtons(const QString &acceptText, const QString &acceptName,
-                                                   const QString &cancelText, const QString &cancelName);
+    QPair<QPushButton *, QPushButton *> addButtons(
+        const QString &acceptText, const QString &acceptName, const QString &cancelText, const QString &cancelName);
 
     // Centred over `area` (the parent's coordinates), its top never above
     // `lowestTop`, and raised above its siblings.

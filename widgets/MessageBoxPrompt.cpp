@@ -25,8 +25,7 @@ QString displayText(QString text)
     return text;
 }
 
-void prepare(QMessageBox &box, QMessageBox::Icon icon, const QString &caption,
-             const QString &text)
+void prepare(QMessageBox &box, QMessageBox::Icon icon, const QString &caption, const QString &text)
 {
     box.setIcon(icon);
     box.setWindowTitle(caption);
@@ -60,8 +59,7 @@ void MessageBoxPrompt::error(const QString &caption, const QString &text)
     showMessage(QMessageBox::Critical, caption, text);
 }
 
-Prompt::Answer MessageBoxPrompt::question(const QString &caption, const QString &text,
-                                          Answer defaultAnswer, Icon icon)
+Prompt::Answer MessageBoxPrompt::question(const QString &caption, const QString &text, Answer defaultAnswer, Icon icon)
 {
     QMessageBox box(activeWindow());
     prepare(box, icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::Question, caption, text);
@@ -79,14 +77,13 @@ Prompt::Answer MessageBoxPrompt::question(const QString &caption, const QString 
     return box.clickedButton() == yes ? Answer::Yes : Answer::No;
 }
 
-QString MessageBoxPrompt::openFile(const QString &caption, const QString &folder,
-                                   const QString &filter)
+QString MessageBoxPrompt::openFile(const QString &caption, const QString &folder, const QString &filter)
 {
     return QFileDialog::getOpenFileName(activeWindow(), caption, folder, filter);
 }
 
-QString MessageBoxPrompt::saveFile(const QString &caption, const QString &proposedPath,
-                                   const QString &filter, const QString &defaultSuffix)
+QString MessageBoxPrompt::saveFile(
+    const QString &caption, const QString &proposedPath, const QString &filter, const QString &defaultSuffix)
 {
     // The static getSaveFileName cannot add a default suffix.
     QFileDialog dialog(activeWindow(), caption, proposedPath, filter);
@@ -133,7 +130,7 @@ bool MessageBoxPrompt::setUpPrinter(QPrinter &printer)
 void MessageBoxPrompt::previewPrint(QPrinter &printer, const std::function<void(QPrinter &)> &paint)
 {
     QPrintPreviewDialog dialog(&printer, activeWindow());
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter *target) { paint(*target); });
+    QObject::connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *target) { paint(*target); });
     dialog.exec();
 }

@@ -19,7 +19,9 @@ QString plain(const QString &text)
 
 } // namespace
 
-MoneyBox::MoneyBox(QWidget *parent, bool allowNegative) : QDoubleSpinBox(parent), m_signed(allowNegative)
+MoneyBox::MoneyBox(QWidget *parent, bool allowNegative)
+    : QDoubleSpinBox(parent)
+    , m_signed(allowNegative)
 {
     setDecimals(2);
     setRange(allowNegative ? -999999999 : 0, 999999999);

@@ -5,8 +5,7 @@
 // A money amount as the program shows it everywhere ("1 234,50"), right
 // aligned, typed with a decimal comma or point. Without `allowNegative` the
 // minus key is simply refused.
-class MoneyBox : public QDoubleSpinBox
-{
+class MoneyBox : public QDoubleSpinBox {
 public:
     explicit MoneyBox(QWidget *parent = nullptr, bool allowNegative = false);
 

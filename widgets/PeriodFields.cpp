@@ -8,7 +8,9 @@
 #include <QToolButton>
 
 PeriodFields::PeriodFields(Period::Rule rule, const Names &names, QWidget *parent)
-    : QObject(parent), m_parent(parent), m_rule(rule)
+    : QObject(parent)
+    , m_parent(parent)
+    , m_rule(rule)
 {
     m_from = new DateField(names.from, DateField::Calendar::Popup, parent);
     m_to = new DateField(names.to, DateField::Calendar::Popup, parent);
@@ -67,7 +69,7 @@ void PeriodFields::apply(Period::End end)
         return;
     // The dates the rule sets are changes too, announced but not judged again.
     m_adjusting = true;
-    const Period::Dates now{m_from->date(), m_to->date()};
+    const Period::Dates now { m_from->date(), m_to->date() };
     const Period::Dates wanted = Period::afterChange(m_rule, end, now, Clock::today());
     if (wanted.from != now.from)
         m_from->setDate(wanted.from);

@@ -12,14 +12,12 @@ class QWidget;
 // The two dates of a list's period, with a "Днес" button beside either when
 // asked for, and the rule that keeps the period sensible while it is changed.
 // The window lays them out on its bar and reads the dates when it loads.
-class PeriodFields : public QObject
-{
+class PeriodFields : public QObject {
     Q_OBJECT
 
 public:
     // Object names of the controls; an empty button name: no button there.
-    struct Names
-    {
+    struct Names {
         QString from;
         QString to;
         QString fromToday;

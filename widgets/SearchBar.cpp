@@ -8,7 +8,9 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
-SearchBar::SearchBar(const Setup &setup, QWidget *parent) : QFrame(parent), m_setup(setup)
+SearchBar::SearchBar(const Setup &setup, QWidget *parent)
+    : QFrame(parent)
+    , m_setup(setup)
 {
     setObjectName(QStringLiteral("SearchPanel"));
     setFrameShape(QFrame::StyledPanel);

@@ -12,13 +12,11 @@ class QRegularExpressionValidator;
 // "Съдържа") and the text. One field may be a number looked up whole: for it
 // the way is hidden and only digits can be typed. The register runs the search
 // and answers the close button; the bar knows nothing of what it searches.
-class SearchBar : public QFrame
-{
+class SearchBar : public QFrame {
     Q_OBJECT
 
 public:
-    struct Setup
-    {
+    struct Setup {
         QStringList fields;
         QStringList ways;
         int numberField = -1;

@@ -15,10 +15,13 @@ namespace {
 
 const char *const FilteredProperty = "quillmarTextFiltered";
 
-class CleaningValidator final : public QValidator
-{
+class CleaningValidator final : public QValidator {
 public:
-    CleaningValidator(const QValidator *inner, QObject *parent) : QValidator(parent), m_inner(inner) {}
+    CleaningValidator(const QValidator *inner, QObject *parent)
+        : QValidator(parent)
+        , m_inner(inner)
+    {
+    }
 
     State validate(QString &input, int &position) const override
     {
@@ -38,10 +41,11 @@ private:
 
 // A plain-text edit has no validator: what a change put in is cleaned once the
 // document has taken it, inside the same undo step.
-class PlainTextCleaner final : public QObject
-{
+class PlainTextCleaner final : public QObject {
 public:
-    explicit PlainTextCleaner(QPlainTextEdit *edit) : QObject(edit), m_document(edit->document())
+    explicit PlainTextCleaner(QPlainTextEdit *edit)
+        : QObject(edit)
+        , m_document(edit->document())
     {
         connect(m_document, &QTextDocument::contentsChange, this, &PlainTextCleaner::noteChange);
         connect(m_document, &QTextDocument::contentsChanged, this, &PlainTextCleaner::clean);

@@ -16,8 +16,7 @@ constexpr int Padding = 6;
 } // namespace
 
 fmMess::fmMess(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                          | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_panel(new QLabel(this))
 {
     setObjectName(QStringLiteral("fmMess"));
@@ -70,8 +69,7 @@ void fmMess::centreOver(QWidget *over)
     QRect area;
     if (over) {
         QWidget *window = over->window();
-        area = over == window ? window->frameGeometry()
-                              : QRect(over->mapToGlobal(QPoint(0, 0)), over->size());
+        area = over == window ? window->frameGeometry() : QRect(over->mapToGlobal(QPoint(0, 0)), over->size());
     } else {
         QWidget *active = QApplication::activeWindow();
         QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen();

@@ -8,8 +8,7 @@ class QLabel;
 // The notice window: one line of text in a small captionless window that stays on
 // top, to report a result or a missing input without a message box the operator
 // has to dismiss. It never takes the focus from the field being typed in.
-class fmMess : public QWidget
-{
+class fmMess : public QWidget {
     Q_OBJECT
 
 public:

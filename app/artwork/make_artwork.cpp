@@ -1,6 +1,7 @@
 // Draws the program's icon and splash picture into the PNG files beside this
 // source, which the program carries as resources. Run it again after changing
-// the drawing: cmake --build build --target make_artwork && QT_QPA_PLATFORM=offscreen build/bin/make_artwork app/artwork
+// the drawing: cmake --build build --target make_artwork && QT_QPA_PLATFORM=offscreen build/bin/make_artwork
+// app/artwork
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -122,7 +123,7 @@ QImage splash()
     p.setFont(subtitle);
     p.setPen(PaleBlue);
     p.drawText(QRectF(186, 142, 280, 44), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("Сервизна дейност и продажби\nна уреди втора употреба"));
+        QStringLiteral("Сервизна дейност и продажби\nна уреди втора употреба"));
     p.setPen(QPen(Amber, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, w - 2, h - 2));
@@ -136,7 +137,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     QTextStream log(stdout);
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (int size : { 16, 24, 32, 48, 64, 128, 256 }) {
         const QString file = out.filePath(QStringLiteral("quillmar-%1.png").arg(size));
         if (!icon(size).save(file))
             return 1;

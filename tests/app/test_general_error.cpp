@@ -12,8 +12,7 @@
 using Thrower = std::function<void()>;
 Q_DECLARE_METATYPE(Thrower)
 
-class TestGeneralError : public QObject
-{
+class TestGeneralError : public QObject {
     Q_OBJECT
 
 private slots:
@@ -28,11 +27,11 @@ private slots:
                                   << QStringLiteral("disk I/O error");
         QTest::newRow("document") << Thrower([] { throw DocumentError(QStringLiteral("Няма достъп до файла")); })
                                   << QStringLiteral("Няма достъп до файла");
-        QTest::newRow("spreadsheet")
-            << Thrower([] { throw XlsxError(QStringLiteral("the workbook could not be created")); })
-            << QStringLiteral("the workbook could not be created");
-        QTest::newRow("any other exception") << Thrower([] { throw std::runtime_error("out of range"); })
-                                             << QStringLiteral("out of range");
+        QTest::newRow("spreadsheet") << Thrower([] {
+            throw XlsxError(QStringLiteral("the workbook could not be created"));
+        }) << QStringLiteral("the workbook could not be created");
+        QTest::newRow("any other exception")
+            << Thrower([] { throw std::runtime_error("out of range"); }) << QStringLiteral("out of range");
     }
 
     void unhandledFailureShowsTheErrorBox()

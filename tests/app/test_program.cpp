@@ -7,8 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestProgram : public QObject
-{
+class TestProgram : public QObject {
     Q_OBJECT
 
 private:
@@ -32,7 +31,8 @@ private slots:
     void initTestCase()
     {
         QDir().mkpath(m_home.filePath(QStringLiteral("run")));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(
+            m_home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void firstStartThenSecondInstance()
@@ -43,8 +43,10 @@ private slots:
         QVERIFY(first.waitForStarted());
         // The defaults are written once the database is open and the main
         // window is about to show.
-        QTRY_VERIFY_WITH_TIMEOUT(QSettings(settingsFile(), QSettings::IniFormat).contains(QStringLiteral("Self Advertising")), 60000);
-        const QString data = QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("Database path")).toString();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QSettings(settingsFile(), QSettings::IniFormat).contains(QStringLiteral("Self Advertising")), 60000);
+        const QString data
+            = QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("Database path")).toString();
         QCOMPARE(data, m_home.filePath(QStringLiteral("Documents/Velmora Quillmar Database/")));
         QVERIFY(QFile::exists(data + QStringLiteral("shop.mdb")));
         const QByteArray database = Fixtures::fileHash(data + QStringLiteral("shop.mdb"));

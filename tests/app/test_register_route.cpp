@@ -21,10 +21,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <memory>
 
@@ -36,8 +36,7 @@ enum class Way { ExitButton, CloseBox, CtrlF4 };
 
 Q_DECLARE_METATYPE(Way)
 
-class TestRegisterRoute : public QObject
-{
+class TestRegisterRoute : public QObject {
     Q_OBJECT
 
 private:
@@ -111,13 +110,11 @@ private slots:
         CurrentSettings::current() = CurrentSettings();
         CurrentSettings::current().eShopName = QStringLiteral("Техномаг");
         QVERIFY(m_fx.init());
-        m_db.insert(QStringLiteral("serv_orders"), {{QStringLiteral("idPor"), 7},
-                                                    {QStringLiteral("ClientNames"), QStringLiteral("Иван Петров")},
-                                                    {QStringLiteral("PorDate"), QDate(2026, 12, 10)},
-                                                    {QStringLiteral("ready"), false},
-                                                    {QStringLiteral("payed"), false},
-                                                    {QStringLiteral("idService"), 0},
-                                                    {QStringLiteral("Defect"), QStringLiteral("Не включва")}});
+        m_db.insert(QStringLiteral("serv_orders"),
+            { { QStringLiteral("idPor"), 7 }, { QStringLiteral("ClientNames"), QStringLiteral("Иван Петров") },
+                { QStringLiteral("PorDate"), QDate(2026, 12, 10) }, { QStringLiteral("ready"), false },
+                { QStringLiteral("payed"), false }, { QStringLiteral("idService"), 0 },
+                { QStringLiteral("Defect"), QStringLiteral("Не включва") } });
     }
 
     void cleanup()
@@ -222,7 +219,7 @@ private slots:
             QVERIFY2(button && button->isVisible(), qPrintable(a->text()));
             QVERIFY2(button->mapTo(reg, QPoint(button->width(), 0)).x() <= reg->width(), qPrintable(a->text()));
         }
-        for (const char *name : {"btnRefresh", "dtTo", "dtFrom", "cmbFilter"}) {
+        for (const char *name : { "btnRefresh", "dtTo", "dtFrom", "cmbFilter" }) {
             auto *control = reg->findChild<QWidget *>(QString::fromLatin1(name));
             QVERIFY2(control->isVisible(), name);
             QVERIFY2(control->width() >= control->minimumSizeHint().width(), name);

@@ -4,19 +4,19 @@
 #include "app/Artwork.h"
 #include "app/Commands.h"
 #include "app/DetailPanel.h"
-#include "app/SplashWindow.h"
-#include "service/DetailTexts.h"
 #include "app/RegisterRoute.h"
 #include "app/RegisterWindow.h"
+#include "app/SplashWindow.h"
 #include "app/srvMain.h"
 #include "common/Clock.h"
-#include "widgets/Desktop.h"
+#include "service/DetailTexts.h"
 #include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "store/FactDataTable.h"
 #include "support/ScriptedPrompt.h"
 #include "support/WindowFixture.h"
+#include "widgets/Desktop.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -38,8 +38,7 @@
 namespace {
 
 // A register that records what the main window asks of it.
-class FakeRegister : public QWidget, public RegisterWindow
-{
+class FakeRegister : public QWidget, public RegisterWindow {
 public:
     static inline QStringList log;
     static inline QList<RegisterCommand> enabled;
@@ -63,7 +62,10 @@ public:
 
     QWidget *widget() override { return this; }
     bool commandEnabled(RegisterCommand command) const override { return enabled.contains(command); }
-    void runCommand(RegisterCommand command) override { log << QStringLiteral("run ") + name(command) + (isVisible() ? QString() : QStringLiteral(" hidden")); }
+    void runCommand(RegisterCommand command) override
+    {
+        log << QStringLiteral("run ") + name(command) + (isVisible() ? QString() : QStringLiteral(" hidden"));
+    }
     void listFor(RegisterCommand command) override { log << QStringLiteral("list ") + name(command); }
     void refresh() override { log << QStringLiteral("refresh"); }
     void limitToNoRows() override { log << QStringLiteral("no rows"); }
@@ -85,8 +87,7 @@ int registerWindows(srvMain &w)
 
 } // namespace
 
-class TestSrvMain : public QObject
-{
+class TestSrvMain : public QObject {
     Q_OBJECT
 
 private:
@@ -133,13 +134,16 @@ private slots:
         QStringList titles;
         for (QMenu *m : menus)
             titles << m->title();
-        QCOMPARE(titles, (QStringList{"Система", "Сервизна дейност", "Втора употреба", "Фактури"}));
-        QCOMPARE(menuEntries(menus[0]), (QStringList{"Създаване на архив", "Възстановяване от архив", "-", "Упътване за работа",
-                                                    "За програмата ...", "-", "Настройки", "-", "Изход"}));
-        QCOMPARE(menuEntries(menus[1]), (QStringList{"Приемане на уред", "Отчет готова поръчка", "Издаване към клиента",
-                                                    "Справка поръчки", "-", "Списък сервизи", "Задължения към сервизи"}));
-        QCOMPARE(menuEntries(menus[2]), (QStringList{"Приемане на уред", "Продажба", "-", "Справка"}));
-        QCOMPARE(menuEntries(menus[3]), (QStringList{"Издаване на фактура", "Справка фактури", "-", "Списък на клиенти"}));
+        QCOMPARE(titles, (QStringList { "Система", "Сервизна дейност", "Втора употреба", "Фактури" }));
+        QCOMPARE(menuEntries(menus[0]),
+            (QStringList { "Създаване на архив", "Възстановяване от архив", "-", "Упътване за работа",
+                "За програмата ...", "-", "Настройки", "-", "Изход" }));
+        QCOMPARE(menuEntries(menus[1]),
+            (QStringList { "Приемане на уред", "Отчет готова поръчка", "Издаване към клиента", "Справка поръчки", "-",
+                "Списък сервизи", "Задължения към сервизи" }));
+        QCOMPARE(menuEntries(menus[2]), (QStringList { "Приемане на уред", "Продажба", "-", "Справка" }));
+        QCOMPARE(menuEntries(menus[3]),
+            (QStringList { "Издаване на фактура", "Справка фактури", "-", "Списък на клиенти" }));
     }
 
     // A command whose window is not there is disabled, in the menu and as a
@@ -189,20 +193,21 @@ private slots:
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<int>("windowsAfter");
         using Enabled = QList<RegisterCommand>;
-        QTest::newRow("new order, no register") << false << Commands::NewOrder << Enabled()
-                                                << QStringList{"no rows", "run new hidden"} << 0;
-        QTest::newRow("new order, open register") << true << Commands::NewOrder << Enabled() << QStringList{"run new"} << 1;
-        QTest::newRow("report, no register") << false << Commands::Report << Enabled()
-                                             << QStringList{"list report", "refresh"} << 1;
-        QTest::newRow("report, reportable order") << true << Commands::Report << Enabled{RegisterCommand::Report}
-                                                  << QStringList{"run report"} << 1;
-        QTest::newRow("report, nothing to report") << true << Commands::Report << Enabled()
-                                                   << QStringList{"list report", "refresh"} << 1;
+        QTest::newRow("new order, no register")
+            << false << Commands::NewOrder << Enabled() << QStringList { "no rows", "run new hidden" } << 0;
+        QTest::newRow("new order, open register")
+            << true << Commands::NewOrder << Enabled() << QStringList { "run new" } << 1;
+        QTest::newRow("report, no register")
+            << false << Commands::Report << Enabled() << QStringList { "list report", "refresh" } << 1;
+        QTest::newRow("report, reportable order")
+            << true << Commands::Report << Enabled { RegisterCommand::Report } << QStringList { "run report" } << 1;
+        QTest::newRow("report, nothing to report")
+            << true << Commands::Report << Enabled() << QStringList { "list report", "refresh" } << 1;
         QTest::newRow("hand-over, no register") << false << Commands::HandOver << Enabled() << QStringList() << 1;
-        QTest::newRow("hand-over, ready order") << true << Commands::HandOver << Enabled{RegisterCommand::HandOver}
-                                                << QStringList{"run handover"} << 1;
-        QTest::newRow("hand-over, nothing ready") << true << Commands::HandOver << Enabled()
-                                                  << QStringList{"list handover", "refresh"} << 1;
+        QTest::newRow("hand-over, ready order") << true << Commands::HandOver << Enabled { RegisterCommand::HandOver }
+                                                << QStringList { "run handover" } << 1;
+        QTest::newRow("hand-over, nothing ready")
+            << true << Commands::HandOver << Enabled() << QStringList { "list handover", "refresh" } << 1;
     }
 
     void serviceRegisterRouting()
@@ -235,16 +240,16 @@ private slots:
         w.show();
         w.setSecondHandRegister([] { return new FakeRegister; });
         w.runCommand(Commands::Consign);
-        QCOMPARE(FakeRegister::log, (QStringList{"no rows", "run intake hidden"}));
+        QCOMPARE(FakeRegister::log, (QStringList { "no rows", "run intake hidden" }));
         QCOMPARE(registerWindows(w), 0);
         w.runCommand(Commands::Sale);
         QCOMPARE(registerWindows(w), 1);
         FakeRegister::log.clear();
         w.runCommand(Commands::Sale);
-        QCOMPARE(FakeRegister::log, QStringList{"show"});
-        FakeRegister::enabled = {RegisterCommand::Sale};
+        QCOMPARE(FakeRegister::log, QStringList { "show" });
+        FakeRegister::enabled = { RegisterCommand::Sale };
         w.runCommand(Commands::Sale);
-        QCOMPARE(FakeRegister::log, (QStringList{"show", "run sale"}));
+        QCOMPARE(FakeRegister::log, (QStringList { "show", "run sale" }));
         // Closing the register lets the next command create a new one.
         w.mdiArea()->subWindowList().first()->close();
         QTRY_COMPARE(registerWindows(w), 0);
@@ -282,8 +287,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.showInformation(true);
         w.setInformation(DetailTexts::secondHandTemplate(), [](const QString &link) {
-            return link == QLatin1String("salor") ? DetailTexts::seller(QStringLiteral("Иван Петров"), QStringLiteral("гр. Русе"),
-                                                                         QStringLiteral("8001011234"), QStringLiteral("123456789"))
+            return link == QLatin1String("salor") ? DetailTexts::seller(QStringLiteral("Иван Петров"),
+                       QStringLiteral("гр. Русе"), QStringLiteral("8001011234"), QStringLiteral("123456789"))
                                                   : DetailTexts::buyer(QStringLiteral("Мария"), QString(), QString());
         });
         QLabel *body = w.informationPanel()->body();
@@ -292,7 +297,7 @@ private slots:
         QVERIFY(w.detailPanel()->isVisible());
         const QPoint first = w.detailPanel()->pos();
         QCOMPARE(w.detailPanel()->text(),
-                 QStringLiteral("Продавач: Иван Петров\nадрес: гр. Русе\nЕГН: 8001011234;  Лична карта: 123456789"));
+            QStringLiteral("Продавач: Иван Петров\nадрес: гр. Русе\nЕГН: 8001011234;  Лична карта: 123456789"));
         QTest::mouseClick(body, Qt::LeftButton, {}, QPoint(60, 90));
         w.showDetail(QStringLiteral("client"));
         QCOMPARE(w.detailPanel()->pos(), first);
@@ -307,10 +312,12 @@ private slots:
         QTemporaryDir dir;
         Database db;
         db.open(Fixtures::makeDatabase(dir.path(), DatabaseKey::builtIn()), DatabaseKey::builtIn());
-        db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 3}, {QStringLiteral("Name"), QStringLiteral("Сервиз Север")},
-                                               {QStringLiteral("Address"), QStringLiteral("гр. Варна")},
-                                               {QStringLiteral("e-mail"), QStringLiteral("sever@example.bg")}});
-        QCOMPARE(DetailTexts::service(db, 3), QStringLiteral("Сервиз: Сервиз Север\nАдрес: гр. Варна\nе-mail: sever@example.bg"));
+        db.insert(QStringLiteral("Services"),
+            { { QStringLiteral("id"), 3 }, { QStringLiteral("Name"), QStringLiteral("Сервиз Север") },
+                { QStringLiteral("Address"), QStringLiteral("гр. Варна") },
+                { QStringLiteral("e-mail"), QStringLiteral("sever@example.bg") } });
+        QCOMPARE(DetailTexts::service(db, 3),
+            QStringLiteral("Сервиз: Сервиз Север\nАдрес: гр. Варна\nе-mail: sever@example.bg"));
         QCOMPARE(DetailTexts::service(db, 0), QStringLiteral("Сервиз: Собствен сервиз"));
         QCOMPARE(DetailTexts::service(db, 99), QString());
     }
@@ -329,7 +336,7 @@ private slots:
         QCOMPARE(closing.count(), 0);
 
         const QString work = Folders::work();
-        for (const char *name : {"logo.jpg", "serv_order.html"}) {
+        for (const char *name : { "logo.jpg", "serv_order.html" }) {
             QFile f(work + QString::fromLatin1(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
@@ -381,7 +388,7 @@ private slots:
         bool splashClosed = false;
         w.setCommand(Commands::Settings, [&] { ++settings; });
         w.setSplashCloser([&] { splashClosed = true; });
-        w.setIntervals({200, 1000});
+        w.setIntervals({ 200, 1000 });
         w.show();
         QTest::qWait(100);
         QVERIFY(!splashClosed);
@@ -392,7 +399,8 @@ private slots:
         QCOMPARE(settings, settingsOpened);
         QCOMPARE(int(m_fx.prompt()->calls().size()), warnings);
         QVERIFY(!w.informationPanel()->isVisible());
-        QCOMPARE(WindowFixture::control<QLabel>(w, "lbDate")->text(), Clock::today().toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(
+            WindowFixture::control<QLabel>(w, "lbDate")->text(), Clock::today().toString(QStringLiteral("dd.MM.yyyy")));
     }
 
     void intervalsAsDesigned()
@@ -407,7 +415,7 @@ private slots:
     {
         Clock::set(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 59)));
         srvMain w;
-        w.setIntervals({1000, 20});
+        w.setIntervals({ 1000, 20 });
         QSignalSpy minute(&w, &srvMain::minuteChanged);
         QCOMPARE(WindowFixture::control<QLabel>(w, "lbClock")->text(), QStringLiteral("10:00:59"));
         Clock::set(QDateTime(QDate(2026, 12, 16), QTime(10, 1, 0)));
@@ -432,7 +440,7 @@ private slots:
     void ownPictures()
     {
         const QIcon icon = Artwork::icon();
-        for (int size : {16, 32, 48, 256})
+        for (int size : { 16, 32, 48, 256 })
             QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
         const QImage picture = Artwork::picture().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture.size(), QSize(480, 270));
@@ -465,12 +473,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.showInformation(true);
         const QString longText = QStringLiteral("захранването не държи, екранът мига при включване ").repeated(3);
-        w.setInformation(QStringLiteral("<b>Сервиз: </b><a href=\"serv\">Собствен сервиз</a><br><b>Дефект според клиента</b><br>")
-                         + longText + QStringLiteral("<br><b>Дефект според сервиза</b><br>") + longText
-                         + QStringLiteral("<br><b>Описание на ремонта</b><br>") + longText
-                         + QStringLiteral("<br><b>Забележка</b><br>") + longText
-                         + QStringLiteral("<br><b>Стойност наш сервиз: </b>20,00 лв<br><b>Цена външен сервиз: </b>0,00 лв"
-                                          "<br><b>Цена към клиент: </b>31,50 лв"));
+        w.setInformation(
+            QStringLiteral("<b>Сервиз: </b><a href=\"serv\">Собствен сервиз</a><br><b>Дефект според клиента</b><br>")
+            + longText + QStringLiteral("<br><b>Дефект според сервиза</b><br>") + longText
+            + QStringLiteral("<br><b>Описание на ремонта</b><br>") + longText
+            + QStringLiteral("<br><b>Забележка</b><br>") + longText
+            + QStringLiteral("<br><b>Стойност наш сервиз: </b>20,00 лв<br><b>Цена външен сервиз: </b>0,00 лв"
+                             "<br><b>Цена към клиент: </b>31,50 лв"));
         QApplication::processEvents();
 
         ActionPanel *panel = w.informationPanel();
@@ -494,7 +503,7 @@ private slots:
         context.folders.program = QStringLiteral("/opt/quillmar/");
         srvMain w(context);
         w.action(Commands::Help)->trigger();
-        QCOMPARE(m_opened, QStringList{"/opt/quillmar/help.html"});
+        QCOMPARE(m_opened, QStringList { "/opt/quillmar/help.html" });
     }
 
     void sumDDS_data()

@@ -36,8 +36,7 @@ void writeText(const QString &path, const QByteArray &text)
 
 // A home of its own for each case: documents, settings, a program folder
 // holding the initial database the build made and a template beside it.
-struct Home
-{
+struct Home {
     QTemporaryDir dir;
     Application::Environment env;
 
@@ -76,7 +75,7 @@ void leaveFreePages(const QString &file)
     db.exec(QStringLiteral("CREATE TABLE filler (t TEXT)"));
     db.begin();
     for (int i = 0; i < 400; ++i)
-        db.exec(QStringLiteral("INSERT INTO filler VALUES (?)"), {QString(1000, QLatin1Char('x'))});
+        db.exec(QStringLiteral("INSERT INTO filler VALUES (?)"), { QString(1000, QLatin1Char('x')) });
     db.commit();
     db.exec(QStringLiteral("DELETE FROM filler"));
 }
@@ -84,8 +83,7 @@ void leaveFreePages(const QString &file)
 // Writes go to the file as the account `uid` would make them: root passes
 // over every mode, so a test of a folder that refuses writes runs as another
 // account while root.
-struct AsAccount
-{
+struct AsAccount {
     bool switched = false;
     explicit AsAccount(uid_t uid)
     {
@@ -103,8 +101,7 @@ struct AsAccount
 
 } // namespace
 
-class TestStartup : public QObject
-{
+class TestStartup : public QObject {
     Q_OBJECT
 
 private slots:
@@ -129,7 +126,7 @@ private slots:
         QCOMPARE(app.mainWindow()->windowTitle(), QStringLiteral("Mагазин  - ver. 1.32.30"));
         QVERIFY(app.mainWindow()->action(Commands::Services)->isEnabled());
         QCOMPARE(app.database().scalar(QStringLiteral("SELECT Name FROM Services WHERE id = 0")).toString(),
-                 QStringLiteral("Собствен сервиз"));
+            QStringLiteral("Собствен сервиз"));
     }
 
     void secondStartIsNoFirstRun()
@@ -156,13 +153,14 @@ private slots:
         {
             Database db;
             db.open(mine, DatabaseKey::builtIn());
-            db.insert(QStringLiteral("Marka"), {{QStringLiteral("Marka"), QStringLiteral("ГОРЕНИЕ")}});
+            db.insert(QStringLiteral("Marka"), { { QStringLiteral("Marka"), QStringLiteral("ГОРЕНИЕ") } });
         }
         ScriptedPrompt prompt;
         Application app(home.env, prompt);
         QCOMPARE(app.start(), Application::Outcome::Running);
         QVERIFY(app.firstRun());
-        QCOMPARE(app.database().scalar(QStringLiteral("SELECT Marka FROM Marka")).toString(), QStringLiteral("ГОРЕНИЕ"));
+        QCOMPARE(
+            app.database().scalar(QStringLiteral("SELECT Marka FROM Marka")).toString(), QStringLiteral("ГОРЕНИЕ"));
         QVERIFY(QFile::exists(home.dataFolder() + QStringLiteral("serv_order.html")));
     }
 
@@ -212,17 +210,18 @@ private slots:
             {
                 Database db;
                 db.open(file, DatabaseKey::builtIn(), true);
-                db.exec(QStringLiteral("CREATE TABLE FactData (id INTEGER PRIMARY KEY, FactNo VARCHAR(10), EndSum DOUBLE)"));
+                db.exec(QStringLiteral(
+                    "CREATE TABLE FactData (id INTEGER PRIMARY KEY, FactNo VARCHAR(10), EndSum DOUBLE)"));
                 db.exec(QStringLiteral("INSERT INTO FactData (FactNo, EndSum) VALUES ('No 15', 10)"));
             }
             // Worth compacting: a refused file must not be rewritten all the same.
             leaveFreePages(file);
         } else if (kind == QLatin1String("network")) {
             writeText(home.env.mountInfoFile,
-                      QStringLiteral("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                     "40 22 0:50 / %1 rw - nfs4 server:/share rw\n")
-                          .arg(QDir::cleanPath(home.env.folders.program))
-                          .toUtf8());
+                QStringLiteral("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                               "40 22 0:50 / %1 rw - nfs4 server:/share rw\n")
+                    .arg(QDir::cleanPath(home.env.folders.program))
+                    .toUtf8());
         }
         if (kind != QLatin1String("network"))
             SettingsStore(home.settingsFile()).setString(QStringLiteral("Database path"), folder);
@@ -258,10 +257,11 @@ private slots:
 
         QProcess reader;
         // Interactive, so that it answers each line at once rather than at its end.
-        reader.start(QStringLiteral("sqlcipher"), {QStringLiteral("-interactive"), file});
+        reader.start(QStringLiteral("sqlcipher"), { QStringLiteral("-interactive"), file });
         QVERIFY(reader.waitForStarted());
-        reader.write("PRAGMA key = '" + DatabaseKey::builtIn() + "';\nPRAGMA cipher_page_size = 4096;\n"
-                     "BEGIN;\nSELECT 'reading', count(*) FROM Services;\n");
+        reader.write("PRAGMA key = '" + DatabaseKey::builtIn()
+            + "';\nPRAGMA cipher_page_size = 4096;\n"
+              "BEGIN;\nSELECT 'reading', count(*) FROM Services;\n");
         QByteArray answered;
         QTRY_VERIFY((answered += reader.readAllStandardOutput()).contains("reading|1"));
 
@@ -325,7 +325,7 @@ private slots:
             std::signal(SIGXFSZ, previous);
             QCOMPARE(outcome, Application::Outcome::Failed);
         }
-        QCOMPARE(prompt.texts(), QStringList{QStringLiteral("Не е намерена базата данни!")});
+        QCOMPARE(prompt.texts(), QStringList { QStringLiteral("Не е намерена базата данни!") });
         QVERIFY(!QFile::exists(home.dataFolder() + QStringLiteral("shop.mdb")));
         QVERIFY(!SettingsStore(home.settingsFile()).contains(QStringLiteral("Database path")));
 
@@ -385,7 +385,8 @@ private slots:
         if (geteuid() == 0) {
             // The other account's own home, as it would be.
             QVERIFY(::chmod(QFile::encodeName(home.dir.path()).constData(), 0755) == 0);
-            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QString::number(account), home.dir.path()});
+            QProcess::execute(
+                QStringLiteral("chown"), { QStringLiteral("-R"), QString::number(account), home.dir.path() });
         }
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0500) == 0);
 
@@ -401,9 +402,10 @@ private slots:
         QCOMPARE(prompt.calls().size(), 1);
         QCOMPARE(prompt.last().caption, ErrorCaption);
         QCOMPARE(prompt.last().icon, Prompt::Icon::Error);
-        QCOMPARE(prompt.last().text, QStringLiteral("Папката на базата данни не позволява запис:\r%1\r"
-                                                    "Моля, разрешете запис в нея и стартирайте програмата отново.")
-                                         .arg(folder));
+        QCOMPARE(prompt.last().text,
+            QStringLiteral("Папката на базата данни не позволява запис:\r%1\r"
+                           "Моля, разрешете запис в нея и стартирайте програмата отново.")
+                .arg(folder));
         QCOMPARE(Fixtures::fileHash(file), before);
     }
 
@@ -446,15 +448,19 @@ private slots:
     {
         Home home;
         writeText(home.env.folders.motherServiceFile(),
-                  QStringLiteral("[General]\nService=Сервиз Север\ne-mail=sever@example.bg\nAddress=гр. Варна\ncontact=Иван Иванов\n").toUtf8());
+            QStringLiteral(
+                "[General]\nService=Сервиз Север\ne-mail=sever@example.bg\nAddress=гр. Варна\ncontact=Иван Иванов\n")
+                .toUtf8());
         ScriptedPrompt prompt;
         for (int start = 0; start < 2; ++start) {
             Application app(home.env, prompt);
             QCOMPARE(app.start(), Application::Outcome::Running);
-            QCOMPARE(app.mainWindow()->windowTitle(), QStringLiteral("Mагазин  - ver. 1.32.30 - дистрибуция Сервиз Север"));
+            QCOMPARE(
+                app.mainWindow()->windowTitle(), QStringLiteral("Mагазин  - ver. 1.32.30 - дистрибуция Сервиз Север"));
             Database &db = app.database();
             QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Services WHERE Name = 'Сервиз Север'")).toInt(), 1);
-            Statement st = db.prepare(QStringLiteral("SELECT id, `e-mail`, Address, Contact, SendMail FROM Services WHERE id > 0"));
+            Statement st = db.prepare(
+                QStringLiteral("SELECT id, `e-mail`, Address, Contact, SendMail FROM Services WHERE id > 0"));
             QVERIFY(st.step());
             QCOMPARE(st.integer(0), 1);
             QCOMPARE(st.text(1), QStringLiteral("sever@example.bg"));
@@ -496,7 +502,7 @@ private slots:
         QVERIFY(app.splash() && app.splash()->isVisible());
         QVERIFY(app.splash()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(app.mainWindow()->intervals().start, 1000);
-        app.mainWindow()->setIntervals({200, 1000});
+        app.mainWindow()->setIntervals({ 200, 1000 });
         QTest::qWait(100);
         QVERIFY(app.splash());
         QTRY_VERIFY_WITH_TIMEOUT(!app.splash(), 2000);

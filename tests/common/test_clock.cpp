@@ -2,8 +2,7 @@
 
 #include <QTest>
 
-class TestClock : public QObject
-{
+class TestClock : public QObject {
     Q_OBJECT
 
 private slots:

@@ -4,8 +4,7 @@
 #include <QScreen>
 #include <QTest>
 
-class TestFmMess : public QObject
-{
+class TestFmMess : public QObject {
     Q_OBJECT
 
 private slots:
@@ -119,14 +118,15 @@ void TestFmMess::centresOver()
     notice.showMessage(QStringLiteral("Съобщение"), 0, target);
     const QPoint offset = notice.geometry().center() - area.center();
     QVERIFY2(offset.manhattanLength() <= 2,
-             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
+        qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestFmMess::tooLongTextIsShortenedOnScreenOnly()
 {
     fmMess notice;
     const QString text = QStringLiteral("Повторен печат на фактурата можете да направите "
-                                        "от справка фактури ").repeated(3);
+                                        "от справка фактури ")
+                             .repeated(3);
     notice.showMessage(text, 0);
 
     QCOMPARE(notice.text(), text);

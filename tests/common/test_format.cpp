@@ -4,8 +4,7 @@
 
 #include <limits>
 
-class TestFormat : public QObject
-{
+class TestFormat : public QObject {
     Q_OBJECT
 
 private slots:

@@ -20,8 +20,7 @@ namespace {
 // Runs `handle` on the next modal dialog of type Dialog once it is up. A dialog
 // that never shows up, or a handler that fails to close it, would block the test
 // forever; after the time-out every modal dialog is rejected instead.
-template <typename Dialog>
-void whenShown(std::function<void(Dialog *)> handle, int timeoutMsec = 5000)
+template <typename Dialog> void whenShown(std::function<void(Dialog *)> handle, int timeoutMsec = 5000)
 {
     auto *timer = new QTimer(qApp);
     auto *started = new QElapsedTimer;
@@ -61,8 +60,7 @@ QAbstractButton *buttonWithText(QMessageBox *box, const QString &text)
     return nullptr;
 }
 
-struct SeenBox
-{
+struct SeenBox {
     bool shown = false;
     QString caption;
     QString text;
@@ -89,8 +87,7 @@ SeenBox observe(QMessageBox *box)
 
 } // namespace
 
-class TestMessageBoxPrompt : public QObject
-{
+class TestMessageBoxPrompt : public QObject {
     Q_OBJECT
 
 private slots:
@@ -113,16 +110,17 @@ void TestMessageBoxPrompt::messages_data()
     QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::addColumn<QString>("shownText");
 
-    QTest::newRow("information") << 0 << "Съобщение" << "Записът е успешен"
-                                 << QMessageBox::Information << "Записът е успешен";
-    QTest::newRow("warning") << 1 << "Съобщение" << "Не е избран клиент!"
-                             << QMessageBox::Warning << "Не е избран клиент!";
-    QTest::newRow("error") << 2 << "Грешка" << "Няма връзка с базата данни"
-                           << QMessageBox::Critical << "Няма връзка с базата данни";
-    QTest::newRow("markup shown as typed") << 0 << "Съобщение" << "<b>Фирма</b> & син"
-                                           << QMessageBox::Information << "<b>Фирма</b> & син";
-    QTest::newRow("carriage returns break lines") << 1 << "Съобщение" << "ред 1\r\nред 2\rред 3"
-                                                  << QMessageBox::Warning << "ред 1\nред 2\nред 3";
+    QTest::newRow("information") << 0 << "Съобщение"
+                                 << "Записът е успешен" << QMessageBox::Information << "Записът е успешен";
+    QTest::newRow("warning") << 1 << "Съобщение"
+                             << "Не е избран клиент!" << QMessageBox::Warning << "Не е избран клиент!";
+    QTest::newRow("error") << 2 << "Грешка"
+                           << "Няма връзка с базата данни" << QMessageBox::Critical << "Няма връзка с базата данни";
+    QTest::newRow("markup shown as typed") << 0 << "Съобщение"
+                                           << "<b>Фирма</b> & син" << QMessageBox::Information << "<b>Фирма</b> & син";
+    QTest::newRow("carriage returns break lines")
+        << 1 << "Съобщение"
+        << "ред 1\r\nред 2\rред 3" << QMessageBox::Warning << "ред 1\nред 2\nред 3";
 }
 
 void TestMessageBoxPrompt::messages()
@@ -189,17 +187,15 @@ void TestMessageBoxPrompt::question()
     });
 
     MessageBoxPrompt prompt;
-    const Prompt::Answer answer =
-        prompt.question(QStringLiteral("Изход"), QStringLiteral("Изход от програмата?"),
-                        defaultAnswer);
+    const Prompt::Answer answer
+        = prompt.question(QStringLiteral("Изход"), QStringLiteral("Изход от програмата?"), defaultAnswer);
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.caption, QStringLiteral("Изход"));
     QCOMPARE(seen.text, QStringLiteral("Изход от програмата?"));
     QCOMPARE(seen.icon, QMessageBox::Question);
-    QCOMPARE(seen.buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Не")}));
-    QCOMPARE(seen.defaultButton, defaultAnswer == Prompt::Answer::Yes ? QStringLiteral("Да")
-                                                                      : QStringLiteral("Не"));
+    QCOMPARE(seen.buttons, QStringList({ QStringLiteral("Да"), QStringLiteral("Не") }));
+    QCOMPARE(seen.defaultButton, defaultAnswer == Prompt::Answer::Yes ? QStringLiteral("Да") : QStringLiteral("Не"));
     QCOMPARE(answer, expected);
 }
 
@@ -224,16 +220,30 @@ void TestMessageBoxPrompt::boxesSitOverTheActiveWindow()
 void TestMessageBoxPrompt::files_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("typed");    // relative to the folder; empty: cancel
+    QTest::addColumn<QString>("typed"); // relative to the folder; empty: cancel
     QTest::addColumn<QString>("expected"); // relative to the folder; empty: nothing chosen
 
-    QTest::newRow("open") << "open" << "shop.mdb" << "shop.mdb";
-    QTest::newRow("open cancelled") << "open" << "" << "";
-    QTest::newRow("save adds the suffix") << "save" << "list" << "list.xlsx";
-    QTest::newRow("save keeps a typed suffix") << "save" << "list.xlsx" << "list.xlsx";
-    QTest::newRow("save cancelled") << "save" << "" << "";
-    QTest::newRow("folder ends with a separator") << "folder" << "archive" << "archive/";
-    QTest::newRow("folder cancelled") << "folder" << "" << "";
+    QTest::newRow("open") << "open"
+                          << "shop.mdb"
+                          << "shop.mdb";
+    QTest::newRow("open cancelled") << "open"
+                                    << ""
+                                    << "";
+    QTest::newRow("save adds the suffix") << "save"
+                                          << "list"
+                                          << "list.xlsx";
+    QTest::newRow("save keeps a typed suffix") << "save"
+                                               << "list.xlsx"
+                                               << "list.xlsx";
+    QTest::newRow("save cancelled") << "save"
+                                    << ""
+                                    << "";
+    QTest::newRow("folder ends with a separator") << "folder"
+                                                  << "archive"
+                                                  << "archive/";
+    QTest::newRow("folder cancelled") << "folder"
+                                      << ""
+                                      << "";
 }
 
 void TestMessageBoxPrompt::files()
@@ -273,7 +283,7 @@ void TestMessageBoxPrompt::files()
         result = prompt.openFile(QStringLiteral("Отваряне"), folder, QStringLiteral("Бази (*.mdb)"));
     else if (kind == QLatin1String("save"))
         result = prompt.saveFile(QStringLiteral("Запис"), folder + QStringLiteral("list"),
-                                 QStringLiteral("Таблици (*.xlsx)"), QStringLiteral("xlsx"));
+            QStringLiteral("Таблици (*.xlsx)"), QStringLiteral("xlsx"));
     else
         result = prompt.chooseFolder(QStringLiteral("Папка"), folder);
 

@@ -10,14 +10,12 @@ namespace {
 // QCOMPARE on doubles is fuzzy; rounding must give the very double expected.
 QByteArray describe(double actual, double expected)
 {
-    return "got " + QByteArray::number(actual, 'g', 17) + ", expected "
-           + QByteArray::number(expected, 'g', 17);
+    return "got " + QByteArray::number(actual, 'g', 17) + ", expected " + QByteArray::number(expected, 'g', 17);
 }
 
 } // namespace
 
-class TestMoney : public QObject
-{
+class TestMoney : public QObject {
     Q_OBJECT
 
 private slots:
@@ -108,7 +106,7 @@ void TestMoney::nonFiniteValuesPassThrough_data()
 void TestMoney::nonFiniteValuesPassThrough()
 {
     QFETCH(double, value);
-    for (const int decimals : {2, 0, -2}) {
+    for (const int decimals : { 2, 0, -2 }) {
         const double actual = Money::roundTo(value, decimals);
         if (std::isnan(value))
             QVERIFY(std::isnan(actual));

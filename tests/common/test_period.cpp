@@ -8,8 +8,7 @@ Q_DECLARE_METATYPE(Period::End)
 using Period::End;
 using Period::Rule;
 
-class TestPeriod : public QObject
-{
+class TestPeriod : public QObject {
     Q_OBJECT
 
 private slots:
@@ -42,7 +41,8 @@ void TestPeriod::afterChange_data()
     // The first is checked after today's limit, so it wins over it.
     QTest::newRow("register: second in the future, first after today")
         << gives << End::To << future << future.addDays(3) << future << future;
-    QTest::newRow("register: empty second is no limit for the first") << gives << End::From << d10 << none << d10 << none;
+    QTest::newRow("register: empty second is no limit for the first")
+        << gives << End::From << d10 << none << d10 << none;
     QTest::newRow("register: empty first is no limit for the second") << gives << End::To << none << d5 << none << d5;
 
     // The account: both dates stop at today, the other date follows.
@@ -72,7 +72,7 @@ void TestPeriod::afterChange()
     QFETCH(QDate, expectFrom);
     QFETCH(QDate, expectTo);
 
-    const Period::Dates after = Period::afterChange(rule, changed, {from, to}, QDate(2026, 12, 15));
+    const Period::Dates after = Period::afterChange(rule, changed, { from, to }, QDate(2026, 12, 15));
     QCOMPARE(after.from, expectFrom);
     QCOMPARE(after.to, expectTo);
 }

@@ -5,8 +5,7 @@
 using Answer = Prompt::Answer;
 using Kind = ScriptedPrompt::Kind;
 
-class TestPrompt : public QObject
-{
+class TestPrompt : public QObject {
     Q_OBJECT
 
 private slots:
@@ -24,10 +23,8 @@ void TestPrompt::withoutAnInstalledPromptEverythingIsDeclined()
 
     prompt.information(QStringLiteral("Съобщение"), QStringLiteral("текст"));
     prompt.error(QStringLiteral("Грешка"), QStringLiteral("текст"));
-    QCOMPARE(prompt.question(QStringLiteral("Изход"), QStringLiteral("Изход?"), Answer::Yes),
-             Answer::No);
-    QCOMPARE(prompt.openFile(QStringLiteral("Отвори"), QStringLiteral("/tmp"), QString()),
-             QString());
+    QCOMPARE(prompt.question(QStringLiteral("Изход"), QStringLiteral("Изход?"), Answer::Yes), Answer::No);
+    QCOMPARE(prompt.openFile(QStringLiteral("Отвори"), QStringLiteral("/tmp"), QString()), QString());
     QCOMPARE(prompt.chooseFolder(QStringLiteral("Папка"), QStringLiteral("/tmp")), QString());
     QCOMPARE(prompt.choosePrinter(QStringLiteral("Печат")), QString());
 }
@@ -50,7 +47,7 @@ void TestPrompt::scriptedPromptInstallsAndRestoresItself()
 void TestPrompt::questionsTakeScriptedAnswersThenTheDefault()
 {
     ScriptedPrompt prompt;
-    prompt.answer({Answer::No, Answer::Yes});
+    prompt.answer({ Answer::No, Answer::Yes });
 
     QCOMPARE(prompt.question("Съобщение", "Първи?", Answer::Yes), Answer::No);
     QCOMPARE(prompt.question("Съобщение", "Втори?", Answer::No), Answer::Yes);
@@ -80,8 +77,7 @@ void TestPrompt::choicesTakeScriptedResultsThenCancel()
 
     QCOMPARE(prompt.openFile("Архив", "/data/", "Архиви (*.srv)"), QStringLiteral("/data/a.srv"));
     QCOMPARE(prompt.chooseFolder("Папка", "/data/"), QString());
-    QCOMPARE(prompt.saveFile("Експорт", "/out/list", "Таблици (*.xlsx)", "xlsx"),
-             QStringLiteral("/out/list.xlsx"));
+    QCOMPARE(prompt.saveFile("Експорт", "/out/list", "Таблици (*.xlsx)", "xlsx"), QStringLiteral("/out/list.xlsx"));
     QCOMPARE(prompt.choosePrinter("Печат"), QStringLiteral("/out/card.pdf"));
     QCOMPARE(prompt.choosePrinter("Печат"), QString());
     QCOMPARE(prompt.unusedChoices(), 0);
@@ -111,8 +107,7 @@ void TestPrompt::messagesAreRecordedInOrder()
     prompt.question("Изход", "Изход от програмата?", Answer::No);
 
     QCOMPARE(prompt.texts(),
-             QStringList({"Записът е успешен", "Липсва клиент", "Няма връзка\nс базата",
-                          "Изход от програмата?"}));
+        QStringList({ "Записът е успешен", "Липсва клиент", "Няма връзка\nс базата", "Изход от програмата?" }));
     QCOMPARE(prompt.calls().at(1).kind, Kind::Warning);
     QCOMPARE(prompt.calls().at(1).icon, Prompt::Icon::Warning);
     QCOMPARE(prompt.calls().at(3).icon, Prompt::Icon::Error);

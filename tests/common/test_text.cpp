@@ -3,8 +3,7 @@
 #include <QLocale>
 #include <QTest>
 
-class TestText : public QObject
-{
+class TestText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -24,19 +23,31 @@ void TestText::capitalizeFirst_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("latin") << "ivan" << "Ivan";
-    QTest::newRow("cyrillic") << "иван" << "Иван";
-    QTest::newRow("rest kept as typed") << "eBAY store" << "EBAY store";
-    QTest::newRow("already capital") << "Иван" << "Иван";
-    QTest::newRow("surrounding blanks") << "  \tsamsung \n" << "Samsung";
-    QTest::newRow("inner blanks kept") << " иван  петров" << "Иван  петров";
-    QTest::newRow("digit first") << "1st floor" << "1st floor";
-    QTest::newRow("one letter") << "я" << "Я";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("blanks only") << "   " << "";
+    QTest::newRow("latin") << "ivan"
+                           << "Ivan";
+    QTest::newRow("cyrillic") << "иван"
+                              << "Иван";
+    QTest::newRow("rest kept as typed") << "eBAY store"
+                                        << "EBAY store";
+    QTest::newRow("already capital") << "Иван"
+                                     << "Иван";
+    QTest::newRow("surrounding blanks") << "  \tsamsung \n"
+                                        << "Samsung";
+    QTest::newRow("inner blanks kept") << " иван  петров"
+                                       << "Иван  петров";
+    QTest::newRow("digit first") << "1st floor"
+                                 << "1st floor";
+    QTest::newRow("one letter") << "я"
+                                << "Я";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blanks only") << "   "
+                                 << "";
     // A letter outside the basic plane is two UTF-16 units; both must change together.
-    QTest::newRow("surrogate pair") << QString::fromUtf8("\xF0\x90\x90\xA8" "ab")
-                                    << QString::fromUtf8("\xF0\x90\x90\x80" "ab");
+    QTest::newRow("surrogate pair") << QString::fromUtf8("\xF0\x90\x90\xA8"
+                                                         "ab")
+                                    << QString::fromUtf8("\xF0\x90\x90\x80"
+                                                         "ab");
 }
 
 void TestText::capitalizeFirst()
@@ -62,15 +73,24 @@ void TestText::capitalizeWords_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("latin") << "ivan   petrov" << "Ivan Petrov";
-    QTest::newRow("cyrillic with outer blanks") << "  иван  петров " << "Иван Петров";
-    QTest::newRow("tabs and new lines are blanks") << "ivan\tpetrov\nivanov" << "Ivan Petrov Ivanov";
-    QTest::newRow("rest kept as typed") << "IVAN mcDonald" << "IVAN McDonald";
-    QTest::newRow("address") << "гр. софия, ул. витоша 12" << "Гр. София, Ул. Витоша 12";
-    QTest::newRow("only blanks separate words") << "гр.софия" << "Гр.софия";
-    QTest::newRow("one word") << "петров" << "Петров";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("blanks only") << " \t " << "";
+    QTest::newRow("latin") << "ivan   petrov"
+                           << "Ivan Petrov";
+    QTest::newRow("cyrillic with outer blanks") << "  иван  петров "
+                                                << "Иван Петров";
+    QTest::newRow("tabs and new lines are blanks") << "ivan\tpetrov\nivanov"
+                                                   << "Ivan Petrov Ivanov";
+    QTest::newRow("rest kept as typed") << "IVAN mcDonald"
+                                        << "IVAN McDonald";
+    QTest::newRow("address") << "гр. софия, ул. витоша 12"
+                             << "Гр. София, Ул. Витоша 12";
+    QTest::newRow("only blanks separate words") << "гр.софия"
+                                                << "Гр.софия";
+    QTest::newRow("one word") << "петров"
+                              << "Петров";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blanks only") << " \t "
+                                 << "";
 }
 
 void TestText::capitalizeWords()
@@ -87,15 +107,42 @@ void TestText::replaceAll_data()
     QTest::addColumn<QString>("with");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("inserted text not searched again") << "aa" << "a" << "aa" << "aaaa";
-    QTest::newRow("replacement contains the pattern") << "%n%" << "%n%" << "%n%%n%" << "%n%%n%";
-    QTest::newRow("overlapping, left to right") << "aaa" << "aa" << "b" << "ba";
-    QTest::newRow("every occurrence") << "%name%, %name%!" << "%name%" << "Иван" << "Иван, Иван!";
-    QTest::newRow("case-sensitive") << "Abc abc ABC" << "abc" << "x" << "Abc x ABC";
-    QTest::newRow("delete") << "1 234,50" << " " << "" << "1234,50";
-    QTest::newRow("not found") << "abc" << "x" << "y" << "abc";
-    QTest::newRow("empty pattern") << "abc" << "" << "x" << "abc";
-    QTest::newRow("empty text") << "" << "a" << "b" << "";
+    QTest::newRow("inserted text not searched again") << "aa"
+                                                      << "a"
+                                                      << "aa"
+                                                      << "aaaa";
+    QTest::newRow("replacement contains the pattern") << "%n%"
+                                                      << "%n%"
+                                                      << "%n%%n%"
+                                                      << "%n%%n%";
+    QTest::newRow("overlapping, left to right") << "aaa"
+                                                << "aa"
+                                                << "b"
+                                                << "ba";
+    QTest::newRow("every occurrence") << "%name%, %name%!"
+                                      << "%name%"
+                                      << "Иван"
+                                      << "Иван, Иван!";
+    QTest::newRow("case-sensitive") << "Abc abc ABC"
+                                    << "abc"
+                                    << "x"
+                                    << "Abc x ABC";
+    QTest::newRow("delete") << "1 234,50"
+                            << " "
+                            << ""
+                            << "1234,50";
+    QTest::newRow("not found") << "abc"
+                               << "x"
+                               << "y"
+                               << "abc";
+    QTest::newRow("empty pattern") << "abc"
+                                   << ""
+                                   << "x"
+                                   << "abc";
+    QTest::newRow("empty text") << ""
+                                << "a"
+                                << "b"
+                                << "";
 }
 
 void TestText::replaceAll()

@@ -34,8 +34,7 @@ void commit(QWidget *field, const QString &text)
 }
 
 // A field rule of its own, as the brand field's capitals.
-class Capitals final : public QValidator
-{
+class Capitals final : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString &input, int &) const override
@@ -47,8 +46,7 @@ public:
 
 } // namespace
 
-class TestTextInput : public QObject
-{
+class TestTextInput : public QObject {
     Q_OBJECT
 
 private slots:
@@ -69,7 +67,8 @@ void TestTextInput::clean_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain Cyrillic") << QStringLiteral("Иван Петров, ул. „Роза“ №5") << QStringLiteral("Иван Петров, ул. „Роза“ №5");
+    QTest::newRow("plain Cyrillic") << QStringLiteral("Иван Петров, ул. „Роза“ №5")
+                                    << QStringLiteral("Иван Петров, ул. „Роза“ №5");
     QTest::newRow("tab and line breaks stay") << QStringLiteral("a\tb\r\nc\nd") << QStringLiteral("a\tb\r\nc\nd");
     QTest::newRow("NUL, bell, escape") << QString::fromUtf8("a\0b\ac\x1b[0m", 9) << QStringLiteral("abc[0m");
     QTest::newRow("form feed, vertical tab, DEL") << QStringLiteral("a\fb\vc\x7f") << QStringLiteral("abc");
@@ -78,8 +77,8 @@ void TestTextInput::clean_data()
     QTest::newRow("high half at the end") << (QStringLiteral("ok") + Smile.at(0)) << QStringLiteral("ok");
     QTest::newRow("low half at the start") << (Smile.at(1) + QStringLiteral("ok")) << QStringLiteral("ok");
     QTest::newRow("halves the wrong way round") << (QString(Smile.at(1)) + Smile.at(0)) << QString();
-    QTest::newRow("no-break space and soft hyphen stay") << QStringLiteral("1\u00a0234 до\u00adбре")
-                                                         << QStringLiteral("1\u00a0234 до\u00adбре");
+    QTest::newRow("no-break space and soft hyphen stay")
+        << QStringLiteral("1\u00a0234 до\u00adбре") << QStringLiteral("1\u00a0234 до\u00adбре");
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -93,7 +92,12 @@ void TestTextInput::clean()
 void TestTextInput::cursorFollows()
 {
     int position = 5; // after "a\x01b\x02c"
-    QCOMPARE(InputText::clean(QStringLiteral("a\x01" "b\x02" "c\x03" "d"), &position), QStringLiteral("abcd"));
+    QCOMPARE(InputText::clean(QStringLiteral("a\x01"
+                                             "b\x02"
+                                             "c\x03"
+                                             "d"),
+                 &position),
+        QStringLiteral("abcd"));
     QCOMPARE(position, 3);
 }
 
@@ -105,10 +109,10 @@ void TestTextInput::lineEdit_data()
 
     const QString dirty = QStringLiteral("Сервиз\x01 Юг\x1b\t2\r\n");
     const QString clean = QStringLiteral("Сервиз Юг\t2\r\n");
-    for (const char *way : {"paste", "input method", "set"})
+    for (const char *way : { "paste", "input method", "set" })
         QTest::addRow("%s", way) << QString::fromLatin1(way) << dirty << clean;
-    QTest::newRow("paste, nothing to clean") << QStringLiteral("paste") << QStringLiteral("Сервиз Юг")
-                                             << QStringLiteral("Сервиз Юг");
+    QTest::newRow("paste, nothing to clean")
+        << QStringLiteral("paste") << QStringLiteral("Сервиз Юг") << QStringLiteral("Сервиз Юг");
 }
 
 void TestTextInput::lineEdit()
@@ -182,7 +186,10 @@ void TestTextInput::plainTextEdit()
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     QTest::keyClicks(edit, QStringLiteral("abc"));
-    paste(edit, QStringLiteral(" ред\x0c 1\r\nред\x00 2\t" "\x1b" "край"));
+    paste(edit,
+        QStringLiteral(" ред\x0c 1\r\nред\x00 2\t"
+                       "\x1b"
+                       "край"));
     QCOMPARE(edit->toPlainText(), QStringLiteral("abc ред 1\nред 2\tкрай"));
     // The paste, cleaned, is still one step to undo.
     edit->undo();
@@ -218,8 +225,8 @@ void TestTextInput::attachAllLeavesAmountsAndDates()
     auto *memo = new QPlainTextEdit(&window);
     auto *money = new MoneyBox(&window);
     auto *date = new QDateEdit(&window);
-    for (QWidget *w : {static_cast<QWidget *>(line), static_cast<QWidget *>(combo), static_cast<QWidget *>(memo),
-                       static_cast<QWidget *>(money), static_cast<QWidget *>(date)})
+    for (QWidget *w : { static_cast<QWidget *>(line), static_cast<QWidget *>(combo), static_cast<QWidget *>(memo),
+             static_cast<QWidget *>(money), static_cast<QWidget *>(date) })
         layout->addWidget(w);
     QList<const QValidator *> spinValidators;
     for (QAbstractSpinBox *box : window.findChildren<QAbstractSpinBox *>())
@@ -231,11 +238,17 @@ void TestTextInput::attachAllLeavesAmountsAndDates()
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    paste(line, QStringLiteral("a\x01" "b"));
+    paste(line,
+        QStringLiteral("a\x01"
+                       "b"));
     QCOMPARE(line->text(), QStringLiteral("ab"));
-    paste(combo->lineEdit(), QStringLiteral("c\x01" "d"));
+    paste(combo->lineEdit(),
+        QStringLiteral("c\x01"
+                       "d"));
     QCOMPARE(combo->currentText(), QStringLiteral("cd"));
-    paste(memo, QStringLiteral("e\x01" "f"));
+    paste(memo,
+        QStringLiteral("e\x01"
+                       "f"));
     QCOMPARE(memo->toPlainText(), QStringLiteral("ef"));
 
     QList<const QValidator *> after;

@@ -32,8 +32,7 @@ Q_DECLARE_METATYPE(Source)
 Q_DECLARE_METATYPE(DocumentJob::Route)
 Q_DECLARE_METATYPE(DocumentOutcome)
 
-class TestDocumentJob : public QObject
-{
+class TestDocumentJob : public QObject {
     Q_OBJECT
 
 private:
@@ -59,19 +58,19 @@ void TestDocumentJob::outcomes_data()
     QTest::addColumn<Source>("source");
     QTest::addColumn<Fill>("fill");
     QTest::addColumn<Route>("route");
-    QTest::addColumn<bool>("program");       // printhtml beside the program
-    QTest::addColumn<QString>("printer");    // the printer choice; empty: cancelled
-    QTest::addColumn<bool>("starts");        // whether the program starts
-    QTest::addColumn<bool>("writable");      // the working folder exists
+    QTest::addColumn<bool>("program"); // printhtml beside the program
+    QTest::addColumn<QString>("printer"); // the printer choice; empty: cancelled
+    QTest::addColumn<bool>("starts"); // whether the program starts
+    QTest::addColumn<bool>("writable"); // the working folder exists
     QTest::addColumn<O>("expected");
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<bool>("handedOver");    // the program was started with a copy
+    QTest::addColumn<bool>("handedOver"); // the program was started with a copy
 
     const QString hp = QStringLiteral("HP LaserJet");
-    QTest::newRow("printer route") << Source::Present << Fill::Accepts << Route::Printer << true << hp << true
-                                   << true << O::Printed << QStringList() << true;
-    QTest::newRow("dialog route") << Source::Present << Fill::Accepts << Route::PrintDialog << true << QString()
-                                  << true << true << O::Printed << QStringList() << true;
+    QTest::newRow("printer route") << Source::Present << Fill::Accepts << Route::Printer << true << hp << true << true
+                                   << O::Printed << QStringList() << true;
+    QTest::newRow("dialog route") << Source::Present << Fill::Accepts << Route::PrintDialog << true << QString() << true
+                                  << true << O::Printed << QStringList() << true;
     // Handed over and never followed up.
     QTest::newRow("program that will not start") << Source::Present << Fill::Accepts << Route::Printer << true << hp
                                                  << false << true << O::Printed << QStringList() << true;
@@ -79,14 +78,14 @@ void TestDocumentJob::outcomes_data()
                                            << true << true << O::Cancelled << QStringList() << false;
     QTest::newRow("no printing program, printer route")
         << Source::Present << Fill::Accepts << Route::Printer << false << hp << true << true << O::ProgramMissing
-        << QStringList{programMissingText} << false;
+        << QStringList { programMissingText } << false;
     QTest::newRow("no printing program, dialog route")
         << Source::Present << Fill::Accepts << Route::PrintDialog << false << QString() << true << true
-        << O::ProgramMissing << QStringList{programMissingText} << false;
+        << O::ProgramMissing << QStringList { programMissingText } << false;
     QTest::newRow("template missing") << Source::Missing << Fill::Accepts << Route::Printer << true << hp << true
-                                      << true << O::TemplateMissing << QStringList{missingText} << false;
-    QTest::newRow("template unreadable") << Source::Unreadable << Fill::Accepts << Route::Printer << true << hp
-                                         << true << true << O::LoadError << QStringList{loadErrorText} << false;
+                                      << true << O::TemplateMissing << QStringList { missingText } << false;
+    QTest::newRow("template unreadable") << Source::Unreadable << Fill::Accepts << Route::Printer << true << hp << true
+                                         << true << O::LoadError << QStringList { loadErrorText } << false;
     // The filling says why itself; the flow adds nothing.
     QTest::newRow("fill refuses") << Source::Present << Fill::Refuses << Route::Printer << true << hp << true << true
                                   << O::Refused << QStringList() << false;
@@ -94,7 +93,7 @@ void TestDocumentJob::outcomes_data()
                                 << true << O::Refused << QStringList() << false;
     QTest::newRow("working copy cannot be written")
         << Source::Present << Fill::Accepts << Route::Printer << true << hp << true << false << O::LoadError
-        << QStringList{loadErrorText} << false;
+        << QStringList { loadErrorText } << false;
 }
 
 void TestDocumentJob::outcomes()
@@ -139,7 +138,7 @@ void TestDocumentJob::outcomes()
         return starts;
     });
 
-    const DocumentJob job{QStringLiteral("document.html"), missingText, loadErrorText, route, {}};
+    const DocumentJob job { QStringLiteral("document.html"), missingText, loadErrorText, route, {} };
     int fills = 0;
     const DocumentOutcome outcome = printDocument(job, data, dispatch, [&](DocumentTemplate &document) {
         ++fills;

@@ -22,8 +22,7 @@ using Fixtures::writeFile;
 
 // What a stand-in for the printing program records instead of printing: one
 // starter call per print.
-struct StartLog
-{
+struct StartLog {
     QStringList programs;
     QList<QStringList> arguments;
 
@@ -56,14 +55,13 @@ QString handedFile(const QStringList &arguments)
 
 } // namespace
 
-class TestPrintDispatch : public QObject
-{
+class TestPrintDispatch : public QObject {
     Q_OBJECT
 
 private:
     QTemporaryDir m_root;
     QString m_program; // holds a `printhtml` that only records its arguments
-    QString m_empty;   // a program folder without `printhtml`
+    QString m_empty; // a program folder without `printhtml`
     QString m_work;
     QString m_data;
 
@@ -108,8 +106,7 @@ void TestPrintDispatch::initTestCase()
     m_program = fresh(QStringLiteral("program"));
     // One argument per line, exactly as the program received it.
     QVERIFY(writeFile(m_program + PrintDispatch::programName,
-                      "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/arguments\"\n",
-                      executable));
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/arguments\"\n", executable));
     m_empty = fresh(QStringLiteral("empty"));
 }
 
@@ -122,13 +119,13 @@ void TestPrintDispatch::init()
 
 void TestPrintDispatch::prepareLogo_data()
 {
-    QTest::addColumn<QByteArray>("logo");   // beside the template; empty: none
-    QTest::addColumn<QByteArray>("stale");  // left in the working folder; empty: none
+    QTest::addColumn<QByteArray>("logo"); // beside the template; empty: none
+    QTest::addColumn<QByteArray>("stale"); // left in the working folder; empty: none
     QTest::addColumn<QByteArray>("expected"); // empty: no logo in the working folder
 
     QTest::newRow("copied") << QByteArray("new logo") << QByteArray() << QByteArray("new logo");
-    QTest::newRow("replaces the one left before") << QByteArray("new logo") << QByteArray("old logo")
-                                                  << QByteArray("new logo");
+    QTest::newRow("replaces the one left before")
+        << QByteArray("new logo") << QByteArray("old logo") << QByteArray("new logo");
     // A logo the operator removed must not come back from an earlier print.
     QTest::newRow("no logo: the old one goes") << QByteArray() << QByteArray("old logo") << QByteArray();
     QTest::newRow("no logo at all") << QByteArray() << QByteArray() << QByteArray();
@@ -158,7 +155,8 @@ void TestPrintDispatch::workingCopy_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("Cyrillic as UTF-8") << "<p>Сервизна карта</p>" << "<p>Сервизна карта</p>\n";
+    QTest::newRow("Cyrillic as UTF-8") << "<p>Сервизна карта</p>"
+                                       << "<p>Сервизна карта</p>\n";
     QTest::newRow("windows-1251 declaration")
         << "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"></head>"
         << "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>\n";
@@ -169,8 +167,8 @@ void TestPrintDispatch::workingCopy_data()
     QTest::newRow("declaration added to a head without one")
         << "<html><head lang=\"bg\"><title>Договор</title></head>"
         << "<html><head lang=\"bg\"><meta charset=\"utf-8\"><title>Договор</title></head>\n";
-    QTest::newRow("the code page named in the text stays")
-        << "<p>Кодова таблица windows-1251</p>" << "<p>Кодова таблица windows-1251</p>\n";
+    QTest::newRow("the code page named in the text stays") << "<p>Кодова таблица windows-1251</p>"
+                                                           << "<p>Кодова таблица windows-1251</p>\n";
 }
 
 void TestPrintDispatch::workingCopy()
@@ -178,8 +176,8 @@ void TestPrintDispatch::workingCopy()
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
-    const QString path =
-        PrintDispatch(m_program, m_work).writeWorkingCopy(DocumentTemplate(text), QStringLiteral("serv_order.html"));
+    const QString path
+        = PrintDispatch(m_program, m_work).writeWorkingCopy(DocumentTemplate(text), QStringLiteral("serv_order.html"));
     QCOMPARE(path, m_work + QStringLiteral("serv_order.html"));
     // UTF-8 without a byte order mark.
     QCOMPARE(readFile(path), expected.toUtf8());
@@ -218,10 +216,10 @@ void TestPrintDispatch::everyPrintHasItsOwnCopy()
     PrintDispatch dispatch(m_program, m_work);
     dispatch.setStarter(log.starter());
 
-    for (const QString &text : {QStringLiteral("<p>първа</p>"), QStringLiteral("<p>втора</p>")}) {
+    for (const QString &text : { QStringLiteral("<p>първа</p>"), QStringLiteral("<p>втора</p>") }) {
         const DocumentTemplate document(text);
-        QCOMPARE(withDialog ? dispatch.printWithDialog(document) : dispatch.print(document),
-                 PrintDispatch::Result::Started);
+        QCOMPARE(
+            withDialog ? dispatch.printWithDialog(document) : dispatch.print(document), PrintDispatch::Result::Started);
     }
 
     QCOMPARE(log.arguments.size(), 2);
@@ -288,13 +286,19 @@ void TestPrintDispatch::printerArguments_data()
     QTest::addColumn<QString>("printer");
     QTest::addColumn<QString>("jobName");
 
-    QTest::newRow("plain name") << "HP_LaserJet_1020" << "";
-    QTest::newRow("name with blanks") << "HP LaserJet 1020 на тезгяха" << "";
-    QTest::newRow("name with quotes") << "Kyocera \"Front desk\" 'A4'" << "";
+    QTest::newRow("plain name") << "HP_LaserJet_1020"
+                                << "";
+    QTest::newRow("name with blanks") << "HP LaserJet 1020 на тезгяха"
+                                      << "";
+    QTest::newRow("name with quotes") << "Kyocera \"Front desk\" 'A4'"
+                                      << "";
     // What a shell or a batch file would have taken for more commands.
-    QTest::newRow("name with shell characters") << "x\" & del *.* & \"; $(reboot) `id` %PATH%" << "";
-    QTest::newRow("PDF file with blanks") << "/home/operator/Документи/карта 42.pdf" << "";
-    QTest::newRow("invoice job name") << "HP LaserJet" << "Invoice № 0000000017 - 05.03.2024";
+    QTest::newRow("name with shell characters") << "x\" & del *.* & \"; $(reboot) `id` %PATH%"
+                                                << "";
+    QTest::newRow("PDF file with blanks") << "/home/operator/Документи/карта 42.pdf"
+                                          << "";
+    QTest::newRow("invoice job name") << "HP LaserJet"
+                                      << "Invoice № 0000000017 - 05.03.2024";
 }
 
 void TestPrintDispatch::printerArguments()
@@ -309,15 +313,14 @@ void TestPrintDispatch::printerArguments()
     // process start, not just a list in memory.
     dispatch.setStarter(PrintDispatch::waitingStarter(60000));
 
-    QCOMPARE(dispatch.print(DocumentTemplate(QStringLiteral("<p>карта</p>")), jobName),
-             PrintDispatch::Result::Started);
+    QCOMPARE(dispatch.print(DocumentTemplate(QStringLiteral("<p>карта</p>")), jobName), PrintDispatch::Result::Started);
 
     const QString received = QString::fromUtf8(readFile(m_program + QStringLiteral("arguments")));
     const QStringList arguments = received.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString copy = handedFile(arguments);
     QVERIFY2(copy.startsWith(m_work + PrintDispatch::workingCopyPrefix), qPrintable(received));
-    QStringList expected{QStringLiteral("file=") + copy, QStringLiteral("printername=") + printer,
-                         QStringLiteral("footer=")};
+    QStringList expected { QStringLiteral("file=") + copy, QStringLiteral("printername=") + printer,
+        QStringLiteral("footer=") };
     if (!jobName.isEmpty())
         expected << QStringLiteral("filename=") + jobName;
     QCOMPARE(arguments, expected);
@@ -335,14 +338,14 @@ void TestPrintDispatch::dialogRoute()
     PrintDispatch dispatch(m_program, m_work);
     dispatch.setStarter(log.starter());
 
-    QCOMPARE(dispatch.printWithDialog(DocumentTemplate(QStringLiteral("<p>протокол</p>"))),
-             PrintDispatch::Result::Started);
+    QCOMPARE(
+        dispatch.printWithDialog(DocumentTemplate(QStringLiteral("<p>протокол</p>"))), PrintDispatch::Result::Started);
 
-    QCOMPARE(log.programs, QStringList{m_program + QStringLiteral("printhtml")});
+    QCOMPARE(log.programs, QStringList { m_program + QStringLiteral("printhtml") });
     const QString copy = handedFile(log.arguments.value(0));
     QVERIFY2(copy.startsWith(m_work + PrintDispatch::workingCopyPrefix), qPrintable(copy));
     QCOMPARE(log.arguments.value(0),
-             (QStringList{QStringLiteral("file=") + copy, QStringLiteral("footer="), QStringLiteral("dialog=1")}));
+        (QStringList { QStringLiteral("file=") + copy, QStringLiteral("footer="), QStringLiteral("dialog=1") }));
     QCOMPARE(readFile(copy), QByteArray("<p>протокол</p>\n"));
     // The program's own dialog chooses the printer.
     QVERIFY(prompt.calls().isEmpty());
@@ -380,9 +383,7 @@ void TestPrintDispatch::missingProgram()
     dispatch.setStarter(log.starter());
 
     const DocumentTemplate document(QStringLiteral("x"));
-    const PrintDispatch::Result result = withDialog
-        ? dispatch.printWithDialog(document)
-        : dispatch.print(document);
+    const PrintDispatch::Result result = withDialog ? dispatch.printWithDialog(document) : dispatch.print(document);
 
     QCOMPARE(result, PrintDispatch::Result::ProgramMissing);
     QVERIFY(log.programs.isEmpty());
@@ -435,9 +436,9 @@ void TestPrintDispatch::printsToPdf()
         "<p>Копие за клиента</p>\r\n"
         "</body></html>\r\n");
     QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
-                                          QStringLiteral("WINDOWS-1251"), QStringLiteral("-o"),
-                                          m_data + QStringLiteral("serv_order.html")});
+    iconv.start(QStringLiteral("iconv"),
+        { QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), QStringLiteral("WINDOWS-1251"),
+            QStringLiteral("-o"), m_data + QStringLiteral("serv_order.html") });
     iconv.write(card.toUtf8());
     iconv.closeWriteChannel();
     QVERIFY(iconv.waitForFinished() && iconv.exitCode() == 0);
@@ -472,7 +473,7 @@ void TestPrintDispatch::printsToPdf()
     QVERIFY2(dispatch.print(document) == PrintDispatch::Result::Started, qPrintable(output));
     QVERIFY2(QFile::exists(pdf), qPrintable(output));
 
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }));
     QVERIFY2(text.contains(QStringLiteral("Клиент: <b>Ivan & Co</b>")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Бележка: <img src=x onerror=alert(1)>дисплей")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Ремонт на телефони")), qPrintable(text));
@@ -481,7 +482,7 @@ void TestPrintDispatch::printsToPdf()
     QCOMPARE(text.count(QStringLiteral("Поръчка № 42")), 2);
 
     // The bare "logo.jpg" of the template found the logo beside the working copy.
-    const QString images = QString::fromUtf8(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}));
+    const QString images = QString::fromUtf8(run(QStringLiteral("pdfimages"), { QStringLiteral("-list"), pdf }));
     QVERIFY2(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() > 2, qPrintable(images));
 }
 

@@ -17,9 +17,8 @@ inline QList<GridColumn> columns()
     return {
         GridColumn::integer(QStringLiteral("idPor"), QStringLiteral("Поръчка")),
         GridColumn::status(QStringLiteral("status"), QStringLiteral("Статус"),
-                           {{0, {QStringLiteral("В сервиза"), {}}},
-                            {1, {QStringLiteral("Поправена"), {}}},
-                            {2, {QStringLiteral("Отказан ремонт"), {}}}}),
+            { { 0, { QStringLiteral("В сервиза"), {} } }, { 1, { QStringLiteral("Поправена"), {} } },
+                { 2, { QStringLiteral("Отказан ремонт"), {} } } }),
         GridColumn::text(QStringLiteral("clientNames"), QStringLiteral("Имена на клиент")),
         GridColumn::date(QStringLiteral("PorDate"), QStringLiteral("Приемане")),
         GridColumn::money(QStringLiteral("suma"), QStringLiteral("Сума")).summed(),
@@ -31,11 +30,16 @@ inline QList<GridColumn> columns()
 inline const QStringList &names()
 {
     static const QStringList list = {
-        QStringLiteral("Петър Иванов"),   QStringLiteral("ангел Стоянов"),
-        QStringLiteral("Борис Колев"),    QStringLiteral("Юлия Шопова"),
-        QStringLiteral("Щерю Ценов"),     QStringLiteral("Елена Йорданова"),
-        QStringLiteral("Мария Петрова"),  QStringLiteral("Георги Ангелов"),
-        QStringLiteral("Цветелина Бонева"), QStringLiteral("Янко Добрев"),
+        QStringLiteral("Петър Иванов"),
+        QStringLiteral("ангел Стоянов"),
+        QStringLiteral("Борис Колев"),
+        QStringLiteral("Юлия Шопова"),
+        QStringLiteral("Щерю Ценов"),
+        QStringLiteral("Елена Йорданова"),
+        QStringLiteral("Мария Петрова"),
+        QStringLiteral("Георги Ангелов"),
+        QStringLiteral("Цветелина Бонева"),
+        QStringLiteral("Янко Добрев"),
     };
     return list;
 }
@@ -56,8 +60,7 @@ inline GridRows rows(int count)
         cells[Received] = i % 2 ? QVariant(day.toString(Qt::ISODate)) : QVariant(day);
         cells[Amount] = i % 7 == 6 ? QVariant() : QVariant(9.0 + (i % 5) * 45.75 + i);
         cells[Paid] = i % 2 == 0;
-        cells[Note] = i % 4 == 0 ? QStringLiteral("Анулирана на %1.03.2026").arg(10 + i % 9)
-                                 : QString();
+        cells[Note] = i % 4 == 0 ? QStringLiteral("Анулирана на %1.03.2026").arg(10 + i % 9) : QString();
     }
     return rows;
 }

@@ -19,8 +19,7 @@
 #include <memory>
 
 // Lists exported to .xlsx and read back with openpyxl, an independent reader.
-class TestGridExport : public QObject
-{
+class TestGridExport : public QObject {
     Q_OBJECT
 
 private slots:
@@ -65,7 +64,7 @@ QJsonObject readBack(const QString &path)
     QProcess python;
     // The system interpreter, where python3-openpyxl is installed; another python3
     // may come first in PATH.
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(Reader), path});
+    python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromUtf8(Reader), path });
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {
         qWarning() << python.readAllStandardError();
         return {};
@@ -101,7 +100,7 @@ GridExportOptions optionsIn(const QString &folder)
     GridExportOptions options;
     options.folder = folder + QLatin1Char('/');
     options.proposedName = QStringLiteral("serv_orders");
-    options.title = {QStringLiteral("Сервиз Пловдив - Приети сервизни поръчки за периода 01.03.2026-15.03.2026")};
+    options.title = { QStringLiteral("Сервиз Пловдив - Приети сервизни поръчки за периода 01.03.2026-15.03.2026") };
     return options;
 }
 
@@ -113,7 +112,7 @@ void TestGridExport::exportsTheListAsShown()
     QHeaderView *header = view->horizontalHeader();
     header->moveSection(header->visualIndex(GridSample::Amount), 0);
     view->setColumnShown(QStringLiteral("payed"), false);
-    view->gridModel()->sortBy({{GridSample::Amount, Qt::DescendingOrder}});
+    view->gridModel()->sortBy({ { GridSample::Amount, Qt::DescendingOrder } });
 
     ScriptedPrompt prompt;
     const QString path = m_folder.filePath(QStringLiteral("shown.xlsx"));
@@ -138,8 +137,7 @@ void TestGridExport::exportsTheListAsShown()
     QVERIFY(title.value(QStringLiteral("b")).toBool());
 
     // The shown columns in the order shown, bold.
-    QCOMPARE(texts(rowOf(sheet, 1)),
-             (QStringList{"Сума", "Поръчка", "Статус", "Имена на клиент", "Приемане"}));
+    QCOMPARE(texts(rowOf(sheet, 1)), (QStringList { "Сума", "Поръчка", "Статус", "Имена на клиент", "Приемане" }));
     QVERIFY(rowOf(sheet, 1).at(0).toObject().value(QStringLiteral("b")).toBool());
 
     // The rows in the order shown, each value with its type.
@@ -149,7 +147,7 @@ void TestGridExport::exportsTheListAsShown()
         const QJsonObject amount = cells.at(0).toObject();
         const QVariant raw = model->rawValue(row, GridSample::Amount);
         if (raw.isValid()) {
-            QVERIFY(QStringList({"int", "float"}).contains(amount.value(QStringLiteral("t")).toString()));
+            QVERIFY(QStringList({ "int", "float" }).contains(amount.value(QStringLiteral("t")).toString()));
             QCOMPARE(amount.value(QStringLiteral("v")).toDouble(), raw.toDouble());
             QCOMPARE(amount.value(QStringLiteral("f")).toString(), QStringLiteral("#,##0.00"));
         } else {
@@ -162,16 +160,16 @@ void TestGridExport::exportsTheListAsShown()
         QCOMPARE(status.value(QStringLiteral("t")).toString(), QStringLiteral("str"));
         QCOMPARE(status.value(QStringLiteral("v")).toString(), model->displayText(row, GridSample::Status));
         QCOMPARE(cells.at(3).toObject().value(QStringLiteral("v")).toString(),
-                 model->rawValue(row, GridSample::Client).toString());
+            model->rawValue(row, GridSample::Client).toString());
         const QJsonObject day = cells.at(4).toObject();
         QCOMPARE(day.value(QStringLiteral("t")).toString(), QStringLiteral("datetime"));
         QCOMPARE(day.value(QStringLiteral("f")).toString(), QStringLiteral("dd.mm.yyyy"));
         QCOMPARE(day.value(QStringLiteral("v")).toString(),
-                 GridValue::toDate(model->rawValue(row, GridSample::Received)).toString(Qt::ISODate));
+            GridValue::toDate(model->rawValue(row, GridSample::Received)).toString(Qt::ISODate));
     }
     // Descending, the empty amounts last.
     QVERIFY(rowOf(sheet, 2).at(0).toObject().value(QStringLiteral("v")).toDouble()
-            > rowOf(sheet, 3).at(0).toObject().value(QStringLiteral("v")).toDouble());
+        > rowOf(sheet, 3).at(0).toObject().value(QStringLiteral("v")).toDouble());
     QVERIFY(rowOf(sheet, 26).at(0).toObject().value(QStringLiteral("v")).isNull());
 
     // The totals under their column, as a number.
@@ -198,12 +196,14 @@ void TestGridExport::groupsAndPreviewLine()
         GridColumn::text(QStringLiteral("note"), QStringLiteral("Забележка")),
     });
     GridRows rows(6);
-    rows.append({QStringLiteral("Б сервиз"), QDate(2026, 3, 2), 120.0, 1, false, QString()});
-    rows.append({QStringLiteral("А сервиз"), QStringLiteral("2026-03-04"), 30.5, 0, true, QStringLiteral("Анулирана на 05.03.2026")});
+    rows.append({ QStringLiteral("Б сервиз"), QDate(2026, 3, 2), 120.0, 1, false, QString() });
+    rows.append({ QStringLiteral("А сервиз"), QStringLiteral("2026-03-04"), 30.5, 0, true,
+        QStringLiteral("Анулирана на 05.03.2026") });
     view.setRows(std::move(rows));
     view.setPreviewColumn(QStringLiteral("note"));
     view.setGrouping(QStringLiteral("service"), [](const GridGroup &group) {
-        return group.valueText + QStringLiteral("      задължение: ") + Format::formatMoney(group.sum(QStringLiteral("charge")));
+        return group.valueText + QStringLiteral("      задължение: ")
+            + Format::formatMoney(group.sum(QStringLiteral("charge")));
     });
 
     ScriptedPrompt prompt;
@@ -216,14 +216,14 @@ void TestGridExport::groupsAndPreviewLine()
     const QJsonObject sheet = readBack(path);
     QVERIFY(!sheet.isEmpty());
     // No title band: the captions come first, the preview line's column last.
-    QCOMPARE(texts(rowOf(sheet, 0)), (QStringList{"Дата", "Задължение", "Приключено", "Анул.", "Забележка"}));
+    QCOMPARE(texts(rowOf(sheet, 0)), (QStringList { "Дата", "Задължение", "Приключено", "Анул.", "Забележка" }));
     QCOMPARE(rowOf(sheet, 1).at(0).toObject().value(QStringLiteral("v")).toString(),
-             QStringLiteral("А сервиз      задължение: 30,50"));
+        QStringLiteral("А сервиз      задължение: 30,50"));
     QVERIFY(rowOf(sheet, 1).at(0).toObject().value(QStringLiteral("b")).toBool());
-    QCOMPARE(texts(rowOf(sheet, 2)), (QStringList{"2026-03-04", "30.5", "Не", "Да", "Анулирана на 05.03.2026"}));
+    QCOMPARE(texts(rowOf(sheet, 2)), (QStringList { "2026-03-04", "30.5", "Не", "Да", "Анулирана на 05.03.2026" }));
     QCOMPARE(rowOf(sheet, 3).at(0).toObject().value(QStringLiteral("v")).toString(),
-             QStringLiteral("Б сервиз      задължение: 120,00"));
-    QCOMPARE(texts(rowOf(sheet, 4)).mid(0, 4), (QStringList{"2026-03-02", "120", "Да", "Не"}));
+        QStringLiteral("Б сервиз      задължение: 120,00"));
+    QCOMPARE(texts(rowOf(sheet, 4)).mid(0, 4), (QStringList { "2026-03-02", "120", "Да", "Не" }));
     QCOMPARE(sheet.value(QStringLiteral("rows")).toArray().size(), 5); // no totals asked for
 }
 
@@ -231,7 +231,7 @@ void TestGridExport::everyRowOfALongList()
 {
     const int count = 3000;
     const std::unique_ptr<GridView> view = registerView(count);
-    view->gridModel()->sortBy({{GridSample::Client, Qt::AscendingOrder}});
+    view->gridModel()->sortBy({ { GridSample::Client, Qt::AscendingOrder } });
     ScriptedPrompt prompt;
     const QString path = m_folder.filePath(QStringLiteral("long.xlsx"));
     prompt.choose(path);
@@ -301,11 +301,16 @@ void TestGridExport::qtFilter_data()
     QTest::addColumn<QString>("pipe");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("one type") << "Microsoft Excel worksheet|*.xlsx" << "Microsoft Excel worksheet (*.xlsx)";
-    QTest::newRow("Bulgarian description") << "Microsoft Excel таблица|*.xlsx" << "Microsoft Excel таблица (*.xlsx)";
-    QTest::newRow("several patterns") << "Excel|*.xlsx;*.xls" << "Excel (*.xlsx *.xls)";
-    QTest::newRow("several types") << "Excel|*.xlsx|Всички файлове|*.*" << "Excel (*.xlsx);;Всички файлове (*.*)";
-    QTest::newRow("already a Qt filter") << "Excel (*.xlsx)" << "Excel (*.xlsx)";
+    QTest::newRow("one type") << "Microsoft Excel worksheet|*.xlsx"
+                              << "Microsoft Excel worksheet (*.xlsx)";
+    QTest::newRow("Bulgarian description") << "Microsoft Excel таблица|*.xlsx"
+                                           << "Microsoft Excel таблица (*.xlsx)";
+    QTest::newRow("several patterns") << "Excel|*.xlsx;*.xls"
+                                      << "Excel (*.xlsx *.xls)";
+    QTest::newRow("several types") << "Excel|*.xlsx|Всички файлове|*.*"
+                                   << "Excel (*.xlsx);;Всички файлове (*.*)";
+    QTest::newRow("already a Qt filter") << "Excel (*.xlsx)"
+                                         << "Excel (*.xlsx)";
 }
 
 void TestGridExport::qtFilter()

@@ -8,8 +8,7 @@
 
 // The stored form of a column layout. A layout comes back from the settings file
 // as it was written, or not at all: a damaged one must never half apply.
-class TestGridLayout : public QObject
-{
+class TestGridLayout : public QObject {
     Q_OBJECT
 
 private slots:
@@ -23,10 +22,9 @@ namespace {
 GridLayoutState sample()
 {
     GridLayoutState state;
-    state.columns = {{QStringLiteral("idPor"), 2, 80, true},
-                     {QStringLiteral("clientNames"), 0, 210, true},
-                     {QStringLiteral("suma"), 1, 95, false}};
-    state.sort = {{QStringLiteral("suma"), true}, {QStringLiteral("clientNames"), false}};
+    state.columns = { { QStringLiteral("idPor"), 2, 80, true }, { QStringLiteral("clientNames"), 0, 210, true },
+        { QStringLiteral("suma"), 1, 95, false } };
+    state.sort = { { QStringLiteral("suma"), true }, { QStringLiteral("clientNames"), false } };
     return state;
 }
 
@@ -63,22 +61,19 @@ void TestGridLayout::unreadableLayoutsAreRefused_data()
     QTest::newRow("cut short") << good.left(good.size() - 3);
     QTest::newRow("trailing bytes") << good + QByteArray("\x01", 1);
     QTest::newRow("another program's header state") << QByteArray::fromHex("000000ff00000000000000010000");
-    QTest::newRow("a later version") << written([](QDataStream &out) {
-        out << quint32(0x51474C31) << quint16(2) << qint32(0) << qint32(0);
-    });
-    QTest::newRow("a negative count") << written([](QDataStream &out) {
-        out << quint32(0x51474C31) << quint16(1) << qint32(-1);
-    });
-    QTest::newRow("a huge count") << written([](QDataStream &out) {
-        out << quint32(0x51474C31) << quint16(1) << qint32(50000000);
-    });
+    QTest::newRow("a later version") << written(
+        [](QDataStream &out) { out << quint32(0x51474C31) << quint16(2) << qint32(0) << qint32(0); });
+    QTest::newRow("a negative count") << written(
+        [](QDataStream &out) { out << quint32(0x51474C31) << quint16(1) << qint32(-1); });
+    QTest::newRow("a huge count") << written(
+        [](QDataStream &out) { out << quint32(0x51474C31) << quint16(1) << qint32(50000000); });
     QTest::newRow("a negative width") << written([](QDataStream &out) {
-        out << quint32(0x51474C31) << quint16(1) << qint32(1) << QStringLiteral("suma") << qint32(0)
-            << qint32(-20) << true << qint32(0);
+        out << quint32(0x51474C31) << quint16(1) << qint32(1) << QStringLiteral("suma") << qint32(0) << qint32(-20)
+            << true << qint32(0);
     });
     QTest::newRow("a column without a name") << written([](QDataStream &out) {
-        out << quint32(0x51474C31) << quint16(1) << qint32(1) << QString() << qint32(0) << qint32(80)
-            << true << qint32(0);
+        out << quint32(0x51474C31) << quint16(1) << qint32(1) << QString() << qint32(0) << qint32(80) << true
+            << qint32(0);
     });
 }
 

@@ -12,8 +12,7 @@
 
 Q_DECLARE_METATYPE(GridKind)
 
-class TestGridModel : public QObject
-{
+class TestGridModel : public QObject {
     Q_OBJECT
 
 private slots:
@@ -56,9 +55,9 @@ GridColumn columnOf(GridKind kind)
     case GridKind::Check:
         return GridColumn::check(key, key);
     case GridKind::Status:
-        return GridColumn::status(key, key, {{0, {QStringLiteral("В сервиза"), {}}},
-                                             {1, {QStringLiteral("Поправена"), {}}},
-                                             {2, {QStringLiteral("Отказан ремонт"), {}}}});
+        return GridColumn::status(key, key,
+            { { 0, { QStringLiteral("В сервиза"), {} } }, { 1, { QStringLiteral("Поправена"), {} } },
+                { 2, { QStringLiteral("Отказан ремонт"), {} } } });
     }
     return GridColumn::text(key, key);
 }
@@ -66,10 +65,10 @@ GridColumn columnOf(GridKind kind)
 // One column of the kind under test and the load position of each row beside it.
 void loadValues(GridModel &model, GridKind kind, const QVariantList &values)
 {
-    model.setColumns({columnOf(kind), GridColumn::integer(QStringLiteral("at"), QStringLiteral("at"))});
+    model.setColumns({ columnOf(kind), GridColumn::integer(QStringLiteral("at"), QStringLiteral("at")) });
     GridRows rows(2);
     for (int i = 0; i < values.size(); ++i)
-        rows.append({values.at(i), i});
+        rows.append({ values.at(i), i });
     model.setRows(std::move(rows));
 }
 
@@ -97,15 +96,17 @@ GridModel *accounts(QObject *parent)
         GridColumn::text(QStringLiteral("notes"), QStringLiteral("Основание")),
     });
     GridRows rows(5);
-    rows.append({QStringLiteral("ТехноСервиз"), QDate(2026, 3, 2), 120.0, QVariant(), QStringLiteral("поръчка 1001")});
-    rows.append({QStringLiteral("Ел Сервиз"), QDate(2026, 3, 3), 30.0, QVariant(), QStringLiteral("поръчка 1002")});
-    rows.append({QStringLiteral("ТехноСервиз"), QDate(2026, 3, 5), QVariant(), 50.0, QStringLiteral("в брой")});
-    rows.append({QStringLiteral("Ел Сервиз"), QDate(2026, 3, 1), 20.0, QVariant(), QStringLiteral("поръчка 1000")});
-    rows.append({QStringLiteral("Ел Сервиз"), QDate(2026, 3, 9), QVariant(), 50.0, QStringLiteral("по сметка")});
+    rows.append(
+        { QStringLiteral("ТехноСервиз"), QDate(2026, 3, 2), 120.0, QVariant(), QStringLiteral("поръчка 1001") });
+    rows.append({ QStringLiteral("Ел Сервиз"), QDate(2026, 3, 3), 30.0, QVariant(), QStringLiteral("поръчка 1002") });
+    rows.append({ QStringLiteral("ТехноСервиз"), QDate(2026, 3, 5), QVariant(), 50.0, QStringLiteral("в брой") });
+    rows.append({ QStringLiteral("Ел Сервиз"), QDate(2026, 3, 1), 20.0, QVariant(), QStringLiteral("поръчка 1000") });
+    rows.append({ QStringLiteral("Ел Сервиз"), QDate(2026, 3, 9), QVariant(), 50.0, QStringLiteral("по сметка") });
     model->setRows(std::move(rows));
     model->setGrouping(QStringLiteral("service"), [](const GridGroup &group) {
-        return group.valueText + QStringLiteral("      задължение: ") + Format::formatMoney(group.sum(QStringLiteral("charge")))
-               + QStringLiteral(", изплатени ") + Format::formatMoney(group.sum(QStringLiteral("paid")));
+        return group.valueText + QStringLiteral("      задължение: ")
+            + Format::formatMoney(group.sum(QStringLiteral("charge"))) + QStringLiteral(", изплатени ")
+            + Format::formatMoney(group.sum(QStringLiteral("paid")));
     });
     return model;
 }
@@ -119,19 +120,19 @@ void TestGridModel::passesTheModelTester()
 
     model.setColumns(GridSample::columns());
     model.setRows(GridSample::rows(40));
-    model.sortBy({{GridSample::Amount, Qt::DescendingOrder}});
-    model.sortBy({{GridSample::Client, Qt::AscendingOrder}, {GridSample::Received, Qt::DescendingOrder}});
+    model.sortBy({ { GridSample::Amount, Qt::DescendingOrder } });
+    model.sortBy({ { GridSample::Client, Qt::AscendingOrder }, { GridSample::Received, Qt::DescendingOrder } });
     model.setGrouping(QStringLiteral("status"));
-    model.sortBy({{GridSample::Amount, Qt::AscendingOrder}});
+    model.sortBy({ { GridSample::Amount, Qt::AscendingOrder } });
     model.setPreviewColumn(QStringLiteral("note"));
     model.clearGrouping();
     model.setRows(GridSample::rows(3));
     model.clear();
-    model.setColumns({GridColumn::text(QStringLiteral("a"), QStringLiteral("А"))});
+    model.setColumns({ GridColumn::text(QStringLiteral("a"), QStringLiteral("А")) });
 
     std::unique_ptr<GridModel> grouped(accounts(nullptr));
     QAbstractItemModelTester groupedTester(grouped.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    grouped->sortBy({{Day, Qt::DescendingOrder}});
+    grouped->sortBy({ { Day, Qt::DescendingOrder } });
 }
 
 void TestGridModel::formatsCells_data()
@@ -141,28 +142,50 @@ void TestGridModel::formatsCells_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("text") << GridKind::Text << QVariant(QStringLiteral("Пералня")) << "" << "Пералня";
-    QTest::newRow("text, null") << GridKind::Text << QVariant() << "" << "";
-    QTest::newRow("integer without grouping") << GridKind::Integer << QVariant(123456) << "" << "123456";
-    QTest::newRow("integer from a double") << GridKind::Integer << QVariant(12.0) << "" << "12";
-    QTest::newRow("money") << GridKind::Money << QVariant(1234.5) << "" << "1 234,50";
-    QTest::newRow("money rounds half to even") << GridKind::Money << QVariant(0.125) << "" << "0,12";
-    QTest::newRow("money with a suffix") << GridKind::Money << QVariant(1234.5) << " лв" << "1 234,50 лв";
-    QTest::newRow("money, null") << GridKind::Money << QVariant() << " лв" << "";
-    QTest::newRow("date") << GridKind::Date << QVariant(QDate(2024, 3, 5)) << "" << "05.03.2024";
-    QTest::newRow("date as ISO text") << GridKind::Date << QVariant(QStringLiteral("2024-03-05")) << "" << "05.03.2024";
-    QTest::newRow("date with a time part") << GridKind::Date << QVariant(QStringLiteral("2024-03-05 00:00:00")) << "" << "05.03.2024";
-    QTest::newRow("date and time") << GridKind::Date << QVariant(QDateTime(QDate(2024, 3, 5), QTime(23, 59))) << "" << "05.03.2024";
-    QTest::newRow("no such day") << GridKind::Date << QVariant(QStringLiteral("2023-02-29")) << "" << "";
-    QTest::newRow("date, empty text") << GridKind::Date << QVariant(QString()) << "" << "";
-    QTest::newRow("yes") << GridKind::YesNo << QVariant(true) << "" << "Да";
-    QTest::newRow("no, stored as 0") << GridKind::YesNo << QVariant(0) << "" << "Не";
-    QTest::newRow("yes/no, null") << GridKind::YesNo << QVariant() << "" << "";
-    QTest::newRow("check mark") << GridKind::Check << QVariant(1) << "" << "\u2713";
-    QTest::newRow("no check mark") << GridKind::Check << QVariant(false) << "" << "";
-    QTest::newRow("status") << GridKind::Status << QVariant(1) << "" << "Поправена";
-    QTest::newRow("status not in the mapping") << GridKind::Status << QVariant(7) << "" << "7";
-    QTest::newRow("status, null") << GridKind::Status << QVariant() << "" << "";
+    QTest::newRow("text") << GridKind::Text << QVariant(QStringLiteral("Пералня")) << ""
+                          << "Пералня";
+    QTest::newRow("text, null") << GridKind::Text << QVariant() << ""
+                                << "";
+    QTest::newRow("integer without grouping") << GridKind::Integer << QVariant(123456) << ""
+                                              << "123456";
+    QTest::newRow("integer from a double") << GridKind::Integer << QVariant(12.0) << ""
+                                           << "12";
+    QTest::newRow("money") << GridKind::Money << QVariant(1234.5) << ""
+                           << "1 234,50";
+    QTest::newRow("money rounds half to even") << GridKind::Money << QVariant(0.125) << ""
+                                               << "0,12";
+    QTest::newRow("money with a suffix") << GridKind::Money << QVariant(1234.5) << " лв"
+                                         << "1 234,50 лв";
+    QTest::newRow("money, null") << GridKind::Money << QVariant() << " лв"
+                                 << "";
+    QTest::newRow("date") << GridKind::Date << QVariant(QDate(2024, 3, 5)) << ""
+                          << "05.03.2024";
+    QTest::newRow("date as ISO text") << GridKind::Date << QVariant(QStringLiteral("2024-03-05")) << ""
+                                      << "05.03.2024";
+    QTest::newRow("date with a time part") << GridKind::Date << QVariant(QStringLiteral("2024-03-05 00:00:00")) << ""
+                                           << "05.03.2024";
+    QTest::newRow("date and time") << GridKind::Date << QVariant(QDateTime(QDate(2024, 3, 5), QTime(23, 59))) << ""
+                                   << "05.03.2024";
+    QTest::newRow("no such day") << GridKind::Date << QVariant(QStringLiteral("2023-02-29")) << ""
+                                 << "";
+    QTest::newRow("date, empty text") << GridKind::Date << QVariant(QString()) << ""
+                                      << "";
+    QTest::newRow("yes") << GridKind::YesNo << QVariant(true) << ""
+                         << "Да";
+    QTest::newRow("no, stored as 0") << GridKind::YesNo << QVariant(0) << ""
+                                     << "Не";
+    QTest::newRow("yes/no, null") << GridKind::YesNo << QVariant() << ""
+                                  << "";
+    QTest::newRow("check mark") << GridKind::Check << QVariant(1) << ""
+                                << "\u2713";
+    QTest::newRow("no check mark") << GridKind::Check << QVariant(false) << ""
+                                   << "";
+    QTest::newRow("status") << GridKind::Status << QVariant(1) << ""
+                            << "Поправена";
+    QTest::newRow("status not in the mapping") << GridKind::Status << QVariant(7) << ""
+                                               << "7";
+    QTest::newRow("status, null") << GridKind::Status << QVariant() << ""
+                                  << "";
 }
 
 void TestGridModel::formatsCells()
@@ -173,9 +196,9 @@ void TestGridModel::formatsCells()
     QFETCH(QString, expected);
 
     GridModel model;
-    model.setColumns({columnOf(kind).withSuffix(suffix)});
+    model.setColumns({ columnOf(kind).withSuffix(suffix) });
     GridRows rows(1);
-    rows.append({raw});
+    rows.append({ raw });
     model.setRows(std::move(rows));
 
     QCOMPARE(model.data(model.index(0, 0)).toString(), expected);
@@ -189,39 +212,45 @@ void TestGridModel::sortsByRawValues_data()
     QTest::addColumn<Qt::SortOrder>("order");
     QTest::addColumn<QList<int>>("expected"); // load positions in sorted order
 
-    QTest::newRow("money: 9 before 10 before 100.50")
-        << GridKind::Money << QVariantList{100.5, 9.0, 10.0, 1234.5} << Qt::AscendingOrder << QList<int>{1, 2, 0, 3};
-    QTest::newRow("money descending")
-        << GridKind::Money << QVariantList{100.5, 9.0, 10.0, 1234.5} << Qt::DescendingOrder << QList<int>{3, 0, 2, 1};
-    QTest::newRow("negative money")
-        << GridKind::Money << QVariantList{-50.0, 120.0, 0.0} << Qt::AscendingOrder << QList<int>{0, 2, 1};
+    QTest::newRow("money: 9 before 10 before 100.50") << GridKind::Money << QVariantList { 100.5, 9.0, 10.0, 1234.5 }
+                                                      << Qt::AscendingOrder << QList<int> { 1, 2, 0, 3 };
+    QTest::newRow("money descending") << GridKind::Money << QVariantList { 100.5, 9.0, 10.0, 1234.5 }
+                                      << Qt::DescendingOrder << QList<int> { 3, 0, 2, 1 };
+    QTest::newRow("negative money") << GridKind::Money << QVariantList { -50.0, 120.0, 0.0 } << Qt::AscendingOrder
+                                    << QList<int> { 0, 2, 1 };
     QTest::newRow("integers: 999 before 1000 before 10000")
-        << GridKind::Integer << QVariantList{1000, 999, 10000} << Qt::AscendingOrder << QList<int>{1, 0, 2};
+        << GridKind::Integer << QVariantList { 1000, 999, 10000 } << Qt::AscendingOrder << QList<int> { 1, 0, 2 };
     QTest::newRow("dates across years, QDate and ISO text mixed")
         << GridKind::Date
-        << QVariantList{QDate(2024, 1, 2), QStringLiteral("2023-12-31"), QDate(2023, 1, 15), QStringLiteral("2024-01-01")}
-        << Qt::AscendingOrder << QList<int>{2, 1, 3, 0};
+        << QVariantList { QDate(2024, 1, 2), QStringLiteral("2023-12-31"), QDate(2023, 1, 15),
+               QStringLiteral("2024-01-01") }
+        << Qt::AscendingOrder << QList<int> { 2, 1, 3, 0 };
     QTest::newRow("empty money first, in load order")
-        << GridKind::Money << QVariantList{50.0, QVariant(), 10.0, QVariant()} << Qt::AscendingOrder << QList<int>{1, 3, 2, 0};
+        << GridKind::Money << QVariantList { 50.0, QVariant(), 10.0, QVariant() } << Qt::AscendingOrder
+        << QList<int> { 1, 3, 2, 0 };
     QTest::newRow("empty money last when descending")
-        << GridKind::Money << QVariantList{50.0, QVariant(), 10.0, QVariant()} << Qt::DescendingOrder << QList<int>{0, 2, 1, 3};
-    QTest::newRow("empty dates first")
-        << GridKind::Date << QVariantList{QStringLiteral("2024-05-01"), QVariant(), QString(), QDate(2020, 1, 1)}
-        << Qt::AscendingOrder << QList<int>{1, 2, 3, 0};
+        << GridKind::Money << QVariantList { 50.0, QVariant(), 10.0, QVariant() } << Qt::DescendingOrder
+        << QList<int> { 0, 2, 1, 3 };
+    QTest::newRow("empty dates first") << GridKind::Date
+                                       << QVariantList { QStringLiteral("2024-05-01"), QVariant(), QString(),
+                                              QDate(2020, 1, 1) }
+                                       << Qt::AscendingOrder << QList<int> { 1, 2, 3, 0 };
     QTest::newRow("Cyrillic text in Bulgarian order")
         << GridKind::Text
-        << QVariantList{QStringLiteral("Юлия"), QStringLiteral("ангел"), QStringLiteral("Борис"), QStringLiteral("Acer"),
-                        QStringLiteral("Щерю"), QStringLiteral("Ѝва")}
-        << Qt::AscendingOrder << QList<int>{1, 2, 5, 4, 0, 3};
-    QTest::newRow("empty text first")
-        << GridKind::Text << QVariantList{QStringLiteral("б"), QString(), QVariant(), QStringLiteral("а")}
-        << Qt::AscendingOrder << QList<int>{1, 2, 3, 0};
+        << QVariantList { QStringLiteral("Юлия"), QStringLiteral("ангел"), QStringLiteral("Борис"),
+               QStringLiteral("Acer"), QStringLiteral("Щерю"), QStringLiteral("Ѝва") }
+        << Qt::AscendingOrder << QList<int> { 1, 2, 5, 4, 0, 3 };
+    QTest::newRow("empty text first") << GridKind::Text
+                                      << QVariantList { QStringLiteral("б"), QString(), QVariant(),
+                                             QStringLiteral("а") }
+                                      << Qt::AscendingOrder << QList<int> { 1, 2, 3, 0 };
     QTest::newRow("numbers in a text column sort as their text")
-        << GridKind::Text << QVariantList{10, 9, QStringLiteral("А"), 100} << Qt::AscendingOrder << QList<int>{0, 3, 1, 2};
-    QTest::newRow("no before yes")
-        << GridKind::YesNo << QVariantList{true, false, 1, 0} << Qt::AscendingOrder << QList<int>{1, 3, 0, 2};
+        << GridKind::Text << QVariantList { 10, 9, QStringLiteral("А"), 100 } << Qt::AscendingOrder
+        << QList<int> { 0, 3, 1, 2 };
+    QTest::newRow("no before yes") << GridKind::YesNo << QVariantList { true, false, 1, 0 } << Qt::AscendingOrder
+                                   << QList<int> { 1, 3, 0, 2 };
     QTest::newRow("status by its code, not its text")
-        << GridKind::Status << QVariantList{2, 0, 1} << Qt::AscendingOrder << QList<int>{1, 2, 0};
+        << GridKind::Status << QVariantList { 2, 0, 1 } << Qt::AscendingOrder << QList<int> { 1, 2, 0 };
 }
 
 void TestGridModel::sortsByRawValues()
@@ -246,16 +275,16 @@ void TestGridModel::sortsByRawValues()
 void TestGridModel::equalValuesKeepTheLoadOrder()
 {
     GridModel model;
-    loadValues(model, GridKind::Money, {5.0, 3.0, 5.0, 3.0, 5.0});
+    loadValues(model, GridKind::Money, { 5.0, 3.0, 5.0, 3.0, 5.0 });
 
     model.sort(0, Qt::AscendingOrder);
-    QCOMPARE(loadPositions(model, 1), (QList<int>{1, 3, 0, 2, 4}));
+    QCOMPARE(loadPositions(model, 1), (QList<int> { 1, 3, 0, 2, 4 }));
     model.sort(0, Qt::DescendingOrder);
-    QCOMPARE(loadPositions(model, 1), (QList<int>{0, 2, 4, 1, 3}));
+    QCOMPARE(loadPositions(model, 1), (QList<int> { 0, 2, 4, 1, 3 }));
 
-    loadValues(model, GridKind::Text, {QStringLiteral("Иван"), QStringLiteral("Ана"), QStringLiteral("Иван")});
+    loadValues(model, GridKind::Text, { QStringLiteral("Иван"), QStringLiteral("Ана"), QStringLiteral("Иван") });
     model.sort(0, Qt::DescendingOrder);
-    QCOMPARE(loadPositions(model, 1), (QList<int>{0, 2, 1}));
+    QCOMPARE(loadPositions(model, 1), (QList<int> { 0, 2, 1 }));
 }
 
 void TestGridModel::repeatedTextsRankEquallyWhereverTheyRepeat()
@@ -281,27 +310,27 @@ void TestGridModel::repeatedTextsRankEquallyWhereverTheyRepeat()
 void TestGridModel::sortsByMultipleColumns()
 {
     GridModel model;
-    model.setColumns({GridColumn::text(QStringLiteral("service"), QStringLiteral("Сервиз")),
-                      GridColumn::money(QStringLiteral("suma"), QStringLiteral("Сума")),
-                      GridColumn::integer(QStringLiteral("at"), QStringLiteral("at"))});
+    model.setColumns({ GridColumn::text(QStringLiteral("service"), QStringLiteral("Сервиз")),
+        GridColumn::money(QStringLiteral("suma"), QStringLiteral("Сума")),
+        GridColumn::integer(QStringLiteral("at"), QStringLiteral("at")) });
     GridRows rows(3);
-    rows.append({QStringLiteral("Б"), 10.0, 0});
-    rows.append({QStringLiteral("А"), 5.0, 1});
-    rows.append({QStringLiteral("Б"), 7.0, 2});
-    rows.append({QStringLiteral("А"), 20.0, 3});
-    rows.append({QStringLiteral("А"), 5.0, 4});
+    rows.append({ QStringLiteral("Б"), 10.0, 0 });
+    rows.append({ QStringLiteral("А"), 5.0, 1 });
+    rows.append({ QStringLiteral("Б"), 7.0, 2 });
+    rows.append({ QStringLiteral("А"), 20.0, 3 });
+    rows.append({ QStringLiteral("А"), 5.0, 4 });
     model.setRows(std::move(rows));
 
-    model.sortBy({{0, Qt::AscendingOrder}, {1, Qt::DescendingOrder}});
-    QCOMPARE(loadPositions(model, 2), (QList<int>{3, 1, 4, 0, 2}));
+    model.sortBy({ { 0, Qt::AscendingOrder }, { 1, Qt::DescendingOrder } });
+    QCOMPARE(loadPositions(model, 2), (QList<int> { 3, 1, 4, 0, 2 }));
 
-    model.sortBy({{1, Qt::AscendingOrder}, {0, Qt::DescendingOrder}});
-    QCOMPARE(loadPositions(model, 2), (QList<int>{1, 4, 2, 0, 3}));
+    model.sortBy({ { 1, Qt::AscendingOrder }, { 0, Qt::DescendingOrder } });
+    QCOMPARE(loadPositions(model, 2), (QList<int> { 1, 4, 2, 0, 3 }));
 
     // A column named twice counts once, at its first place.
-    model.sortBy({{0, Qt::DescendingOrder}, {1, Qt::AscendingOrder}, {0, Qt::AscendingOrder}});
+    model.sortBy({ { 0, Qt::DescendingOrder }, { 1, Qt::AscendingOrder }, { 0, Qt::AscendingOrder } });
     QCOMPARE(model.sortKeys().size(), 2);
-    QCOMPARE(loadPositions(model, 2), (QList<int>{2, 0, 1, 4, 3}));
+    QCOMPARE(loadPositions(model, 2), (QList<int> { 2, 0, 1, 4, 3 }));
 }
 
 void TestGridModel::totals_data()
@@ -310,12 +339,13 @@ void TestGridModel::totals_data()
     QTest::addColumn<double>("sum");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("thousands") << QVariantList{1000.25, 234.25} << 1234.5 << "1 234,50";
-    QTest::newRow("empty cells count as nothing") << QVariantList{100.5, QVariant(), 20.0} << 120.5 << "120,50";
-    QTest::newRow("charges and payments") << QVariantList{120.0, -50.0} << 70.0 << "70,00";
-    QTest::newRow("binary fractions still show right") << QVariantList{0.1, 0.2} << 0.30000000000000004 << "0,30";
-    QTest::newRow("whole numbers as integers") << QVariantList{QVariant(12), QVariant(qlonglong(30))} << 42.0 << "42,00";
-    QTest::newRow("no rows") << QVariantList{} << 0.0 << "0,00";
+    QTest::newRow("thousands") << QVariantList { 1000.25, 234.25 } << 1234.5 << "1 234,50";
+    QTest::newRow("empty cells count as nothing") << QVariantList { 100.5, QVariant(), 20.0 } << 120.5 << "120,50";
+    QTest::newRow("charges and payments") << QVariantList { 120.0, -50.0 } << 70.0 << "70,00";
+    QTest::newRow("binary fractions still show right") << QVariantList { 0.1, 0.2 } << 0.30000000000000004 << "0,30";
+    QTest::newRow("whole numbers as integers")
+        << QVariantList { QVariant(12), QVariant(qlonglong(30)) } << 42.0 << "42,00";
+    QTest::newRow("no rows") << QVariantList {} << 0.0 << "0,00";
 }
 
 void TestGridModel::totals()
@@ -325,12 +355,12 @@ void TestGridModel::totals()
     QFETCH(QString, text);
 
     GridModel model;
-    model.setColumns({GridColumn::money(QStringLiteral("suma"), QStringLiteral("Сума")).summed(),
-                      GridColumn::text(QStringLiteral("n"), QStringLiteral("Бр.")).counted(),
-                      GridColumn::text(QStringLiteral("x"), QStringLiteral("x"))});
+    model.setColumns({ GridColumn::money(QStringLiteral("suma"), QStringLiteral("Сума")).summed(),
+        GridColumn::text(QStringLiteral("n"), QStringLiteral("Бр.")).counted(),
+        GridColumn::text(QStringLiteral("x"), QStringLiteral("x")) });
     GridRows rows(3);
     for (const QVariant &value : values)
-        rows.append({value, QStringLiteral("a"), QStringLiteral("b")});
+        rows.append({ value, QStringLiteral("a"), QStringLiteral("b") });
     model.setRows(std::move(rows));
 
     QCOMPARE(model.total(0).toDouble(), sum);
@@ -353,7 +383,7 @@ void TestGridModel::totalsCoverEveryRowWhateverTheOrder()
         expected += rows.at(r, GridSample::Amount).toDouble();
     QCOMPARE(before, Format::formatMoney(expected));
 
-    model.sortBy({{GridSample::Amount, Qt::DescendingOrder}});
+    model.sortBy({ { GridSample::Amount, Qt::DescendingOrder } });
     QCOMPARE(model.totalText(GridSample::Amount), before);
     model.setGrouping(QStringLiteral("clientNames"));
     QCOMPARE(model.totalText(GridSample::Amount), before);
@@ -376,29 +406,29 @@ void TestGridModel::groupsRowsWithTheirTotals()
     QCOMPARE(model->data(model->index(0, 2), GridModel::RowKindRole).toInt(), int(GridModel::GroupRow));
     QCOMPARE(model->sourceRow(0), -1);
     QCOMPARE(model->rawValue(0, Charge), QVariant());
-    QCOMPARE((QList<int>{model->sourceRow(1), model->sourceRow(2), model->sourceRow(3)}), (QList<int>{1, 3, 4}));
+    QCOMPARE((QList<int> { model->sourceRow(1), model->sourceRow(2), model->sourceRow(3) }), (QList<int> { 1, 3, 4 }));
 
     QVERIFY(model->isGroupRow(4));
     QCOMPARE(model->groupText(4), QStringLiteral("ТехноСервиз      задължение: 120,00, изплатени 50,00"));
     QCOMPARE(model->groupAt(4)->rowCount, 2);
-    QCOMPARE((QList<int>{model->sourceRow(5), model->sourceRow(6)}), (QList<int>{0, 2}));
+    QCOMPARE((QList<int> { model->sourceRow(5), model->sourceRow(6) }), (QList<int> { 0, 2 }));
 
     // The footer still adds up every row, not the groups.
     QCOMPARE(model->totalText(Charge), QStringLiteral("170,00"));
     QCOMPARE(model->totalText(Payment), QStringLiteral("100,00"));
 
     // A sort orders the rows within their groups.
-    model->sortBy({{Day, Qt::DescendingOrder}});
+    model->sortBy({ { Day, Qt::DescendingOrder } });
     QVERIFY(model->isGroupRow(0));
-    QCOMPARE((QList<int>{model->sourceRow(1), model->sourceRow(2), model->sourceRow(3)}), (QList<int>{4, 1, 3}));
+    QCOMPARE((QList<int> { model->sourceRow(1), model->sourceRow(2), model->sourceRow(3) }), (QList<int> { 4, 1, 3 }));
     QCOMPARE(model->groupText(0), QStringLiteral("Ел Сервиз      задължение: 50,00, изплатени 50,00"));
-    QCOMPARE((QList<int>{model->sourceRow(5), model->sourceRow(6)}), (QList<int>{2, 0}));
+    QCOMPARE((QList<int> { model->sourceRow(5), model->sourceRow(6) }), (QList<int> { 2, 0 }));
 }
 
 void TestGridModel::groupOrderFollowsASortOnTheGroupColumn()
 {
     std::unique_ptr<GridModel> model(accounts(nullptr));
-    model->sortBy({{Service, Qt::DescendingOrder}});
+    model->sortBy({ { Service, Qt::DescendingOrder } });
     QVERIFY(model->groupText(0).startsWith(QStringLiteral("ТехноСервиз")));
     QVERIFY(model->groupText(3).startsWith(QStringLiteral("Ел Сервиз")));
 
@@ -414,7 +444,7 @@ void TestGridModel::persistentIndexesFollowTheirRows()
     model.setRows(GridSample::rows(30));
 
     const QPersistentModelIndex current = model.index(model.rowOfSource(17), GridSample::Client);
-    model.sortBy({{GridSample::Amount, Qt::DescendingOrder}});
+    model.sortBy({ { GridSample::Amount, Qt::DescendingOrder } });
     QCOMPARE(current.row(), model.rowOfSource(17));
     QCOMPARE(current.column(), int(GridSample::Client));
     QCOMPARE(model.rawValue(current.row(), GridSample::Id).toInt(), 1017);
@@ -429,7 +459,7 @@ void TestGridModel::findsRowsByKey()
     model.setColumns(GridSample::columns());
     model.setKeyColumn(QStringLiteral("IDPOR")); // field names match whatever their case
     model.setRows(GridSample::rows(20));
-    model.sortBy({{GridSample::Client, Qt::AscendingOrder}});
+    model.sortBy({ { GridSample::Client, Qt::AscendingOrder } });
 
     const int row = model.rowOfKey(1005);
     QVERIFY(row >= 0);
@@ -449,7 +479,7 @@ void TestGridModel::previewLine()
     model.setPreviewColumn(QStringLiteral("note"));
     QCOMPARE(model.previewText(4), QStringLiteral("Анулирана на 14.03.2026"));
     QCOMPARE(model.data(model.index(4, GridSample::Amount), GridModel::PreviewRole).toString(),
-             QStringLiteral("Анулирана на 14.03.2026"));
+        QStringLiteral("Анулирана на 14.03.2026"));
     QCOMPARE(model.previewText(5), QString());
 }
 
@@ -484,13 +514,13 @@ void TestGridModel::rowsOfAnotherWidthArePaddedOrCut()
     model.setColumns(GridSample::columns());
 
     GridRows narrow(2);
-    narrow.append({1, 2});
+    narrow.append({ 1, 2 });
     model.setRows(std::move(narrow));
     QCOMPARE(model.rawValue(0, GridSample::Status).toInt(), 2);
     QCOMPARE(model.rawValue(0, GridSample::Amount), QVariant());
 
     GridRows wide(GridSample::ColumnCount + 2);
-    wide.append({7, 0, QStringLiteral("Иван"), QDate(2024, 1, 1), 5.0, true, QString(), 99, 100});
+    wide.append({ 7, 0, QStringLiteral("Иван"), QDate(2024, 1, 1), 5.0, true, QString(), 99, 100 });
     model.setRows(std::move(wide));
     QCOMPARE(model.columnCount(), int(GridSample::ColumnCount));
     QCOMPARE(model.total(GridSample::Amount).toDouble(), 5.0);

@@ -12,20 +12,19 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTimer>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
 
 // Lists printed to PDF files and read back with pdftotext, as the operator would
 // read the paper.
-class TestGridPrinter : public QObject
-{
+class TestGridPrinter : public QObject {
     Q_OBJECT
 
 private slots:
@@ -62,13 +61,13 @@ QString pageOf(const QString &pdf, int page)
 {
     const QString number = QString::number(page);
     return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
-                QStringLiteral("-")});
+        { QStringLiteral("-layout"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
+            QStringLiteral("-") });
 }
 
 QString pdfInfo(const QString &pdf, const QString &field)
 {
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = run(QStringLiteral("pdfinfo"), { pdf });
     const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(field), QRegularExpression::MultilineOption);
     return line.match(info).captured(1).trimmed();
 }
@@ -78,9 +77,8 @@ QString pdfInfo(const QString &pdf, const QString &field)
 bool hasLine(const QString &text, const QString &wanted)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
-    return std::any_of(lines.cbegin(), lines.cend(), [&wanted](const QString &line) {
-        return line.simplified().contains(wanted.simplified());
-    });
+    return std::any_of(lines.cbegin(), lines.cend(),
+        [&wanted](const QString &line) { return line.simplified().contains(wanted.simplified()); });
 }
 
 int print(const GridView &view, const GridPrintOptions &options, const QString &pdf)
@@ -120,7 +118,7 @@ void TestGridPrinter::twoPageRegister()
 {
     const int rows = 60;
     const std::unique_ptr<GridView> view = registerView(rows);
-    view->gridModel()->sortBy({{GridSample::Id, Qt::DescendingOrder}});
+    view->gridModel()->sortBy({ { GridSample::Id, Qt::DescendingOrder } });
     GridPrintOptions options;
     options.title = QStringLiteral("Сервиз Пловдив - Готовите поръчки, неиздадени към клиенти");
     const QString pdf = m_folder.filePath(QStringLiteral("register.pdf"));
@@ -132,12 +130,12 @@ void TestGridPrinter::twoPageRegister()
     const QString first = pageOf(pdf, 1);
     const QString second = pageOf(pdf, 2);
     const QString total = view->gridModel()->totalText(GridSample::Amount);
-    for (const QString &page : {first, second}) {
+    for (const QString &page : { first, second }) {
         QVERIFY2(page.contains(options.title), qPrintable(page));
         // The captions head every page; a hidden column is not printed.
-        for (const QString &caption : {QStringLiteral("Поръчка"), QStringLiteral("Статус"),
-                                       QStringLiteral("Имена на клиент"), QStringLiteral("Приемане"),
-                                       QStringLiteral("Сума"), QStringLiteral("Платена")})
+        for (const QString &caption :
+            { QStringLiteral("Поръчка"), QStringLiteral("Статус"), QStringLiteral("Имена на клиент"),
+                QStringLiteral("Приемане"), QStringLiteral("Сума"), QStringLiteral("Платена") })
             QVERIFY2(page.contains(caption), qPrintable(caption));
         QVERIFY(!page.contains(QStringLiteral("Забележка")));
         QVERIFY(page.contains(QStringLiteral("15.03.2026 10:30")));
@@ -150,7 +148,7 @@ void TestGridPrinter::twoPageRegister()
     // Every order once, in the order shown: 1059 heads the first page.
     const QRegularExpression order(QStringLiteral("^\\s*(1\\d{3})\\s"), QRegularExpression::MultilineOption);
     QList<int> printed;
-    for (const QString &page : {first, second}) {
+    for (const QString &page : { first, second }) {
         for (auto it = order.globalMatch(page); it.hasNext();)
             printed.append(it.next().captured(1).toInt());
     }
@@ -160,9 +158,9 @@ void TestGridPrinter::twoPageRegister()
 
     // Values as the list shows them: dates dd.MM.yyyy (also those loaded as ISO
     // text), money with its separators, yes/no and status in words.
-    QVERIFY(second.contains(QStringLiteral("20.11.2023")));   // row 0, a QDate
-    QVERIFY(second.contains(QStringLiteral("27.11.2023")));   // row 1, ISO text
-    QVERIFY(second.contains(QStringLiteral("55,75")));        // row 1: 9 + 45.75 + 1
+    QVERIFY(second.contains(QStringLiteral("20.11.2023"))); // row 0, a QDate
+    QVERIFY(second.contains(QStringLiteral("27.11.2023"))); // row 1, ISO text
+    QVERIFY(second.contains(QStringLiteral("55,75"))); // row 1: 9 + 45.75 + 1
     QVERIFY(first.contains(QStringLiteral("Отказан ремонт")));
     QVERIFY(first.contains(QStringLiteral("Не")) && first.contains(QStringLiteral("Да")));
 }
@@ -179,23 +177,24 @@ void TestGridPrinter::accountsWithLeftTitleAndGroups()
         GridColumn::text(QStringLiteral("notes"), QStringLiteral("Основание")),
     });
     GridRows rows(6);
-    rows.append({QStringLiteral("ТехноСервиз"), QStringLiteral("2026-03-02"), QStringLiteral("10:15:00"), 120.0, QVariant(),
-                 QStringLiteral("поръчка 1001")});
-    rows.append({QStringLiteral("ТехноСервиз"), QStringLiteral("2026-03-05"), QStringLiteral("16:40:00"), QVariant(), 50.0,
-                 QStringLiteral("в брой")});
-    rows.append({QStringLiteral("Ел Сервиз"), QStringLiteral("2026-03-03"), QStringLiteral("09:00:00"), 30.0, QVariant(),
-                 QStringLiteral("поръчка 1002")});
+    rows.append({ QStringLiteral("ТехноСервиз"), QStringLiteral("2026-03-02"), QStringLiteral("10:15:00"), 120.0,
+        QVariant(), QStringLiteral("поръчка 1001") });
+    rows.append({ QStringLiteral("ТехноСервиз"), QStringLiteral("2026-03-05"), QStringLiteral("16:40:00"), QVariant(),
+        50.0, QStringLiteral("в брой") });
+    rows.append({ QStringLiteral("Ел Сервиз"), QStringLiteral("2026-03-03"), QStringLiteral("09:00:00"), 30.0,
+        QVariant(), QStringLiteral("поръчка 1002") });
     view.setRows(std::move(rows));
     view.setGrouping(QStringLiteral("service"), [](const GridGroup &group) {
-        return group.valueText + QStringLiteral("      задължение: ") + Format::formatMoney(group.sum(QStringLiteral("charge")))
-               + QStringLiteral(", изплатени ") + Format::formatMoney(group.sum(QStringLiteral("paid")));
+        return group.valueText + QStringLiteral("      задължение: ")
+            + Format::formatMoney(group.sum(QStringLiteral("charge"))) + QStringLiteral(", изплатени ")
+            + Format::formatMoney(group.sum(QStringLiteral("paid")));
     });
     view.fitColumns();
 
     GridPrintOptions options;
-    options.leftTitle = {QStringLiteral(" ---  всички сервизи --- "), QString(),
-                         QStringLiteral("Oбщо задължение:   100,00 лв.; "),
-                         QStringLiteral("Финансови операции за периода oт 01.03.2026 до 15.03.2026")};
+    options.leftTitle
+        = { QStringLiteral(" ---  всички сервизи --- "), QString(), QStringLiteral("Oбщо задължение:   100,00 лв.; "),
+              QStringLiteral("Финансови операции за периода oт 01.03.2026 до 15.03.2026") };
     options.pageText = QStringLiteral("стр. [Page #] ot [Total Pages]");
     const QString pdf = m_folder.filePath(QStringLiteral("accounts.pdf"));
     QCOMPARE(print(view, options, pdf), 1);
@@ -251,7 +250,7 @@ void TestGridPrinter::pageFitsTheColumns()
             GridColumn::text(QStringLiteral("c%1").arg(c), QStringLiteral("Колона%1").arg(c)).withWidth(width));
     view.setColumns(definitions);
     GridRows rows(columns);
-    for (const QString &value : {QStringLiteral("първа%1"), QStringLiteral("последна%1")}) {
+    for (const QString &value : { QStringLiteral("първа%1"), QStringLiteral("последна%1") }) {
         QVariantList cells;
         for (int c = 0; c < columns; ++c)
             cells.append(value.arg(c));
@@ -296,9 +295,9 @@ void TestGridPrinter::pageFitsTheColumns()
     // The size of the print, read off the paper: the height of a word of the
     // list against that of the page footer, which is always 9 points.
     for (int page = 1; page <= across; ++page) {
-        const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
-                                                               QString::number(page), QStringLiteral("-l"),
-                                                               QString::number(page), pdf, QStringLiteral("-")});
+        const QString boxes = run(QStringLiteral("pdftotext"),
+            { QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                QString::number(page), pdf, QStringLiteral("-") });
         const QRegularExpression word(
             QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]+)</word>"));
         double listHeight = 0;
@@ -324,7 +323,7 @@ void TestGridPrinter::previewLinesArePrinted()
     view->setPreviewColumn(QStringLiteral("note"));
     GridPrintOptions options;
     options.title = QStringLiteral("Фактури");
-    options.margins = {12.7, 18, 12.7, 12.7};
+    options.margins = { 12.7, 18, 12.7, 12.7 };
     const QString pdf = m_folder.filePath(QStringLiteral("preview.pdf"));
     QCOMPARE(print(*view, options, pdf), 1);
 
@@ -334,8 +333,8 @@ void TestGridPrinter::previewLinesArePrinted()
     const qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("^\\s*1004\\s.*")));
     QVERIFY(at >= 0);
     QVERIFY(lines.value(at + 1).trimmed() == QStringLiteral("Анулирана на 14.03.2026")
-            || (lines.value(at + 1).trimmed().isEmpty()
-                && lines.value(at + 2).trimmed() == QStringLiteral("Анулирана на 14.03.2026")));
+        || (lines.value(at + 1).trimmed().isEmpty()
+            && lines.value(at + 2).trimmed() == QStringLiteral("Анулирана на 14.03.2026")));
     QCOMPARE(text.count(QStringLiteral("Анулирана на")), 2); // orders 1000 and 1004
 }
 

@@ -8,8 +8,7 @@
 
 // The rows keep their cells in a compact form of their own; every way of putting
 // a value in must give back the QVariant that went in.
-class TestGridRows : public QObject
-{
+class TestGridRows : public QObject {
     Q_OBJECT
 
 private slots:
@@ -104,7 +103,7 @@ void TestGridRows::cellsReadBackAsGiven_data()
     QTest::newRow("time") << QVariant(QTime(14, 5));
     QTest::newRow("bytes") << QVariant(QByteArray("\x01\x02", 2));
     QTest::newRow("unsigned") << QVariant(7u);
-    QTest::newRow("list of texts") << QVariant(QStringList{QStringLiteral("а"), QStringLiteral("б")});
+    QTest::newRow("list of texts") << QVariant(QStringList { QStringLiteral("а"), QStringLiteral("б") });
 }
 
 void TestGridRows::cellsReadBackAsGiven()
@@ -115,11 +114,11 @@ void TestGridRows::cellsReadBackAsGiven()
     // block and its first blocks of texts.
     GridRows rows(3);
     for (int i = 0; i < 5000; ++i)
-        rows.append({i, QStringLiteral("ред %1").arg(i), QVariant()});
+        rows.append({ i, QStringLiteral("ред %1").arg(i), QVariant() });
     const int appended = rows.rowCount();
-    rows.append({1, value, 2});
+    rows.append({ 1, value, 2 });
     const int listed = rows.rowCount();
-    rows.append(QVariantList{1, value});
+    rows.append(QVariantList { 1, value });
     const int filledInPlace = rows.rowCount();
     QVariant *cells = rows.appendRow();
     cells[1] = value;
@@ -131,7 +130,7 @@ void TestGridRows::cellsReadBackAsGiven()
     cells[1] = value;
 
     QCOMPARE(rows.rowCount(), appended + 5);
-    for (const int row : {appended, listed, filledInPlace, replaced, stillInPlace}) {
+    for (const int row : { appended, listed, filledInPlace, replaced, stillInPlace }) {
         compareCells(rows.at(row, 1), value);
         compareReaders(rows, row, 1, value);
     }
@@ -226,14 +225,14 @@ void TestGridRows::copiesAndMovesKeepTheCells()
 {
     GridRows rows(2);
     for (int i = 0; i < 9000; ++i)
-        rows.append({i, QStringLiteral("Уред %1").arg(i % 40)});
+        rows.append({ i, QStringLiteral("Уред %1").arg(i % 40) });
     const QVariant *staged = rows.appendRow();
     Q_UNUSED(staged);
 
     GridRows copy = rows;
     // The copy goes on growing on its own, the original stays as it was.
     for (int i = 0; i < 5000; ++i)
-        copy.append({-i, QStringLiteral("Уред %1").arg(i % 40)});
+        copy.append({ -i, QStringLiteral("Уред %1").arg(i % 40) });
     copy.set(0, 1, QStringLiteral("променен"));
     QCOMPARE(rows.rowCount(), 9001);
     QCOMPARE(copy.rowCount(), 14001);
@@ -251,7 +250,7 @@ void TestGridRows::copiesAndMovesKeepTheCells()
     QCOMPARE(moved.at(9001 + 7, 1), QVariant(QStringLiteral("Уред 7")));
     QCOMPARE(copy.rowCount(), 0); // a list moved from is left empty
     copy = moved;
-    copy.append({1, QStringLiteral("Уред 3")});
+    copy.append({ 1, QStringLiteral("Уред 3") });
     QCOMPARE(copy.rowCount(), 14002);
     QCOMPARE(copy.at(14001, 1), QVariant(QStringLiteral("Уред 3")));
     moved = GridRows(2);
@@ -277,7 +276,7 @@ void TestGridRows::stagedRowIsPartOfTheList()
 
     GridRows none(0);
     QVERIFY(none.appendRow() == nullptr);
-    none.append({1, 2});
+    none.append({ 1, 2 });
     QCOMPARE(none.rowCount(), 0);
     QVERIFY(none.isEmpty());
 }

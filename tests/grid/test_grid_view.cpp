@@ -18,8 +18,7 @@
 #include <memory>
 #include <tuple>
 
-class TestGridView : public QObject
-{
+class TestGridView : public QObject {
     Q_OBJECT
 
 private slots:
@@ -68,7 +67,7 @@ QPair<int, int> inkRange(const QImage &image)
             }
         }
     }
-    return {first, last};
+    return { first, last };
 }
 
 // Types text as the keyboard would; QTest::keyClicks passes Latin-1 only.
@@ -90,8 +89,8 @@ QString describeKeys(const GridModel &model)
 {
     QStringList parts;
     for (const GridSortKey &key : model.sortKeys())
-        parts.append(model.column(key.column).key + (key.order == Qt::AscendingOrder ? QStringLiteral("+")
-                                                                                      : QStringLiteral("-")));
+        parts.append(model.column(key.column).key
+            + (key.order == Qt::AscendingOrder ? QStringLiteral("+") : QStringLiteral("-")));
     return parts.join(QLatin1Char(' '));
 }
 
@@ -137,19 +136,21 @@ void TestGridView::headerClicksSort_data()
     QTest::addColumn<bool>("sortable");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("a click sorts ascending") << QStringList{"suma"} << true << "suma+";
-    QTest::newRow("a second click turns it round") << QStringList{"suma", "suma"} << true << "suma-";
-    QTest::newRow("a third turns it back") << QStringList{"suma", "suma", "suma"} << true << "suma+";
-    QTest::newRow("another column replaces the sort") << QStringList{"suma", "clientNames"} << true << "clientNames+";
-    QTest::newRow("shift adds a key") << QStringList{"clientNames", "shift:suma"} << true << "clientNames+ suma+";
-    QTest::newRow("ctrl adds a key") << QStringList{"clientNames", "ctrl:PorDate"} << true << "clientNames+ PorDate+";
+    QTest::newRow("a click sorts ascending") << QStringList { "suma" } << true << "suma+";
+    QTest::newRow("a second click turns it round") << QStringList { "suma", "suma" } << true << "suma-";
+    QTest::newRow("a third turns it back") << QStringList { "suma", "suma", "suma" } << true << "suma+";
+    QTest::newRow("another column replaces the sort")
+        << QStringList { "suma", "clientNames" } << true << "clientNames+";
+    QTest::newRow("shift adds a key") << QStringList { "clientNames", "shift:suma" } << true << "clientNames+ suma+";
+    QTest::newRow("ctrl adds a key") << QStringList { "clientNames", "ctrl:PorDate" } << true
+                                     << "clientNames+ PorDate+";
     QTest::newRow("shift on a key turns only that one")
-        << QStringList{"clientNames", "shift:suma", "shift:suma"} << true << "clientNames+ suma-";
-    QTest::newRow("three keys") << QStringList{"payed", "shift:clientNames", "ctrl:PorDate"} << true
+        << QStringList { "clientNames", "shift:suma", "shift:suma" } << true << "clientNames+ suma-";
+    QTest::newRow("three keys") << QStringList { "payed", "shift:clientNames", "ctrl:PorDate" } << true
                                 << "payed+ clientNames+ PorDate+";
     QTest::newRow("a plain click on a secondary key sorts by it alone")
-        << QStringList{"clientNames", "shift:suma", "suma"} << true << "suma-";
-    QTest::newRow("a list that cannot be sorted") << QStringList{"suma", "shift:clientNames"} << false << "";
+        << QStringList { "clientNames", "shift:suma", "suma" } << true << "suma-";
+    QTest::newRow("a list that cannot be sorted") << QStringList { "suma", "shift:clientNames" } << false << "";
 }
 
 void TestGridView::headerClicksSort()
@@ -227,7 +228,7 @@ void TestGridView::lastRowScrollsClearOfTheFooter()
     QCOMPARE(view->currentIndex().row(), last);
     const QRect cell = view->visualRect(view->currentIndex());
     QVERIFY2(cell.bottom() < view->viewport()->height() - view->footerHeight(),
-             "the last row stays hidden under the footer");
+        "the last row stays hidden under the footer");
 
     // The scroll range reaches as far as that, and no further.
     QScrollBar *bar = view->verticalScrollBar();
@@ -235,7 +236,7 @@ void TestGridView::lastRowScrollsClearOfTheFooter()
     QCOMPARE(view->rowAt(view->viewport()->height() - view->footerHeight() - 2), last);
 
     // A list without totals has no footer.
-    view->setColumns({GridColumn::text(QStringLiteral("a"), QStringLiteral("А"))});
+    view->setColumns({ GridColumn::text(QStringLiteral("a"), QStringLiteral("А")) });
     QVERIFY(!footer->isVisible());
     QCOMPARE(view->footerHeight(), 0);
 }
@@ -302,7 +303,7 @@ void TestGridView::incrementalSearch()
 
     // In the order shown, from the current row on: sorted by name descending, the
     // first "Петър Иванов" below the current row.
-    view->gridModel()->sortBy({{GridSample::Client, Qt::DescendingOrder}});
+    view->gridModel()->sortBy({ { GridSample::Client, Qt::DescendingOrder } });
     view->setCurrentIndex(model->index(0, GridSample::Client));
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     typeText(view.get(), QStringLiteral("П"));
@@ -344,7 +345,8 @@ void TestGridView::columnChooser()
         if (action->data().toString() == QStringLiteral("suma"))
             amount = action;
     }
-    QCOMPARE(listed, (QStringList{"Поръчка", "Статус", "Имена на клиент", "Приемане", "Сума", "Платена", "Забележка"}));
+    QCOMPARE(
+        listed, (QStringList { "Поръчка", "Статус", "Имена на клиент", "Приемане", "Сума", "Платена", "Забележка" }));
     QVERIFY(note && !note->isChecked());
     QVERIFY(amount && amount->isChecked());
 
@@ -357,11 +359,11 @@ void TestGridView::columnChooser()
 
     // The last column shown cannot go: the grid would have no header left to
     // bring the others back with.
-    for (const QString &key : QStringList{"idPor", "status", "clientNames", "PorDate", "payed"})
+    for (const QString &key : QStringList { "idPor", "status", "clientNames", "PorDate", "payed" })
         view->setColumnShown(key, false);
-    QCOMPARE(view->shownColumns(), QList<int>{GridSample::Note});
+    QCOMPARE(view->shownColumns(), QList<int> { GridSample::Note });
     view->setColumnShown(QStringLiteral("note"), false);
-    QCOMPARE(view->shownColumns(), QList<int>{GridSample::Note});
+    QCOMPARE(view->shownColumns(), QList<int> { GridSample::Note });
     std::unique_ptr<QMenu> again(view->createColumnMenu(nullptr));
     for (QAction *action : again->actions()) {
         if (action->data().toString() == QStringLiteral("note"))
@@ -388,7 +390,8 @@ void TestGridView::layoutRoundTripThroughTheSettings()
         header->resizeSection(GridSample::Amount, 173);
         view->setColumnShown(QStringLiteral("payed"), false);
         view->setColumnShown(QStringLiteral("note"), true);
-        view->gridModel()->sortBy({{GridSample::Amount, Qt::DescendingOrder}, {GridSample::Client, Qt::AscendingOrder}});
+        view->gridModel()->sortBy(
+            { { GridSample::Amount, Qt::DescendingOrder }, { GridSample::Client, Qt::AscendingOrder } });
         saved = view->layoutState();
         SettingsStore store(file);
         saveLayout(*view, store);
@@ -404,7 +407,8 @@ void TestGridView::layoutRoundTripThroughTheSettings()
     QVERIFY(!view->isColumnShown(QStringLiteral("payed")));
     QVERIFY(view->isColumnShown(QStringLiteral("note")));
     QCOMPARE(view->gridModel()->sortKeys(),
-             (QList<GridSortKey>{{GridSample::Amount, Qt::DescendingOrder}, {GridSample::Client, Qt::AscendingOrder}}));
+        (QList<GridSortKey> {
+            { GridSample::Amount, Qt::DescendingOrder }, { GridSample::Client, Qt::AscendingOrder } }));
 }
 
 void TestGridView::layoutFromAnotherVersionOfTheColumns()
@@ -412,21 +416,21 @@ void TestGridView::layoutFromAnotherVersionOfTheColumns()
     const std::unique_ptr<GridView> view = makeView();
     QVERIFY(view);
     GridLayoutState older;
-    older.columns = {{QStringLiteral("suma"), 0, 140, true},
-                     {QStringLiteral("removedSinceThen"), 1, 90, true},
-                     {QStringLiteral("idPor"), 2, 60, false}};
-    older.sort = {{QStringLiteral("removedSinceThen"), false}, {QStringLiteral("suma"), true}};
+    older.columns = { { QStringLiteral("suma"), 0, 140, true }, { QStringLiteral("removedSinceThen"), 1, 90, true },
+        { QStringLiteral("idPor"), 2, 60, false } };
+    older.sort = { { QStringLiteral("removedSinceThen"), false }, { QStringLiteral("suma"), true } };
     view->applyLayoutState(older);
 
     // The known columns take their saved places; the others follow in design order.
     QList<int> order;
     for (int visual = 0; visual < view->horizontalHeader()->count(); ++visual)
         order.append(view->horizontalHeader()->logicalIndex(visual));
-    QCOMPARE(order, (QList<int>{GridSample::Amount, GridSample::Id, GridSample::Status, GridSample::Client,
-                                GridSample::Received, GridSample::Paid, GridSample::Note}));
+    QCOMPARE(order,
+        (QList<int> { GridSample::Amount, GridSample::Id, GridSample::Status, GridSample::Client, GridSample::Received,
+            GridSample::Paid, GridSample::Note }));
     QCOMPARE(view->columnWidth(GridSample::Amount), 140);
     QVERIFY(!view->isColumnShown(QStringLiteral("idPor")));
-    QCOMPARE(view->gridModel()->sortKeys(), (QList<GridSortKey>{{GridSample::Amount, Qt::DescendingOrder}}));
+    QCOMPARE(view->gridModel()->sortKeys(), (QList<GridSortKey> { { GridSample::Amount, Qt::DescendingOrder } }));
 }
 
 void TestGridView::missingOrGarbageLayoutIsIgnored_data()
@@ -449,7 +453,7 @@ void TestGridView::missingOrGarbageLayoutIsIgnored()
     const std::unique_ptr<GridView> view = makeView();
     QVERIFY(view);
     if (forgotten) {
-        view->gridModel()->sortBy({{GridSample::Amount, Qt::AscendingOrder}});
+        view->gridModel()->sortBy({ { GridSample::Amount, Qt::AscendingOrder } });
         saveLayout(*view, store);
         store.setBytes(layoutKey, layoutValue, QByteArray());
         view->gridModel()->sortBy({});
@@ -483,12 +487,12 @@ void TestGridView::fitsColumnsToContent()
     QVERIFY(view->columnWidth(GridSample::Client) < metrics.horizontalAdvance(longest) + 40);
     // A caption wider than the values it heads ("Да"/"Не") decides the width.
     QVERIFY(view->columnWidth(GridSample::Paid)
-            > view->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Платена")));
+        > view->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Платена")));
     // The footer total is wider than any single amount.
     QFont bold = view->font();
     bold.setBold(true);
     QVERIFY(view->columnWidth(GridSample::Amount)
-            > QFontMetrics(bold).horizontalAdvance(view->gridModel()->totalText(GridSample::Amount)));
+        > QFontMetrics(bold).horizontalAdvance(view->gridModel()->totalText(GridSample::Amount)));
 
     const int plain = view->columnWidth(GridSample::Client);
     view->setFitPadding(10);

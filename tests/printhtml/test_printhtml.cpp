@@ -18,8 +18,7 @@ namespace {
 
 const QString Printhtml = QStringLiteral(QUILLMAR_PROGRAM_DIR "printhtml");
 
-struct Outcome
-{
+struct Outcome {
     int exitCode = -1;
     QString errors;
 };
@@ -78,8 +77,7 @@ QByteArray document(const QString &body)
 
 } // namespace
 
-class TestPrintHtml : public QObject
-{
+class TestPrintHtml : public QObject {
     Q_OBJECT
 
 private:
@@ -231,9 +229,12 @@ private slots:
 
         const QString outside = m_dir.filePath(QStringLiteral("тайна.txt"));
         QTest::newRow("a file elsewhere") << QUrl::fromLocalFile(outside).toString() << "ТАЙНА-4711";
-        QTest::newRow("the system's users") << "file:///etc/passwd" << "root:";
-        QTest::newRow("up out of the folder") << "../../%D1%82%D0%B0%D0%B9%D0%BD%D0%B0.txt" << "ТАЙНА-4711";
-        QTest::newRow("a link beside it, to elsewhere") << "link.txt" << "ТАЙНА-4711";
+        QTest::newRow("the system's users") << "file:///etc/passwd"
+                                            << "root:";
+        QTest::newRow("up out of the folder") << "../../%D1%82%D0%B0%D0%B9%D0%BD%D0%B0.txt"
+                                              << "ТАЙНА-4711";
+        QTest::newRow("a link beside it, to elsewhere") << "link.txt"
+                                                        << "ТАЙНА-4711";
     }
 
     void printsOnlyFilesBesideTheDocument()

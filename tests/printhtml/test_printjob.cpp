@@ -33,8 +33,7 @@ const QString Html = QStringLiteral("<!DOCTYPE html><html><head><title>Прот�
 
 } // namespace
 
-class TestPrintJob : public QObject
-{
+class TestPrintJob : public QObject {
     Q_OBJECT
 
 private:

@@ -4,8 +4,7 @@
 
 #include <QTest>
 
-class TestPrintRequest : public QObject
-{
+class TestPrintRequest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -51,11 +50,10 @@ private slots:
                                     << ""
                                     << ""
                                     << "" << false << false << 60;
-        QTest::newRow("a shorter time limit")
-            << QStringList { "file=/t/d.html", "timelimit=5" } << "/t/d.html"
-            << ""
-            << ""
-            << "" << false << false << 5;
+        QTest::newRow("a shorter time limit") << QStringList { "file=/t/d.html", "timelimit=5" } << "/t/d.html"
+                                              << ""
+                                              << ""
+                                              << "" << false << false << 5;
         QTest::newRow("a printer merely named like a pdf folder")
             << QStringList { "file=/t/d.html", "printername=/t/pdf" } << "/t/d.html"
             << "/t/pdf"

@@ -16,8 +16,7 @@
 namespace {
 
 // An intake window in miniature: the two fields and one more to move to.
-struct Window
-{
+struct Window {
     QWidget widget;
     QComboBox *brand;
     QComboBox *model;
@@ -71,8 +70,7 @@ struct Window
 
 } // namespace
 
-class TestCatalogue : public QObject
-{
+class TestCatalogue : public QObject {
     Q_OBJECT
 
 private:
@@ -82,25 +80,27 @@ private:
     qlonglong count(const QString &sql) { return m_db.scalar(sql).toLongLong(); }
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_fx.init());
-    }
+    void init() { QVERIFY(m_fx.init()); }
 
-    void cleanup()
-    {
-        m_fx.cleanup();
-    }
+    void cleanup() { m_fx.cleanup(); }
 
     void normalisation_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("brand");
         QTest::addColumn<QString>("model");
-        QTest::newRow("outer blanks, first letter") << "  galaxy s3  " << "GALAXY S3" << "Galaxy s3";
-        QTest::newRow("cyrillic") << " електра  мини" << "ЕЛЕКТРА  МИНИ" << "Електра  мини";
-        QTest::newRow("already capital") << "iPhone 5" << "IPHONE 5" << "IPhone 5";
-        QTest::newRow("empty") << "   " << "" << "";
+        QTest::newRow("outer blanks, first letter") << "  galaxy s3  "
+                                                    << "GALAXY S3"
+                                                    << "Galaxy s3";
+        QTest::newRow("cyrillic") << " електра  мини"
+                                  << "ЕЛЕКТРА  МИНИ"
+                                  << "Електра  мини";
+        QTest::newRow("already capital") << "iPhone 5"
+                                         << "IPHONE 5"
+                                         << "IPhone 5";
+        QTest::newRow("empty") << "   "
+                               << ""
+                               << "";
     }
 
     void normalisation()
@@ -144,14 +144,14 @@ private slots:
     void addBrandThenModel()
     {
         Window w(m_db);
-        m_fx.prompt()->answer({Prompt::Answer::Yes, Prompt::Answer::Yes});
+        m_fx.prompt()->answer({ Prompt::Answer::Yes, Prompt::Answer::Yes });
         w.type(w.brand, QStringLiteral("samsung"));
         QCOMPARE(w.brand->currentText(), QStringLiteral("SAMSUNG")); // capitals while typing
         w.leave();
         QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Добавяне на марка"));
         QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Question);
         QCOMPARE(m_fx.prompt()->last().text,
-                 QStringLiteral("Не е намерена марка \"SAMSUNG\"\r\rЖелаете ли да бъде добавена в базата данни?"));
+            QStringLiteral("Не е намерена марка \"SAMSUNG\"\r\rЖелаете ли да бъде добавена в базата данни?"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Marka WHERE Marka = 'SAMSUNG'")), 1);
         QCOMPARE(w.brand->currentIndex(), w.brand->findText(QStringLiteral("SAMSUNG")));
         QVERIFY(w.brand->currentIndex() >= 0);
@@ -162,11 +162,11 @@ private slots:
         w.leave();
         QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Добавяне на модел"));
         QCOMPARE(m_fx.prompt()->last().text,
-                 QStringLiteral("Не е намерен модел \"SAMSUNG Galaxy s3\"\r\rЖелаете ли да бъде добавен в базата данни?"));
+            QStringLiteral("Не е намерен модел \"SAMSUNG Galaxy s3\"\r\rЖелаете ли да бъде добавен в базата данни?"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Models WHERE Model = 'Galaxy s3' AND idMarka = %1")
                            .arg(w.fields->currentBrandId())),
-                 1);
-        QCOMPARE(w.items(w.model), QStringList{"Galaxy s3"});
+            1);
+        QCOMPARE(w.items(w.model), QStringList { "Galaxy s3" });
         QCOMPARE(w.model->currentText(), QStringLiteral("Galaxy s3"));
         QVERIFY(w.model->currentIndex() >= 0);
         QCOMPARE(w.fields->model(), QStringLiteral("Galaxy s3"));
@@ -182,11 +182,11 @@ private slots:
         c.addModel(bosch, QStringLiteral("Maxx 6"));
         Window w(m_db);
         // Bulgarian order: Cyrillic before Latin.
-        QCOMPARE(w.items(w.brand), (QStringList{"АРИСТОН", "ГОРЕНИЕ", "BOSCH"}));
+        QCOMPARE(w.items(w.brand), (QStringList { "АРИСТОН", "ГОРЕНИЕ", "BOSCH" }));
         w.type(w.brand, QStringLiteral("bosch"));
         w.leave();
         QVERIFY(m_fx.prompt()->calls().isEmpty());
-        QCOMPARE(w.items(w.model), (QStringList{"Maxx 6", "Serie 4"}));
+        QCOMPARE(w.items(w.model), (QStringList { "Maxx 6", "Serie 4" }));
         w.type(w.model, QStringLiteral("maxx 6"));
         w.leave();
         QVERIFY(m_fx.prompt()->calls().isEmpty());

@@ -29,8 +29,7 @@ const QString DifferentQuestion = QStringLiteral("Въведената цена 
 
 } // namespace
 
-class TestHandOver : public QObject
-{
+class TestHandOver : public QObject {
     Q_OBJECT
 
 private:
@@ -84,10 +83,7 @@ private slots:
         add(FreeOrder, 0, 4);
     }
 
-    void cleanup()
-    {
-        m_fx.cleanup();
-    }
+    void cleanup() { m_fx.cleanup(); }
 
     void proposesThePriceReadyToOverwrite()
     {

@@ -22,8 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,8 +43,7 @@ QString readFile(const QString &path)
 }
 
 // What the operator types in a new order; every required field filled.
-struct Input
-{
+struct Input {
     QString name = QStringLiteral("Иван Петров");
     QString address = QStringLiteral("гр. Плевен, ул. Вит 3");
     QString phone = QStringLiteral("0888 123 456");
@@ -59,8 +58,7 @@ struct Input
 
 } // namespace
 
-class TestIntake : public QObject
-{
+class TestIntake : public QObject {
     Q_OBJECT
 
 private:
@@ -86,8 +84,7 @@ private:
         QVERIFY(WindowFixture::showActive(w));
     }
 
-    template<typename T>
-    static T *field(frmNewServ &w, const char *name)
+    template <typename T> static T *field(frmNewServ &w, const char *name)
     {
         return WindowFixture::control<T>(w, name);
     }
@@ -135,7 +132,7 @@ private:
 
     void addService(qlonglong id, const QString &name)
     {
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), id}, {QStringLiteral("Name"), name}});
+        m_db.insert(QStringLiteral("Services"), { { QStringLiteral("id"), id }, { QStringLiteral("Name"), name } });
     }
 
     int orders() { return m_db.scalar(QStringLiteral("SELECT count(*) FROM serv_orders")).toInt(); }
@@ -245,7 +242,7 @@ private slots:
         QStringList items;
         for (int i = 0; i < services->count(); ++i)
             items << services->itemText(i);
-        QCOMPARE(items, (QStringList{ownService, QStringLiteral("Сервиз Юг"), QStringLiteral("Електрон")}));
+        QCOMPARE(items, (QStringList { ownService, QStringLiteral("Сервиз Юг"), QStringLiteral("Електрон") }));
         QCOMPARE(services->currentIndex(), 0);
 
         fill(w, Input());
@@ -259,16 +256,16 @@ private slots:
         QTest::addColumn<QStringList>("emptied"); // given only blanks
         QTest::addColumn<QString>("focused");
 
-        QTest::newRow("name") << QStringList{"eClName"} << "eClName";
-        QTest::newRow("address") << QStringList{"eClAdres"} << "eClAdres";
-        QTest::newRow("telephone") << QStringList{"eClPhone"} << "eClPhone";
-        QTest::newRow("brand") << QStringList{"eMarka"} << "eMarka";
-        QTest::newRow("model goes to the brand") << QStringList{"eModels"} << "eMarka";
-        QTest::newRow("serial") << QStringList{"eSerial"} << "eSerial";
-        QTest::newRow("defect") << QStringList{"eDefect"} << "eDefect";
+        QTest::newRow("name") << QStringList { "eClName" } << "eClName";
+        QTest::newRow("address") << QStringList { "eClAdres" } << "eClAdres";
+        QTest::newRow("telephone") << QStringList { "eClPhone" } << "eClPhone";
+        QTest::newRow("brand") << QStringList { "eMarka" } << "eMarka";
+        QTest::newRow("model goes to the brand") << QStringList { "eModels" } << "eMarka";
+        QTest::newRow("serial") << QStringList { "eSerial" } << "eSerial";
+        QTest::newRow("defect") << QStringList { "eDefect" } << "eDefect";
         // Which field comes first when several are missing: test_order_rules.
-        QTest::newRow("name before the rest") << QStringList{"eDefect", "eSerial", "eMarka", "eClPhone", "eClName"}
-                                              << "eClName";
+        QTest::newRow("name before the rest")
+            << QStringList { "eDefect", "eSerial", "eMarka", "eClPhone", "eClName" } << "eClName";
     }
 
     void requiredFields()
@@ -288,7 +285,7 @@ private slots:
 
         QWidget *expected = w.findChild<QWidget *>(focused);
         QVERIFY2(expected == w.focusWidget() || expected->isAncestorOf(w.focusWidget()),
-                 qPrintable(w.focusWidget()->objectName()));
+            qPrintable(w.focusWidget()->objectName()));
         QCOMPARE(orders(), 0);
         QCOMPARE(m_fx.prompt()->calls().size(), 0);
         QVERIFY(m_fx.starts().isEmpty());
@@ -308,13 +305,21 @@ private slots:
         // 0 Мария Иванова | гр. Русе    | 082 111 222
         // 1 Мария Иванова | гр. Сливен  | 044 333 444
         // 2 Петър Петров  |             | 0899 000 111
-        QTest::newRow("picked from the list") << "" << 1 << "Мария Иванова" << "гр. Сливен" << "044 333 444";
-        QTest::newRow("typed, letter case and blanks aside")
-            << "мария   иванова" << -1 << "Мария Иванова" << "гр. Русе" << "082 111 222";
-        QTest::newRow("an empty address is not taken over")
-            << "Петър Петров" << -1 << "Петър Петров" << "ул. Вит 3" << "0899 000 111";
-        QTest::newRow("a new client") << "георги  георгиев" << -1 << "Георги Георгиев" << "ул. Вит 3" << "-";
-        QTest::newRow("picked, then typed over") << "Петко" << 0 << "Петко" << "ул. Вит 3" << "-";
+        QTest::newRow("picked from the list") << "" << 1 << "Мария Иванова"
+                                              << "гр. Сливен"
+                                              << "044 333 444";
+        QTest::newRow("typed, letter case and blanks aside") << "мария   иванова" << -1 << "Мария Иванова"
+                                                             << "гр. Русе"
+                                                             << "082 111 222";
+        QTest::newRow("an empty address is not taken over") << "Петър Петров" << -1 << "Петър Петров"
+                                                            << "ул. Вит 3"
+                                                            << "0899 000 111";
+        QTest::newRow("a new client") << "георги  георгиев" << -1 << "Георги Георгиев"
+                                      << "ул. Вит 3"
+                                      << "-";
+        QTest::newRow("picked, then typed over") << "Петко" << 0 << "Петко"
+                                                 << "ул. Вит 3"
+                                                 << "-";
     }
 
     void earlierClient()
@@ -377,7 +382,7 @@ private slots:
 
         frmNewServ w(context());
         open(w);
-        fill(w, Input{.price = 80});
+        fill(w, Input { .price = 80 });
         combo(w, "cmbServ")->setCurrentIndex(2);
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
@@ -391,7 +396,7 @@ private slots:
         QCOMPARE(field<QDateEdit>(w, "getDate")->text(), QStringLiteral("15.03.2025"));
         QCOMPARE(combo(w, "eClName")->currentText(), QString());
         QCOMPARE(combo(w, "eClName")->count(), 1);
-        for (const char *name : {"eClAdres", "eSerial", "eAks", "eDefect", "eNote"})
+        for (const char *name : { "eClAdres", "eSerial", "eAks", "eDefect", "eNote" })
             QVERIFY2(edit(w, name)->text().isEmpty(), name);
         QCOMPARE(edit(w, "eClPhone")->text(), QStringLiteral("-"));
         QCOMPARE(combo(w, "eMarka")->currentText(), QString());
@@ -409,20 +414,33 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("maxLength"); // -1: not a text field of its own
 
-        QTest::newRow("number") << "eNomer" << "Номер и дата на поръчката" << -1;
-        QTest::newRow("client") << "eClName" << "Име на клиента" << -1;
-        QTest::newRow("address") << "eClAdres" << "Адрес на клиента" << 60;
+        QTest::newRow("number") << "eNomer"
+                                << "Номер и дата на поръчката" << -1;
+        QTest::newRow("client") << "eClName"
+                                << "Име на клиента" << -1;
+        QTest::newRow("address") << "eClAdres"
+                                 << "Адрес на клиента" << 60;
         // Latin T and A at the start, as on the shop's forms.
-        QTest::newRow("telephone") << "eClPhone" << "T\u0435лефон на клиента" << 30;
-        QTest::newRow("brand") << "eMarka" << "Марка" << -1;
-        QTest::newRow("model") << "eModels" << "Модел" << -1;
-        QTest::newRow("serial") << "eSerial" << "Сериен номер" << 30;
-        QTest::newRow("accessories") << "eAks" << "A\u043a\u0441\u0435\u0441\u043e\u0430\u0440\u0438" << 60;
-        QTest::newRow("defect") << "eDefect" << "Описание на дефекта според клиента" << 120;
-        QTest::newRow("note") << "eNote" << "Забележка (напр. какъв уред е даден за временно ползване)" << 120;
-        QTest::newRow("service") << "cmbServ" << "Избор на сервиз" << -1;
-        QTest::newRow("price") << "eSuma" << "Очаквана стойност на поръчката" << -1;
-        QTest::newRow("back date") << "backDate" << "Очаквана дата на връщане" << -1;
+        QTest::newRow("telephone") << "eClPhone"
+                                   << "T\u0435лефон на клиента" << 30;
+        QTest::newRow("brand") << "eMarka"
+                               << "Марка" << -1;
+        QTest::newRow("model") << "eModels"
+                               << "Модел" << -1;
+        QTest::newRow("serial") << "eSerial"
+                                << "Сериен номер" << 30;
+        QTest::newRow("accessories") << "eAks"
+                                     << "A\u043a\u0441\u0435\u0441\u043e\u0430\u0440\u0438" << 60;
+        QTest::newRow("defect") << "eDefect"
+                                << "Описание на дефекта според клиента" << 120;
+        QTest::newRow("note") << "eNote"
+                              << "Забележка (напр. какъв уред е даден за временно ползване)" << 120;
+        QTest::newRow("service") << "cmbServ"
+                                 << "Избор на сервиз" << -1;
+        QTest::newRow("price") << "eSuma"
+                               << "Очаквана стойност на поръчката" << -1;
+        QTest::newRow("back date") << "backDate"
+                                   << "Очаквана дата на връщане" << -1;
     }
 
     void controls()
@@ -440,7 +458,7 @@ private slots:
             if (label->buddy() == control)
                 captions << label->text();
         }
-        QCOMPARE(captions, QStringList{caption});
+        QCOMPARE(captions, QStringList { caption });
         if (maxLength >= 0)
             QCOMPARE(qobject_cast<QLineEdit *>(control)->maxLength(), maxLength);
     }
@@ -448,9 +466,8 @@ private slots:
     void tabOrder()
     {
         frmNewServ w(context());
-        const QStringList expected{"eNomer",  "getDate", "eClName", "eClAdres", "eClPhone", "eMarka",
-                                   "eModels", "eSerial", "eAks",    "eDefect",  "eNote",    "cmbServ",
-                                   "BitBtn5", "eSuma",   "backDate", "btnRec",  "btnCancel"};
+        const QStringList expected { "eNomer", "getDate", "eClName", "eClAdres", "eClPhone", "eMarka", "eModels",
+            "eSerial", "eAks", "eDefect", "eNote", "cmbServ", "BitBtn5", "eSuma", "backDate", "btnRec", "btnCancel" };
         QStringList order;
         QWidget *widget = w.findChild<QWidget *>(QStringLiteral("eNomer"));
         for (int i = 0; i < 200 && order.size() < expected.size(); ++i, widget = widget->nextInFocusChain()) {
@@ -573,7 +590,7 @@ private slots:
         QCOMPARE(w.lastStoredNumber(), 3);
         QCOMPARE(edit(w, "eNomer")->text(), QStringLiteral("3"));
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT ClientNames FROM serv_orders WHERE idPor = 3")).toString(),
-                 QStringLiteral("Иван Петров"));
+            QStringLiteral("Иван Петров"));
         // The card carries the number stored, not the one first shown.
         const QString card = readFile(m_fx.work() + ServiceCard::templateName);
         QVERIFY2(card.contains(QStringLiteral("№ 3</span>")), qPrintable(card));
@@ -606,7 +623,7 @@ private slots:
         QVERIFY2(QFile::exists(pdf), qPrintable(output));
         QVERIFY(!w.isVisible());
         QProcess reader;
-        reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        reader.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
         QVERIFY(reader.waitForFinished(60000));
         const QString text = QString::fromUtf8(reader.readAllStandardOutput());
         // Both halves: the client's and the shop's.
@@ -671,8 +688,8 @@ private slots:
         QTest::addColumn<QStringList>("messages");
 
         QTest::newRow("printer choice cancelled") << "" << true << QStringList();
-        QTest::newRow("printhtml missing") << "HP LaserJet" << false
-                                           << QStringList{"Не е намерен модулът за печат на темплейти"};
+        QTest::newRow("printhtml missing")
+            << "HP LaserJet" << false << QStringList { "Не е намерен модулът за печат на темплейти" };
     }
 
     // The window stays for another try; each try stores an order of its own.
@@ -737,15 +754,14 @@ private slots:
                                              "<!-- insert second header before this line -->\n"));
         QVERIFY(ServiceCard::fill(card, f, CurrentSettings::current()));
 
-        const QString expected =
-            QStringLiteral("<!-- begin of the header -->\n"
-                           "<h1>%1</h1><p>№ 42 / 04.03.2025</p>\n"
-                           "<!-- end of the header -->\n"
-                           "<p>LG G4|%2|&lt;i&gt;0888&lt;/i&gt;|06.03.2025|%3|%Price</p>\n"
-                           "<hr>\n"
-                           "<h1>%1</h1><p>№ 42 / 04.03.2025</p>\n"
-                           "<!-- insert second header before this line -->\n")
-                .arg(shopName, QString(255, QChar(0x0436)), priceText);
+        const QString expected = QStringLiteral("<!-- begin of the header -->\n"
+                                                "<h1>%1</h1><p>№ 42 / 04.03.2025</p>\n"
+                                                "<!-- end of the header -->\n"
+                                                "<p>LG G4|%2|&lt;i&gt;0888&lt;/i&gt;|06.03.2025|%3|%Price</p>\n"
+                                                "<hr>\n"
+                                                "<h1>%1</h1><p>№ 42 / 04.03.2025</p>\n"
+                                                "<!-- insert second header before this line -->\n")
+                                     .arg(shopName, QString(255, QChar(0x0436)), priceText);
         QCOMPARE(card.text(), expected);
         QVERIFY(m_fx.prompt()->calls().isEmpty());
     }

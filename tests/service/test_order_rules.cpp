@@ -8,8 +8,7 @@
 #include <QTest>
 
 // The service orders' rules without their windows or a database.
-class TestOrderRules : public QObject
-{
+class TestOrderRules : public QObject {
     Q_OBJECT
 
 private slots:
@@ -44,21 +43,22 @@ private slots:
         QTest::addColumn<QByteArrayList>("blank"); // given only blanks
         QTest::addColumn<F>("expected");
         QTest::newRow("all there") << QByteArrayList() << F::None;
-        QTest::newRow("note and accessories may be empty") << QByteArrayList{"porNote", "aks"} << F::None;
-        QTest::newRow("name") << QByteArrayList{"clientNames"} << F::ClientName;
-        QTest::newRow("address") << QByteArrayList{"clientAdres"} << F::ClientAddress;
-        QTest::newRow("telephone") << QByteArrayList{"clientPhones"} << F::ClientPhone;
-        QTest::newRow("brand") << QByteArrayList{"marka"} << F::Device;
-        QTest::newRow("model") << QByteArrayList{"model"} << F::Device;
-        QTest::newRow("serial") << QByteArrayList{"serial"} << F::Serial;
-        QTest::newRow("defect") << QByteArrayList{"defect"} << F::Defect;
+        QTest::newRow("note and accessories may be empty") << QByteArrayList { "porNote", "aks" } << F::None;
+        QTest::newRow("name") << QByteArrayList { "clientNames" } << F::ClientName;
+        QTest::newRow("address") << QByteArrayList { "clientAdres" } << F::ClientAddress;
+        QTest::newRow("telephone") << QByteArrayList { "clientPhones" } << F::ClientPhone;
+        QTest::newRow("brand") << QByteArrayList { "marka" } << F::Device;
+        QTest::newRow("model") << QByteArrayList { "model" } << F::Device;
+        QTest::newRow("serial") << QByteArrayList { "serial" } << F::Serial;
+        QTest::newRow("defect") << QByteArrayList { "defect" } << F::Defect;
         QTest::newRow("name before the rest")
-            << QByteArrayList{"defect", "serial", "marka", "clientPhones", "clientNames"} << F::ClientName;
-        QTest::newRow("address before telephone") << QByteArrayList{"clientPhones", "clientAdres"} << F::ClientAddress;
-        QTest::newRow("telephone before the device") << QByteArrayList{"serial", "model", "clientPhones"}
-                                                     << F::ClientPhone;
-        QTest::newRow("device before serial") << QByteArrayList{"defect", "serial", "model"} << F::Device;
-        QTest::newRow("serial before defect") << QByteArrayList{"defect", "serial"} << F::Serial;
+            << QByteArrayList { "defect", "serial", "marka", "clientPhones", "clientNames" } << F::ClientName;
+        QTest::newRow("address before telephone")
+            << QByteArrayList { "clientPhones", "clientAdres" } << F::ClientAddress;
+        QTest::newRow("telephone before the device")
+            << QByteArrayList { "serial", "model", "clientPhones" } << F::ClientPhone;
+        QTest::newRow("device before serial") << QByteArrayList { "defect", "serial", "model" } << F::Device;
+        QTest::newRow("serial before defect") << QByteArrayList { "defect", "serial" } << F::Serial;
     }
 
     void firstMissing()
@@ -66,12 +66,10 @@ private slots:
         QFETCH(QByteArrayList, blank);
         QFETCH(IntakeRules::Field, expected);
         NewOrder order;
-        const QList<std::pair<const char *, QString *>> texts = {
-            {"clientNames", &order.clientNames}, {"clientAdres", &order.clientAdres},
-            {"clientPhones", &order.clientPhones}, {"marka", &order.marka},
-            {"model", &order.model},             {"serial", &order.serial},
-            {"aks", &order.aks},                 {"defect", &order.defect},
-            {"porNote", &order.porNote}};
+        const QList<std::pair<const char *, QString *>> texts = { { "clientNames", &order.clientNames },
+            { "clientAdres", &order.clientAdres }, { "clientPhones", &order.clientPhones }, { "marka", &order.marka },
+            { "model", &order.model }, { "serial", &order.serial }, { "aks", &order.aks }, { "defect", &order.defect },
+            { "porNote", &order.porNote } };
         for (const auto &[name, text] : texts)
             *text = blank.contains(name) ? QStringLiteral(" \t ") : QStringLiteral(" x ");
         QCOMPARE(IntakeRules::firstMissing(order), expected);
@@ -82,8 +80,12 @@ private slots:
         QTest::addColumn<QString>("brand");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("brand, one blank, model") << "Samsung" << "UE40" << "Samsung UE40";
-        QTest::newRow("blanks inside the model kept") << "LG" << "OLED 55 C1" << "LG OLED 55 C1";
+        QTest::newRow("brand, one blank, model") << "Samsung"
+                                                 << "UE40"
+                                                 << "Samsung UE40";
+        QTest::newRow("blanks inside the model kept") << "LG"
+                                                      << "OLED 55 C1"
+                                                      << "LG OLED 55 C1";
     }
 
     void deviceText()
@@ -100,17 +102,15 @@ private slots:
         QTest::addColumn<QStringList>("names"); // the Services rows, ids from 0
         QTest::addColumn<Choices>("expected");
         const QString own = QStringLiteral(" --- собствен сервиз --- ");
-        QTest::newRow("no services") << QStringList() << Choices{{own, 0}};
-        QTest::newRow("the own row left out, the rest in their order")
-            << QStringList{QStringLiteral("Собствен сервиз"), QStringLiteral("Сервиз Юг"), QStringLiteral("Електрон")}
-            << Choices{{own, 0}, {QStringLiteral("Сервиз Юг"), 1}, {QStringLiteral("Електрон"), 2}};
+        QTest::newRow("no services") << QStringList() << Choices { { own, 0 } };
+        QTest::newRow("the own row left out, the rest in their order") << QStringList {
+            QStringLiteral("Собствен сервиз"), QStringLiteral("Сервиз Юг"), QStringLiteral("Електрон")
+        } << Choices { { own, 0 }, { QStringLiteral("Сервиз Юг"), 1 }, { QStringLiteral("Електрон"), 2 } };
         QTest::newRow("only the exact own name is left out")
-            << QStringList{QStringLiteral("Собствен сервиз"), QStringLiteral("Сервиз Север"),
-                           QStringLiteral("собствен сервиз"), QStringLiteral("Собствен сервиз ")}
-            << Choices{{own, 0},
-                       {QStringLiteral("Сервиз Север"), 1},
-                       {QStringLiteral("собствен сервиз"), 2},
-                       {QStringLiteral("Собствен сервиз "), 3}};
+            << QStringList { QStringLiteral("Собствен сервиз"), QStringLiteral("Сервиз Север"),
+                   QStringLiteral("собствен сервиз"), QStringLiteral("Собствен сервиз ") }
+            << Choices { { own, 0 }, { QStringLiteral("Сервиз Север"), 1 }, { QStringLiteral("собствен сервиз"), 2 },
+                   { QStringLiteral("Собствен сервиз "), 3 } };
     }
 
     void serviceChoices()

@@ -6,8 +6,7 @@ Q_DECLARE_METATYPE(OrderSearch::Verdict)
 
 using OrderSearch::Verdict;
 
-class TestOrderSearch : public QObject
-{
+class TestOrderSearch : public QObject {
     Q_OBJECT
 
 private slots:
@@ -27,11 +26,13 @@ void TestOrderSearch::verdict_data()
     QTest::newRow("one character of a device") << int(OrderRegister::SearchField::Device) << "L" << Verdict::TooShort;
     QTest::newRow("two characters of a defect") << int(OrderRegister::SearchField::Defect) << "не" << Verdict::TooShort;
     QTest::newRow("blanks count as typed") << int(OrderRegister::SearchField::Serial) << "  1" << Verdict::Run;
-    QTest::newRow("nothing typed in a text field") << int(OrderRegister::SearchField::ClientPhone) << "" << Verdict::Empty;
+    QTest::newRow("nothing typed in a text field")
+        << int(OrderRegister::SearchField::ClientPhone) << "" << Verdict::Empty;
     QTest::newRow("one digit of an order number") << number << "1" << Verdict::Run;
     QTest::newRow("nothing typed for a number") << number << "" << Verdict::Empty;
     // One character outside the BMP is two units of the text, as the field counts.
-    QTest::newRow("a character of two units") << int(OrderRegister::SearchField::ClientAddress) << "😀" << Verdict::TooShort;
+    QTest::newRow("a character of two units")
+        << int(OrderRegister::SearchField::ClientAddress) << "😀" << Verdict::TooShort;
     QTest::newRow("two units and a letter") << int(OrderRegister::SearchField::ClientAddress) << "😀a" << Verdict::Run;
 }
 

@@ -1,11 +1,11 @@
 #include "Fixtures.h"
 #include "common/Clock.h"
-#include "grid/GridView.h"
 #include "documents/PrintDispatch.h"
+#include "grid/GridView.h"
 #include "service/Catalogue.h"
+#include "service/OrderRegister.h"
 #include "service/ServiceCard.h"
 #include "service/frmNewServ.h"
-#include "service/OrderRegister.h"
 #include "service/frmServ.h"
 #include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"
@@ -27,8 +27,7 @@
 
 namespace {
 
-struct Order
-{
+struct Order {
     int id;
     const char *client;
     QDate porDate;
@@ -42,8 +41,7 @@ struct Order
 
 } // namespace
 
-class TestRegister : public QObject
-{
+class TestRegister : public QObject {
     Q_OBJECT
 
 private:
@@ -75,28 +73,26 @@ private slots:
         CurrentSettings::current() = CurrentSettings();
         CurrentSettings::current().eShopName = QStringLiteral("Техномаг");
         QVERIFY(m_fx.init());
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 2}, {QStringLiteral("Name"), QStringLiteral("Сервиз Север")}});
+        m_db.insert(QStringLiteral("Services"),
+            { { QStringLiteral("id"), 2 }, { QStringLiteral("Name"), QStringLiteral("Сервиз Север") } });
         const QList<Order> orders = {
-            {1, "Иван Петров", QDate(2026, 11, 30), false, false, {}, 0},
-            {2, "Мария О'Нийл", QDate(2026, 12, 1), false, false, {}, 2},
-            {3, "Петър Иванов", QDate(2026, 12, 15), true, false, 1, 0, QDate(2026, 12, 15)},
-            {4, "Стоян Ивков", QDate(2026, 12, 16), true, true, 2, 2, QDate(2026, 12, 16), QDate(2026, 12, 16)},
-            {12, "Georgi Ivanov", QDate(2026, 12, 10), true, false, 3, 2, QDate(2026, 12, 12)},
-            {120, "Ани Иванова", QDate(2026, 12, 10), false, false, {}, 0},
+            { 1, "Иван Петров", QDate(2026, 11, 30), false, false, {}, 0 },
+            { 2, "Мария О'Нийл", QDate(2026, 12, 1), false, false, {}, 2 },
+            { 3, "Петър Иванов", QDate(2026, 12, 15), true, false, 1, 0, QDate(2026, 12, 15) },
+            { 4, "Стоян Ивков", QDate(2026, 12, 16), true, true, 2, 2, QDate(2026, 12, 16), QDate(2026, 12, 16) },
+            { 12, "Georgi Ivanov", QDate(2026, 12, 10), true, false, 3, 2, QDate(2026, 12, 12) },
+            { 120, "Ани Иванова", QDate(2026, 12, 10), false, false, {}, 0 },
         };
         for (const Order &o : orders) {
             m_db.insert(QStringLiteral("serv_orders"),
-                        {{QStringLiteral("idPor"), o.id},
-                         {QStringLiteral("ClientNames"), QString::fromUtf8(o.client)},
-                         {QStringLiteral("PorDate"), o.porDate},
-                         {QStringLiteral("ReadyDate"), o.readyDate.isValid() ? QVariant(o.readyDate) : QVariant()},
-                         {QStringLiteral("PayDate"), o.payDate.isValid() ? QVariant(o.payDate) : QVariant()},
-                         {QStringLiteral("ready"), o.ready},
-                         {QStringLiteral("payed"), o.payed},
-                         {QStringLiteral("status"), o.status},
-                         {QStringLiteral("idService"), o.idService},
-                         {QStringLiteral("Suma"), 10.5 * o.id},
-                         {QStringLiteral("Defect"), QStringLiteral("Не включва")}});
+                { { QStringLiteral("idPor"), o.id }, { QStringLiteral("ClientNames"), QString::fromUtf8(o.client) },
+                    { QStringLiteral("PorDate"), o.porDate },
+                    { QStringLiteral("ReadyDate"), o.readyDate.isValid() ? QVariant(o.readyDate) : QVariant() },
+                    { QStringLiteral("PayDate"), o.payDate.isValid() ? QVariant(o.payDate) : QVariant() },
+                    { QStringLiteral("ready"), o.ready }, { QStringLiteral("payed"), o.payed },
+                    { QStringLiteral("status"), o.status }, { QStringLiteral("idService"), o.idService },
+                    { QStringLiteral("Suma"), 10.5 * o.id },
+                    { QStringLiteral("Defect"), QStringLiteral("Не включва") } });
         }
     }
 
@@ -112,12 +108,14 @@ private slots:
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QList<qlonglong>>("ids");
-        QTest::newRow("ready, not handed over") << 0 << QDate() << QDate() << QList<qlonglong>{3, 12};
-        QTest::newRow("taken in, both ends included") << 1 << QDate(2026, 12, 1) << QDate(2026, 12, 15)
-                                                      << QList<qlonglong>{2, 3, 12, 120};
-        QTest::newRow("ready in period") << 2 << QDate(2026, 12, 12) << QDate(2026, 12, 15) << QList<qlonglong>{3, 12};
-        QTest::newRow("handed over in period") << 3 << QDate(2026, 12, 1) << QDate(2026, 12, 16) << QList<qlonglong>{4};
-        QTest::newRow("not reported") << 4 << QDate() << QDate() << QList<qlonglong>{1, 2, 120};
+        QTest::newRow("ready, not handed over") << 0 << QDate() << QDate() << QList<qlonglong> { 3, 12 };
+        QTest::newRow("taken in, both ends included")
+            << 1 << QDate(2026, 12, 1) << QDate(2026, 12, 15) << QList<qlonglong> { 2, 3, 12, 120 };
+        QTest::newRow("ready in period") << 2 << QDate(2026, 12, 12) << QDate(2026, 12, 15)
+                                         << QList<qlonglong> { 3, 12 };
+        QTest::newRow("handed over in period")
+            << 3 << QDate(2026, 12, 1) << QDate(2026, 12, 16) << QList<qlonglong> { 4 };
+        QTest::newRow("not reported") << 4 << QDate() << QDate() << QList<qlonglong> { 1, 2, 120 };
     }
 
     void filters()
@@ -140,7 +138,7 @@ private slots:
         auto *refresh = w.findChild<QPushButton *>(QStringLiteral("btnRefresh"));
         QCOMPARE(from->date(), QDate(2026, 12, 1));
         QCOMPARE(to->date(), QDate(2026, 12, 15));
-        QCOMPARE(listed(w.grid()), (QList<qlonglong>{3, 12}));
+        QCOMPARE(listed(w.grid()), (QList<qlonglong> { 3, 12 }));
         QCOMPARE(w.title(), QStringLiteral("Техномаг - Готовите поръчки, неиздадени към клиенти"));
         QVERIFY(!refresh->isEnabled());
         QVERIFY(!from->isEnabled());
@@ -154,8 +152,9 @@ private slots:
         QCOMPARE(to->date(), QDate(2026, 12, 15));
         from->setDate(QDate(2026, 12, 1));
         w.refresh();
-        QCOMPARE(listed(w.grid()), (QList<qlonglong>{2, 3, 12, 120}));
-        QCOMPARE(w.title(), QStringLiteral("Техномаг - Приети сервизни поръчки за период за периода 01.12.2026-15.12.2026"));
+        QCOMPARE(listed(w.grid()), (QList<qlonglong> { 2, 3, 12, 120 }));
+        QCOMPARE(
+            w.title(), QStringLiteral("Техномаг - Приети сервизни поръчки за период за периода 01.12.2026-15.12.2026"));
         // Footer sums follow the list.
         const int suma = w.grid()->gridModel()->columnOf(QStringLiteral("Suma"));
         QCOMPARE(w.grid()->gridModel()->total(suma).toDouble(), 10.5 * (2 + 3 + 12 + 120));
@@ -168,16 +167,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<qlonglong>>("ids");
         QTest::addColumn<QString>("title");
-        QTest::newRow("number, exactly") << int(OrderRegister::SearchField::OrderNumber) << 0 << "12" << QList<qlonglong>{12}
-                                         << "Техномаг - Номер на поръчка започва с \"12\"";
-        QTest::newRow("contains, other case") << int(OrderRegister::SearchField::ClientName) << 1 << "ИВАН" << QList<qlonglong>{1, 3, 120}
-                                              << "Техномаг - Име на клиент съдържа \"ИВАН\"";
-        QTest::newRow("starts with") << int(OrderRegister::SearchField::ClientName) << 0 << "иван" << QList<qlonglong>{1}
-                                     << "Техномаг - Име на клиент започва с \"иван\"";
-        QTest::newRow("apostrophe") << int(OrderRegister::SearchField::ClientName) << 1 << "о'н" << QList<qlonglong>{2}
-                                    << "Техномаг - Име на клиент съдържа \"о'н\"";
-        QTest::newRow("wildcards are literal") << int(OrderRegister::SearchField::ClientName) << 1 << "*ва%" << QList<qlonglong>{}
-                                               << "Техномаг - Име на клиент съдържа \"*ва%\"";
+        QTest::newRow("number, exactly") << int(OrderRegister::SearchField::OrderNumber) << 0 << "12"
+                                         << QList<qlonglong> { 12 } << "Техномаг - Номер на поръчка започва с \"12\"";
+        QTest::newRow("contains, other case")
+            << int(OrderRegister::SearchField::ClientName) << 1 << "ИВАН" << QList<qlonglong> { 1, 3, 120 }
+            << "Техномаг - Име на клиент съдържа \"ИВАН\"";
+        QTest::newRow("starts with") << int(OrderRegister::SearchField::ClientName) << 0 << "иван"
+                                     << QList<qlonglong> { 1 } << "Техномаг - Име на клиент започва с \"иван\"";
+        QTest::newRow("apostrophe") << int(OrderRegister::SearchField::ClientName) << 1 << "о'н"
+                                    << QList<qlonglong> { 2 } << "Техномаг - Име на клиент съдържа \"о'н\"";
+        QTest::newRow("wildcards are literal") << int(OrderRegister::SearchField::ClientName) << 1 << "*ва%"
+                                               << QList<qlonglong> {} << "Техномаг - Име на клиент съдържа \"*ва%\"";
     }
 
     void search()
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
         QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Warning);
         QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Въведете поне 3 символа за търсене"));
-        QCOMPARE(listed(w.grid()), (QList<qlonglong>{3, 12})); // unchanged
+        QCOMPARE(listed(w.grid()), (QList<qlonglong> { 3, 12 })); // unchanged
         w.toggleSearch();
         QVERIFY(WindowFixture::control<QWidget>(w, "FilterBar")->isEnabled());
     }
@@ -256,7 +256,8 @@ private slots:
         QCOMPARE(WindowFixture::control<QAction>(w, "btnReprint")->isEnabled(), reprint);
         QVERIFY(m_information.contains(QStringLiteral("<b>Дефект според клиента</b><br>Не включва")));
         QCOMPARE(m_information.contains(QStringLiteral("<a href=\"serv\">")), true);
-        QCOMPARE(m_information.contains(QStringLiteral("<b>Цена към клиент: </b>")), order == 3 || order == 4 || order == 12);
+        QCOMPARE(m_information.contains(QStringLiteral("<b>Цена към клиент: </b>")),
+            order == 3 || order == 4 || order == 12);
     }
 
     // F3 opens the search wherever the focus is in the register, and closes
@@ -298,13 +299,13 @@ private slots:
     // while the card's print is tried again.
     void intakeJoinsTheList_data()
     {
-        QTest::addColumn<QString>("search");      // the list shows a search for this order number
+        QTest::addColumn<QString>("search"); // the list shows a search for this order number
         QTest::addColumn<QStringList>("printers"); // one per "Запис"; empty: the print cancelled
         QTest::addColumn<QList<qlonglong>>("ids");
-        QTest::newRow("ready orders listed") << "" << QStringList{"HP LaserJet"} << QList<qlonglong>{3, 12, 121};
-        QTest::newRow("search result listed") << "12" << QStringList{"HP LaserJet"} << QList<qlonglong>{12, 121};
-        QTest::newRow("print tried again") << "" << QStringList{"", "HP LaserJet"}
-                                           << QList<qlonglong>{3, 12, 121, 122};
+        QTest::newRow("ready orders listed") << "" << QStringList { "HP LaserJet" } << QList<qlonglong> { 3, 12, 121 };
+        QTest::newRow("search result listed") << "12" << QStringList { "HP LaserJet" } << QList<qlonglong> { 12, 121 };
+        QTest::newRow("print tried again")
+            << "" << QStringList { "", "HP LaserJet" } << QList<qlonglong> { 3, 12, 121, 122 };
     }
 
     void intakeJoinsTheList()
@@ -389,10 +390,10 @@ private slots:
         o.trud = QStringLiteral("Смяна на <захранване>");
         o.innerValue = 1234.5;
         QCOMPARE(OrderRegister::informationHtml(o),
-                 QStringLiteral("<b>Сервиз: </b><a href=\"serv\">Собствен сервиз</a><br><b>Дефект според клиента</b><br>"
-                                "Не включва<br><b>Описание на ремонта</b><br>Смяна на &lt;захранване&gt;<br>"
-                                "<b>Стойност наш сервиз: </b>1 234,50 лв<br><b>Цена външен сервиз: </b>0,00 лв<br>"
-                                "<b>Цена към клиент: </b>31,50 лв"));
+            QStringLiteral("<b>Сервиз: </b><a href=\"serv\">Собствен сервиз</a><br><b>Дефект според клиента</b><br>"
+                           "Не включва<br><b>Описание на ремонта</b><br>Смяна на &lt;захранване&gt;<br>"
+                           "<b>Стойност наш сервиз: </b>1 234,50 лв<br><b>Цена външен сервиз: </b>0,00 лв<br>"
+                           "<b>Цена към клиент: </b>31,50 лв"));
     }
 };
 

@@ -10,8 +10,7 @@
 // The register's list reads its values straight into the rows and puts in the
 // service names itself. Whatever the file holds, every cell must be what the
 // plain query (services joined, each value read as a QVariant) gives.
-class TestRegisterList : public QObject
-{
+class TestRegisterList : public QObject {
     Q_OBJECT
 
 private:
@@ -73,7 +72,8 @@ private slots:
         const QStringList values = {
             "1, 'Иван Петров', '0888 111 222', 'Телевизор Samsung UE55', 'SN1', 12.5, 0, 10, 2, '2026-12-01', "
             "'2026-12-05', NULL, 1, 0, 1",
-            "2, 'Мария Иванова', NULL, 'Пералня Bosch', NULL, NULL, NULL, NULL, 0, '2026-12-01', NULL, NULL, 0, 0, NULL",
+            "2, 'Мария Иванова', NULL, 'Пералня Bosch', NULL, NULL, NULL, NULL, 0, '2026-12-01', NULL, NULL, 0, 0, "
+            "NULL",
             "3, '', '', '', '', 0, 0.5, 3, NULL, '2026-12-02', '2026-12-02', '2026-12-03', 1, 1, 2",
             "4, 'Петър', '08', 'Уред', 'S', 1, 2, 3, 3, '2026-12-02', '2026-02-30', '2026-1-5', 1, 0, 5",
             "5, 'Иван Стоянов', x'0102', 'Уред', 'S', 'abc', '7', 1e300, 7, '2026-12-03', '', 20261203, 0, 0, 'x'",
@@ -90,7 +90,7 @@ private slots:
             m_db.exec(QStringLiteral("INSERT INTO serv_orders (idPor, ClientNames, ClientPhones, Art, Serial, Suma, "
                                      "InnerValue, sumServ, idService, PorDate, ReadyDate, PayDate, ready, payed, "
                                      "status) VALUES (")
-                      + v + QLatin1Char(')'));
+                + v + QLatin1Char(')'));
         }
         // Enough ordinary orders for the list to fill more than one block and
         // to repeat its services and devices.
@@ -98,8 +98,8 @@ private slots:
         for (int i = 100; i < 5200; ++i) {
             m_db.exec(QStringLiteral("INSERT INTO serv_orders (idPor, ClientNames, Art, Serial, Suma, idService, "
                                      "PorDate, ready, payed, status) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, NULL)"),
-                      {i, QStringLiteral("Клиент %1").arg(i), QStringLiteral("Уред %1").arg(i % 37),
-                       QStringLiteral("SN%1").arg(i * 31), i * 1.25, i % 7, QDate(2026, 1, 1).addDays(i % 300)});
+                { i, QStringLiteral("Клиент %1").arg(i), QStringLiteral("Уред %1").arg(i % 37),
+                    QStringLiteral("SN%1").arg(i * 31), i * 1.25, i % 7, QDate(2026, 1, 1).addDays(i % 300) });
         }
         m_db.commit();
     }
@@ -115,23 +115,22 @@ private slots:
         const QDate from(2000, 1, 1), to(2026, 12, 31);
         QTest::newRow("ready, not handed over")
             << int(OrderRegister::Filter::ReadyNotHandedOver) << QDate() << QDate()
-            << QStringLiteral("WHERE o.ready = 1 AND o.payed = 0") << QVariantList{};
+            << QStringLiteral("WHERE o.ready = 1 AND o.payed = 0") << QVariantList {};
         QTest::newRow("taken in, every order")
             << int(OrderRegister::Filter::TakenInForPeriod) << from << to
-            << QStringLiteral("WHERE o.PorDate >= ? AND o.PorDate <= ?") << QVariantList{from, to};
+            << QStringLiteral("WHERE o.PorDate >= ? AND o.PorDate <= ?") << QVariantList { from, to };
         QTest::newRow("taken in, some days")
             << int(OrderRegister::Filter::TakenInForPeriod) << QDate(2026, 12, 2) << QDate(2026, 12, 4)
             << QStringLiteral("WHERE o.PorDate >= ? AND o.PorDate <= ?")
-            << QVariantList{QDate(2026, 12, 2), QDate(2026, 12, 4)};
-        QTest::newRow("ready in period")
-            << int(OrderRegister::Filter::ReadyForPeriod) << from << to
-            << QStringLiteral("WHERE o.ReadyDate >= ? AND o.ReadyDate <= ?") << QVariantList{from, to};
+            << QVariantList { QDate(2026, 12, 2), QDate(2026, 12, 4) };
+        QTest::newRow("ready in period") << int(OrderRegister::Filter::ReadyForPeriod) << from << to
+                                         << QStringLiteral("WHERE o.ReadyDate >= ? AND o.ReadyDate <= ?")
+                                         << QVariantList { from, to };
         QTest::newRow("handed over in period")
             << int(OrderRegister::Filter::HandedOverForPeriod) << from << to
-            << QStringLiteral("WHERE o.PayDate >= ? AND o.PayDate <= ?") << QVariantList{from, to};
-        QTest::newRow("not reported")
-            << int(OrderRegister::Filter::NotReported) << QDate() << QDate()
-            << QStringLiteral("WHERE coalesce(o.ready, 0) = 0") << QVariantList{};
+            << QStringLiteral("WHERE o.PayDate >= ? AND o.PayDate <= ?") << QVariantList { from, to };
+        QTest::newRow("not reported") << int(OrderRegister::Filter::NotReported) << QDate() << QDate()
+                                      << QStringLiteral("WHERE coalesce(o.ready, 0) = 0") << QVariantList {};
     }
 
     void listsMatchTheJoinedQuery()
@@ -154,15 +153,14 @@ private slots:
         QTest::addColumn<QString>("where");
         QTest::addColumn<QVariantList>("params");
 
-        QTest::newRow("name contains")
-            << int(OrderRegister::SearchField::ClientName) << true << QStringLiteral("иван")
-            << QStringLiteral("WHERE fcontains(o.ClientNames, ?)") << QVariantList{QStringLiteral("иван")};
+        QTest::newRow("name contains") << int(OrderRegister::SearchField::ClientName) << true << QStringLiteral("иван")
+                                       << QStringLiteral("WHERE fcontains(o.ClientNames, ?)")
+                                       << QVariantList { QStringLiteral("иван") };
         QTest::newRow("device starts with")
             << int(OrderRegister::SearchField::Device) << false << QStringLiteral("уред")
-            << QStringLiteral("WHERE fstarts(o.Art, ?)") << QVariantList{QStringLiteral("уред")};
-        QTest::newRow("order number")
-            << int(OrderRegister::SearchField::OrderNumber) << false << QStringLiteral("6")
-            << QStringLiteral("WHERE o.idPor = ?") << QVariantList{6};
+            << QStringLiteral("WHERE fstarts(o.Art, ?)") << QVariantList { QStringLiteral("уред") };
+        QTest::newRow("order number") << int(OrderRegister::SearchField::OrderNumber) << false << QStringLiteral("6")
+                                      << QStringLiteral("WHERE o.idPor = ?") << QVariantList { 6 };
     }
 
     void searchesMatchTheJoinedQuery()
@@ -226,11 +224,11 @@ private slots:
         for (int i = 0; i < dates.size(); ++i) {
             db.exec(QStringLiteral("INSERT INTO serv_orders (idPor, ClientNames, PorDate) VALUES (?, ?, %1)")
                         .arg(dates.at(i)),
-                    {i + 1, QStringLiteral("Клиент %1").arg(i + 1)});
+                { i + 1, QStringLiteral("Клиент %1").arg(i + 1) });
         }
         Statement st = db.prepare(QStringLiteral("SELECT idPor FROM serv_orders INDEXED BY serv_orders_PorDate "
                                                  "WHERE PorDate >= ? AND PorDate <= ?"));
-        st.bindAll({from, to});
+        st.bindAll({ from, to });
         QList<qlonglong> expected;
         while (st.step())
             expected << st.integer(0);

@@ -33,8 +33,7 @@ const QString LessQuestion
 
 using Answers = QList<bool>; // true: Yes
 
-struct Payment
-{
+struct Payment {
     QString data;
     QString chas;
     qlonglong idDost = 0;
@@ -73,8 +72,7 @@ void typeText(QWidget *widget, const QString &text)
 
 Q_DECLARE_METATYPE(Payment)
 
-class TestReport : public QObject
-{
+class TestReport : public QObject {
     Q_OBJECT
 
 private:
@@ -101,10 +99,7 @@ private:
         return rows;
     }
 
-    template <typename T> static T *child(QWidget &w, const char *name)
-    {
-        return WindowFixture::control<T>(w, name);
-    }
+    template <typename T> static T *child(QWidget &w, const char *name) { return WindowFixture::control<T>(w, name); }
 
     // Types over the whole content, as the operator would after tabbing in.
     static void type(QDoubleSpinBox *box, const QString &text)
@@ -153,10 +148,7 @@ private slots:
             QStringLiteral("Спешно"), QStringLiteral("Диагностика"));
     }
 
-    void cleanup()
-    {
-        m_fx.cleanup();
-    }
+    void cleanup() { m_fx.cleanup(); }
 
     // The window is reused from order to order: everything has to come from
     // the order being reported, nothing may stay behind from the previous one.
@@ -266,7 +258,8 @@ private slots:
         QStringList captions;
         for (const QLabel *label : w.findChildren<QLabel *>())
             captions << label->text();
-        for (const QString &caption : { QStringLiteral("Поръчка №:"), QStringLiteral("Уред:"), QStringLiteral("Сериен №:") })
+        for (const QString &caption :
+            { QStringLiteral("Поръчка №:"), QStringLiteral("Уред:"), QStringLiteral("Сериен №:") })
             QVERIFY2(captions.contains(caption), qPrintable(caption));
         QVERIFY(!captions.contains(QStringLiteral("Апарат:")));
     }

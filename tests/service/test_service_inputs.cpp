@@ -24,8 +24,7 @@
 
 // Every free-text input of the service windows takes a pasted text without its
 // control characters.
-class TestServiceInputs : public QObject
-{
+class TestServiceInputs : public QObject {
     Q_OBJECT
 
 private:
@@ -67,7 +66,8 @@ private slots:
     void init()
     {
         QVERIFY(m_fx.init());
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 3}, {QStringLiteral("Name"), QStringLiteral("Сервиз Юг")}});
+        m_db.insert(QStringLiteral("Services"),
+            { { QStringLiteral("id"), 3 }, { QStringLiteral("Name"), QStringLiteral("Сервиз Юг") } });
         CurrentSettings::current() = CurrentSettings();
     }
 
@@ -77,12 +77,12 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("field");
-        const QList<std::pair<const char *, QStringList>> fields{
-            {"frmNewServ",
-             {"eClName", "eClAdres", "eClPhone", "eMarka", "eModels", "eSerial", "eAks", "eDefect", "eNote"}},
-            {"frmServices", {"eName", "eAddress", "eContact", "eMail"}},
-            {"frmOtchet", {"eTrud", "eDefect", "eNote"}},
-            {"srTransact", {"eNotes"}}};
+        const QList<std::pair<const char *, QStringList>> fields {
+            { "frmNewServ",
+                { "eClName", "eClAdres", "eClPhone", "eMarka", "eModels", "eSerial", "eAks", "eDefect", "eNote" } },
+            { "frmServices", { "eName", "eAddress", "eContact", "eMail" } },
+            { "frmOtchet", { "eTrud", "eDefect", "eNote" } }, { "srTransact", { "eNotes" } }
+        };
         for (const auto &[window, names] : fields) {
             for (const QString &name : names)
                 QTest::addRow("%s %s", window, qPrintable(name)) << QString::fromLatin1(window) << name;
@@ -113,7 +113,9 @@ private slots:
         else
             memo->selectAll();
 
-        QGuiApplication::clipboard()->setText(QStringLiteral("12\x01" "3\x1b" "4\t5"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("12\x01"
+                                                             "3\x1b"
+                                                             "4\t5"));
         QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(line ? line->text() : memo->toPlainText(), QStringLiteral("1234\t5"));
     }

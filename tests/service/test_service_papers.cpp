@@ -40,14 +40,15 @@ QString poppler(const QString &tool, const QStringList &arguments)
 QString pageText(const QString &pdf, int page)
 {
     const QString number = QString::number(page);
-    return poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), number,
-                                                 QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
+    return poppler(QStringLiteral("pdftotext"),
+        { QStringLiteral("-layout"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
+            QStringLiteral("-") });
 }
 
 int pageCount(const QString &pdf)
 {
     const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-    return pages.match(poppler(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+    return pages.match(poppler(QStringLiteral("pdfinfo"), { pdf })).captured(1).toInt();
 }
 
 } // namespace
@@ -55,8 +56,7 @@ int pageCount(const QString &pdf)
 // The papers of the service orders as they come out of the real printing
 // program, read back from the PDF: the card the client takes home and the
 // protocol that goes with a device to another service.
-class TestServicePapers : public QObject
-{
+class TestServicePapers : public QObject {
     Q_OBJECT
 
 private:
@@ -101,11 +101,11 @@ private slots:
     {
         m_data = m_root.filePath(QStringLiteral("данни/"));
         m_work = m_root.filePath(QStringLiteral("work/"));
-        for (const QString &folder : {m_data, m_work}) {
+        for (const QString &folder : { m_data, m_work }) {
             QDir(folder).removeRecursively();
             QVERIFY(QDir().mkpath(folder));
         }
-        for (const QString &name : {ServiceCard::templateName, ExportProtocol::templateName})
+        for (const QString &name : { ServiceCard::templateName, ExportProtocol::templateName })
             QVERIFY(QFile::copy(QStringLiteral(QUILLMAR_SOURCE_DIR "data/") + name, m_data + name));
         QImage logo(300, 120, QImage::Format_RGB32);
         logo.fill(QColor(31, 78, 121));
@@ -169,8 +169,8 @@ private slots:
         const QString text = pageText(pdf, 1);
         const QString flat = text.simplified();
         // Once in each half: the client's and the shop's.
-        for (const QString &expected : {ShopName, ShopAddress, FirmName + QStringLiteral(", ЕИК ") + Bulstat,
-                                        QStringLiteral("СЕРВИЗНА КАРТА № 1042")})
+        for (const QString &expected : { ShopName, ShopAddress, FirmName + QStringLiteral(", ЕИК ") + Bulstat,
+                 QStringLiteral("СЕРВИЗНА КАРТА № 1042") })
             QVERIFY2(flat.count(expected) == 2, qPrintable(expected + QStringLiteral(" twice in:\n") + text));
         QVERIFY2(!flat.contains(FirmAddress), qPrintable(text));
         QCOMPARE(flat.contains(QStringLiteral("Работно време: 9-18 ч.")), logo);
@@ -181,17 +181,16 @@ private slots:
     void protocolPrintsTwoCopies()
     {
         CurrentSettings::current().chkPrintLogo = true;
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 5}, {QStringLiteral("Name"), QStringLiteral("Електрон ООД")}});
+        m_db.insert(QStringLiteral("Services"),
+            { { QStringLiteral("id"), 5 }, { QStringLiteral("Name"), QStringLiteral("Електрон ООД") } });
         m_db.insert(QStringLiteral("serv_orders"),
-                    {{QStringLiteral("idPor"), 1042},
-                     {QStringLiteral("PorDate"), QDate(2026, 11, 20)},
-                     {QStringLiteral("ClientNames"), QStringLiteral("Иван Петров")},
-                     {QStringLiteral("Art"), QStringLiteral("LG K10")},
-                     {QStringLiteral("Serial"), QStringLiteral("SN-0042")},
-                     {QStringLiteral("Aks"), QStringLiteral("без батерия")},
-                     {QStringLiteral("Defect"), QStringLiteral("не зарежда")},
-                     {QStringLiteral("por_note"), QStringLiteral("пукнат капак")},
-                     {QStringLiteral("idService"), 5}});
+            { { QStringLiteral("idPor"), 1042 }, { QStringLiteral("PorDate"), QDate(2026, 11, 20) },
+                { QStringLiteral("ClientNames"), QStringLiteral("Иван Петров") },
+                { QStringLiteral("Art"), QStringLiteral("LG K10") },
+                { QStringLiteral("Serial"), QStringLiteral("SN-0042") },
+                { QStringLiteral("Aks"), QStringLiteral("без батерия") },
+                { QStringLiteral("Defect"), QStringLiteral("не зарежда") },
+                { QStringLiteral("por_note"), QStringLiteral("пукнат капак") }, { QStringLiteral("idService"), 5 } });
         const std::optional<ServiceOrder> order = ServiceOrder::load(m_db, 1042);
         QVERIFY(order);
         const QString pdf = m_root.filePath(QStringLiteral("протокол.pdf"));
@@ -207,15 +206,15 @@ private slots:
         for (int page = 1; page <= ExportProtocol::copies; ++page) {
             const QString text = pageText(pdf, page);
             const QString flat = text.simplified();
-            for (const QString &expected :
-                 {ShopName, ShopAddress, FirmName + QStringLiteral(", ЕИК ") + Bulstat,
-                  QStringLiteral("ПРИЕМО-ПРЕДАВАТЕЛЕН ПРОТОКОЛ"), QStringLiteral("Дата: 16.12.2026"),
-                  QStringLiteral("№ 1042 от 20.11.2026"), QStringLiteral("Електрон ООД"), QStringLiteral("SN-0042"),
-                  QStringLiteral("пукнат капак"), QStringLiteral("в два еднакви екземпляра"),
-                  QStringLiteral("ПРЕДАЛ:"), QStringLiteral("ПРИЕЛ:"), QStringLiteral("ВРЪЩАНЕ НА УРЕДА"),
-                  QStringLiteral("Получил (за ") + ShopName + QLatin1Char(')')})
-                QVERIFY2(flat.contains(expected), qPrintable(expected + QStringLiteral(" not on page ")
-                                                            + QString::number(page) + QStringLiteral(":\n") + text));
+            for (const QString &expected : { ShopName, ShopAddress, FirmName + QStringLiteral(", ЕИК ") + Bulstat,
+                     QStringLiteral("ПРИЕМО-ПРЕДАВАТЕЛЕН ПРОТОКОЛ"), QStringLiteral("Дата: 16.12.2026"),
+                     QStringLiteral("№ 1042 от 20.11.2026"), QStringLiteral("Електрон ООД"), QStringLiteral("SN-0042"),
+                     QStringLiteral("пукнат капак"), QStringLiteral("в два еднакви екземпляра"),
+                     QStringLiteral("ПРЕДАЛ:"), QStringLiteral("ПРИЕЛ:"), QStringLiteral("ВРЪЩАНЕ НА УРЕДА"),
+                     QStringLiteral("Получил (за ") + ShopName + QLatin1Char(')') })
+                QVERIFY2(flat.contains(expected),
+                    qPrintable(expected + QStringLiteral(" not on page ") + QString::number(page)
+                        + QStringLiteral(":\n") + text));
             QVERIFY2(!flat.contains(FirmAddress), qPrintable(text));
             QVERIFY2(!text.contains(QLatin1Char('%')), qPrintable(text));
         }

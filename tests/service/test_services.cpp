@@ -16,19 +16,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestServices : public QObject
-{
+class TestServices : public QObject {
     Q_OBJECT
 
 private:
     WindowFixture m_fx;
     Database &m_db = m_fx.db();
 
-    QString name(qlonglong id) { return m_db.scalar(QStringLiteral("SELECT Name FROM Services WHERE id = ?"), {id}).toString(); }
+    QString name(qlonglong id)
+    {
+        return m_db.scalar(QStringLiteral("SELECT Name FROM Services WHERE id = ?"), { id }).toString();
+    }
     int services() { return m_db.scalar(QStringLiteral("SELECT count(*) FROM Services")).toInt(); }
 
     static void fill(frmServices &w, const QString &name, const QString &address = {}, const QString &contact = {},
-                     const QString &email = {})
+        const QString &email = {})
     {
         WindowFixture::control<QLineEdit>(w, "eName")->setText(name);
         WindowFixture::control<QLineEdit>(w, "eAddress")->setText(address);
@@ -36,24 +38,30 @@ private:
         WindowFixture::control<QLineEdit>(w, "eMail")->setText(email);
     }
 
-    static QAction *command(frmServices &w, const char *name) { return w.findChild<QAction *>(QString::fromLatin1(name)); }
-    static void click(frmServices &w, const char *name) { QTest::mouseClick(w.findChild<QPushButton *>(QString::fromLatin1(name)), Qt::LeftButton); }
+    static QAction *command(frmServices &w, const char *name)
+    {
+        return w.findChild<QAction *>(QString::fromLatin1(name));
+    }
+    static void click(frmServices &w, const char *name)
+    {
+        QTest::mouseClick(w.findChild<QPushButton *>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
 
 private slots:
     void init()
     {
         QVERIFY(m_fx.init());
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 3}, {QStringLiteral("Name"), QStringLiteral("Сервиз Юг")}});
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 7}, {QStringLiteral("Name"), QStringLiteral("Техносервиз")}});
+        m_db.insert(QStringLiteral("Services"),
+            { { QStringLiteral("id"), 3 }, { QStringLiteral("Name"), QStringLiteral("Сервиз Юг") } });
+        m_db.insert(QStringLiteral("Services"),
+            { { QStringLiteral("id"), 7 }, { QStringLiteral("Name"), QStringLiteral("Техносервиз") } });
         m_db.exec(QStringLiteral("DELETE FROM Services WHERE id = 7"));
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 5}, {QStringLiteral("Name"), QStringLiteral("Електрон")}});
+        m_db.insert(QStringLiteral("Services"),
+            { { QStringLiteral("id"), 5 }, { QStringLiteral("Name"), QStringLiteral("Електрон") } });
         CurrentSettings::current() = CurrentSettings();
     }
 
-    void cleanup()
-    {
-        m_fx.cleanup();
-    }
+    void cleanup() { m_fx.cleanup(); }
 
     void addTrimsAndTakesTheNextId()
     {
@@ -65,12 +73,13 @@ private slots:
         QVERIFY(!command(w, "btnNew")->isEnabled());
         QVERIFY(!command(w, "btnExit")->isEnabled());
         fill(w, QStringLiteral("  Сервиз Север "), QStringLiteral(" гр. Варна, 052 600 600 "), QStringLiteral(" Иван "),
-             QStringLiteral(" sever@example.bg "));
+            QStringLiteral(" sever@example.bg "));
         click(w, "btnRec");
         QVERIFY(!w.isEditing());
         QVERIFY(m_fx.prompt()->calls().isEmpty());
         // One above the largest id present (5), the deleted 7 notwithstanding.
-        Statement st = m_db.prepare(QStringLiteral("SELECT Name, Address, Contact, `e-mail`, SendMail FROM Services WHERE id = 6"));
+        Statement st = m_db.prepare(
+            QStringLiteral("SELECT Name, Address, Contact, `e-mail`, SendMail FROM Services WHERE id = 6"));
         QVERIFY(st.step());
         QCOMPARE(st.text(0), QStringLiteral("Сервиз Север"));
         QCOMPARE(st.text(1), QStringLiteral("гр. Варна, 052 600 600"));
@@ -111,7 +120,7 @@ private slots:
         QVERIFY(nameEdit->hasFocus());
         fill(w, QStringLiteral("сервиз юг"), QStringLiteral("гр. Пловдив"));
         QTest::keyClick(nameEdit, Qt::Key_Return);
-        QCOMPARE(m_fx.prompt()->texts(), QStringList{QStringLiteral("Този сервиз вече е въведен!")});
+        QCOMPARE(m_fx.prompt()->texts(), QStringList { QStringLiteral("Този сервиз вече е въведен!") });
         QVERIFY(w.isEditing());
         QVERIFY(nameEdit->hasFocus());
 
@@ -139,7 +148,8 @@ private slots:
         QCOMPARE(WindowFixture::control<QLineEdit>(w, "eName")->text(), QStringLiteral("Електрон"));
         WindowFixture::control<QLineEdit>(w, "eContact")->setText(QStringLiteral("  Мария  "));
         click(w, "btnRec");
-        QCOMPARE(m_db.scalar(QStringLiteral("SELECT Contact FROM Services WHERE id = 5")).toString(), QStringLiteral("Мария"));
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT Contact FROM Services WHERE id = 5")).toString(),
+            QStringLiteral("Мария"));
         QCOMPARE(services(), 3);
 
         // Escape while editing cancels the edit, not the window.
@@ -153,7 +163,8 @@ private slots:
 
     void motherServiceLocks()
     {
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 8}, {QStringLiteral("Name"), QStringLiteral("Сервиз Север")}});
+        m_db.insert(QStringLiteral("Services"),
+            { { QStringLiteral("id"), 8 }, { QStringLiteral("Name"), QStringLiteral("Сервиз Север") } });
         CurrentSettings::current().motherService = QStringLiteral("Сервиз Север");
         frmServices w(m_db, QString());
         w.show();
@@ -181,12 +192,14 @@ private slots:
         QCOMPARE(m_fx.prompt()->last().text, m_fx.root() + QStringLiteral("services"));
         QProcess reader;
         reader.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
-                                     "for r in ws.iter_rows(values_only=True): print('|'.join('' if v is None else str(v) for v in r))"),
-                      file});
+            { QStringLiteral("-c"),
+                QStringLiteral(
+                    "import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                    "for r in ws.iter_rows(values_only=True): print('|'.join('' if v is None else str(v) for v in r))"),
+                file });
         QVERIFY(reader.waitForFinished(30000));
-        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines
+            = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY2(lines.size() >= 4, qPrintable(lines.join(QLatin1Char('\n'))));
         QCOMPARE(lines.at(0), QStringLiteral("Сервиз|Адрес|За контакт|e-mail"));
         QVERIFY(lines.contains(QStringLiteral("Собствен сервиз|||")));

@@ -44,8 +44,7 @@ const QString NoReason = QStringLiteral("Моля въведете основа�
 const QString Confirm = QStringLiteral("Моля потвърдете транзакцията!");
 
 // The account as the fixture books it, in the order of the ids 1 to 5.
-struct Booked
-{
+struct Booked {
     QDate data;
     const char *chas;
     qlonglong service;
@@ -53,11 +52,11 @@ struct Booked
     const char *notes;
 };
 const QList<Booked> Account = {
-    {QDate(2026, 2, 10), "09:00:00", Electro, 40, "Сервизна поръчка No9/01.02.2026"},
-    {QDate(2026, 3, 2), "11:20:00", South, 120, "Сервизна поръчка No13/01.03.2026"},
-    {QDate(2026, 3, 3), "12:00:00", Electro, 30, "Сервизна поръчка No14/02.03.2026"},
-    {QDate(2026, 3, 5), "16:45:00", South, -50, "в брой"},
-    {QDate(2026, 3, 9), "10:00:00", Electro, -20, "по сметка"},
+    { QDate(2026, 2, 10), "09:00:00", Electro, 40, "Сервизна поръчка No9/01.02.2026" },
+    { QDate(2026, 3, 2), "11:20:00", South, 120, "Сервизна поръчка No13/01.03.2026" },
+    { QDate(2026, 3, 3), "12:00:00", Electro, 30, "Сервизна поръчка No14/02.03.2026" },
+    { QDate(2026, 3, 5), "16:45:00", South, -50, "в брой" },
+    { QDate(2026, 3, 9), "10:00:00", Electro, -20, "по сметка" },
 };
 
 // The focused control as the window names it (a spin box's inner line edit
@@ -123,7 +122,7 @@ print(json.dumps(rows, ensure_ascii=False))
 QStringList readSheet(const QString &path)
 {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(SheetReader), path});
+    python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromUtf8(SheetReader), path });
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {
         qWarning() << python.readAllStandardError();
         return {};
@@ -138,18 +137,14 @@ QStringList readSheet(const QString &path)
 
 using Lines = QStringList;
 
-class TestTransact : public QObject
-{
+class TestTransact : public QObject {
     Q_OBJECT
 
 private:
     WindowFixture m_fx;
     Database &m_db = m_fx.db();
 
-    template <typename T> static T *child(QWidget &w, const char *name)
-    {
-        return WindowFixture::control<T>(w, name);
-    }
+    template <typename T> static T *child(QWidget &w, const char *name) { return WindowFixture::control<T>(w, name); }
 
     static QAction *action(QWidget &w, const char *name) { return child<QAction>(w, name); }
 
@@ -170,8 +165,7 @@ private:
     // independent command-line tool from the file.
     QStringList stored(const QString &where = QString())
     {
-        const QString out = Fixtures::sqlcipher(
-            m_fx.databasePath(), DatabaseKey::builtIn(),
+        const QString out = Fixtures::sqlcipher(m_fx.databasePath(), DatabaseKey::builtIn(),
             QStringLiteral("SELECT id, Data, Chas, idDost, Suma, Notes, idVal IS NULL FROM Payments %1 ORDER BY id;")
                 .arg(where));
         return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -202,7 +196,7 @@ private:
     // The commands and areas that a payment being typed locks.
     static void verifyLocked(srTransact &w, bool locked)
     {
-        for (const char *name : {"btnReport", "btnTransact", "btnPrint", "btnExport", "btnExit"}) {
+        for (const char *name : { "btnReport", "btnTransact", "btnPrint", "btnExport", "btnExit" }) {
             if (locked)
                 QVERIFY2(!action(w, name)->isEnabled(), name);
         }
@@ -220,21 +214,18 @@ private slots:
     void init()
     {
         QVERIFY(m_fx.init());
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), South}, {QStringLiteral("Name"), SouthName}});
-        m_db.insert(QStringLiteral("Services"),
-                    {{QStringLiteral("id"), Electro}, {QStringLiteral("Name"), ElectroName}});
+        m_db.insert(
+            QStringLiteral("Services"), { { QStringLiteral("id"), South }, { QStringLiteral("Name"), SouthName } });
+        m_db.insert(
+            QStringLiteral("Services"), { { QStringLiteral("id"), Electro }, { QStringLiteral("Name"), ElectroName } });
         for (const Booked &b : Account)
-            m_db.insert(QStringLiteral("Payments"), {{QStringLiteral("Data"), b.data},
-                                                     {QStringLiteral("Chas"), QString::fromLatin1(b.chas)},
-                                                     {QStringLiteral("idDost"), b.service},
-                                                     {QStringLiteral("Suma"), b.suma},
-                                                     {QStringLiteral("Notes"), QString::fromUtf8(b.notes)}});
+            m_db.insert(QStringLiteral("Payments"),
+                { { QStringLiteral("Data"), b.data }, { QStringLiteral("Chas"), QString::fromLatin1(b.chas) },
+                    { QStringLiteral("idDost"), b.service }, { QStringLiteral("Suma"), b.suma },
+                    { QStringLiteral("Notes"), QString::fromUtf8(b.notes) } });
     }
 
-    void cleanup()
-    {
-        m_fx.cleanup();
-    }
+    void cleanup() { m_fx.cleanup(); }
 
     // ---- the account without the window ----
 
@@ -245,7 +236,7 @@ private slots:
         QStringList captions;
         for (int column : grid.shownColumns())
             captions << grid.gridModel()->column(column).caption;
-        QCOMPARE(captions, (QStringList{"Дата", "Час", "Задължение", "Изплатени", "Основание"}));
+        QCOMPARE(captions, (QStringList { "Дата", "Час", "Задължение", "Изплатени", "Основание" }));
         const GridColumn &service = grid.gridModel()->column(Liabilities::ServiceName);
         QCOMPARE(service.key, QString::fromLatin1(Liabilities::ServiceKey));
         QVERIFY(!service.visible);
@@ -258,7 +249,7 @@ private slots:
         QStringList listed;
         for (const Liabilities::Service &s : Liabilities::services(m_db))
             listed << QStringLiteral("%1 %2").arg(s.id).arg(s.name);
-        QCOMPARE(listed, (QStringList{"0 " + OwnName, "3 " + SouthName, "5 " + ElectroName}));
+        QCOMPARE(listed, (QStringList { "0 " + OwnName, "3 " + SouthName, "5 " + ElectroName }));
     }
 
     void rowsOfServiceAndPeriod_data()
@@ -268,14 +259,14 @@ private slots:
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QList<qlonglong>>("ids");
         const QDate march1(2026, 3, 1), today(2026, 3, 14);
-        QTest::newRow("one service, this month") << South << march1 << today << QList<qlonglong>{2, 4};
-        QTest::newRow("older month left out") << Electro << march1 << today << QList<qlonglong>{3, 5};
-        QTest::newRow("no first date") << Electro << QDate() << today << QList<qlonglong>{1, 3, 5};
+        QTest::newRow("one service, this month") << South << march1 << today << QList<qlonglong> { 2, 4 };
+        QTest::newRow("older month left out") << Electro << march1 << today << QList<qlonglong> { 3, 5 };
+        QTest::newRow("no first date") << Electro << QDate() << today << QList<qlonglong> { 1, 3, 5 };
         QTest::newRow("every service") << qlonglong(-1) << QDate(2026, 2, 1) << today
-                                       << QList<qlonglong>{1, 2, 3, 4, 5};
+                                       << QList<qlonglong> { 1, 2, 3, 4, 5 };
         QTest::newRow("both ends belong to the period")
-            << qlonglong(-1) << QDate(2026, 3, 3) << QDate(2026, 3, 5) << QList<qlonglong>{3, 4};
-        QTest::newRow("a service without rows") << qlonglong(0) << QDate() << today << QList<qlonglong>{};
+            << qlonglong(-1) << QDate(2026, 3, 3) << QDate(2026, 3, 5) << QList<qlonglong> { 3, 4 };
+        QTest::newRow("a service without rows") << qlonglong(0) << QDate() << today << QList<qlonglong> {};
     }
 
     void rowsOfServiceAndPeriod()
@@ -305,11 +296,10 @@ private slots:
         QFETCH(QVariant, charged);
         QFETCH(QVariant, paid);
         m_db.exec(QStringLiteral("DELETE FROM Payments"));
-        const qlonglong id = m_db.insert(QStringLiteral("Payments"), {{QStringLiteral("Data"), QDate(2026, 3, 7)},
-                                                                      {QStringLiteral("Chas"), QTime(8, 5, 0)},
-                                                                      {QStringLiteral("idDost"), South},
-                                                                      {QStringLiteral("Suma"), suma},
-                                                                      {QStringLiteral("Notes"), QStringLiteral("х")}});
+        const qlonglong id = m_db.insert(QStringLiteral("Payments"),
+            { { QStringLiteral("Data"), QDate(2026, 3, 7) }, { QStringLiteral("Chas"), QTime(8, 5, 0) },
+                { QStringLiteral("idDost"), South }, { QStringLiteral("Suma"), suma },
+                { QStringLiteral("Notes"), QStringLiteral("х") } });
         const GridRows rows = Liabilities::rows(m_db, South, QDate(), QDate(2026, 3, 14));
         QCOMPARE(rows.rowCount(), 1);
         QCOMPARE(rows.at(0, Liabilities::Charged), charged);
@@ -358,8 +348,7 @@ private slots:
                               << QStringLiteral("6|2026-03-14|10:15:30|3|-50.0|в брой|1");
         QTest::newRow("reason cut to 50")
             << 12.35 << QString(48, QChar(0x0431)) + QStringLiteral("краят")
-            << QStringLiteral("6|2026-03-14|10:15:30|3|-12.35|") + QString(48, QChar(0x0431))
-                   + QStringLiteral("кр|1");
+            << QStringLiteral("6|2026-03-14|10:15:30|3|-12.35|") + QString(48, QChar(0x0431)) + QStringLiteral("кр|1");
     }
 
     void paymentIsStoredNegative()
@@ -369,7 +358,7 @@ private slots:
         QFETCH(QString, row);
         const qlonglong id = Liabilities::pay(m_db, South, amount, notes, QDate(2026, 3, 14), QTime(10, 15, 30));
         QCOMPARE(id, qlonglong(6));
-        QCOMPARE(stored(QStringLiteral("WHERE id = 6")), QStringList{row});
+        QCOMPARE(stored(QStringLiteral("WHERE id = 6")), QStringList { row });
         QCOMPARE(Liabilities::balance(m_db, South), 70.0 - amount);
     }
 
@@ -400,14 +389,18 @@ private slots:
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("one service") << SouthName << 70.0 << QDate(2026, 3, 1)
-                                     << QStringList{SouthName, QString(), QStringLiteral("Oбщо задължение:   70,00 лв.; "),
-                                                    QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026")};
-        QTest::newRow("wider than eight") << All << 1234567.891 << QDate(2026, 1, 5)
-                                          << QStringList{All, QString(), QStringLiteral("Oбщо задължение:1 234 567,89 лв.; "),
-                                                         QStringLiteral("Финансови операции за периода oт 05.01.2026 до 14.03.2026")};
-        QTest::newRow("overpaid, no first date") << SouthName << -5.5 << QDate()
-                                                 << QStringList{SouthName, QString(), QStringLiteral("Oбщо задължение:   -5,50 лв.; "),
-                                                                QStringLiteral("Финансови операции за периода до 14.03.2026")};
+                                     << QStringList { SouthName, QString(),
+                                            QStringLiteral("Oбщо задължение:   70,00 лв.; "),
+                                            QStringLiteral(
+                                                "Финансови операции за периода oт 01.03.2026 до 14.03.2026") };
+        QTest::newRow("wider than eight")
+            << All << 1234567.891 << QDate(2026, 1, 5)
+            << QStringList { All, QString(), QStringLiteral("Oбщо задължение:1 234 567,89 лв.; "),
+                   QStringLiteral("Финансови операции за периода oт 05.01.2026 до 14.03.2026") };
+        QTest::newRow("overpaid, no first date")
+            << SouthName << -5.5 << QDate()
+            << QStringList { SouthName, QString(), QStringLiteral("Oбщо задължение:   -5,50 лв.; "),
+                   QStringLiteral("Финансови операции за периода до 14.03.2026") };
     }
 
     void printTitle()
@@ -429,9 +422,9 @@ private slots:
         QVERIFY(w.isModal());
 
         QStringList commands;
-        for (const char *name : {"btnReport", "btnTransact", "btnPrint", "btnExport", "btnExit"})
+        for (const char *name : { "btnReport", "btnTransact", "btnPrint", "btnExport", "btnExit" })
             commands << action(w, name)->text();
-        QCOMPARE(commands, (QStringList{"Справка", "Транзакция", "Печат", "Експорт", "Изход "}));
+        QCOMPARE(commands, (QStringList { "Справка", "Транзакция", "Печат", "Експорт", "Изход " }));
         QCOMPARE(action(w, "btnPrint")->toolTip(), QStringLiteral("Печат на таблицата"));
         QCOMPARE(action(w, "btnExport")->toolTip(), QStringLiteral("Експорт в Еxcel"));
 
@@ -441,7 +434,7 @@ private slots:
         QStringList entries;
         for (int i = 0; i < combo->count(); ++i)
             entries << combo->itemText(i);
-        QCOMPARE(entries, (QStringList{OwnName, SouthName, ElectroName, All}));
+        QCOMPARE(entries, (QStringList { OwnName, SouthName, ElectroName, All }));
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(combo->maxVisibleItems(), 15);
         QVERIFY(!combo->isEditable());
@@ -475,20 +468,21 @@ private slots:
         const QString el3 = QStringLiteral("09.03.2026|10:00:00||20,00|по сметка");
         const QString southGroup = QStringLiteral("# Сервиз Юг      задължение: 120,00, изплатени 50,00");
 
-        QTest::newRow("charge 120 and payment 50") << SouthName << QDate() << Lines{southGroup, south1, south2}
+        QTest::newRow("charge 120 and payment 50") << SouthName << QDate() << Lines { southGroup, south1, south2 }
                                                    << QStringLiteral("70,00 лв") << 70.0 << true;
         QTest::newRow("this month only, balance of every date")
             << ElectroName << QDate()
-            << Lines{QStringLiteral("# Ел Сервиз      задължение: 30,00, изплатени 20,00"), el2, el3}
+            << Lines { QStringLiteral("# Ел Сервиз      задължение: 30,00, изплатени 20,00"), el2, el3 }
             << QStringLiteral("50,00 лв") << 50.0 << true;
         QTest::newRow("a longer period") << ElectroName << QDate(2026, 2, 1)
-                                         << Lines{QStringLiteral("# Ел Сервиз      задължение: 70,00, изплатени 20,00"),
-                                                  el1, el2, el3}
+                                         << Lines { QStringLiteral(
+                                                        "# Ел Сервиз      задължение: 70,00, изплатени 20,00"),
+                                                el1, el2, el3 }
                                          << QStringLiteral("50,00 лв") << 50.0 << true;
         QTest::newRow("every service, groups by name")
             << All << QDate(2026, 2, 1)
-            << Lines{QStringLiteral("# Ел Сервиз      задължение: 70,00, изплатени 20,00"), el1, el2, el3,
-                     southGroup, south1, south2}
+            << Lines { QStringLiteral("# Ел Сервиз      задължение: 70,00, изплатени 20,00"), el1, el2, el3, southGroup,
+                   south1, south2 }
             << QStringLiteral("120,00 лв") << 120.0 << false;
     }
 
@@ -528,16 +522,14 @@ private slots:
             << m1 << m10 << "dtTo" << QDate(2026, 3, 20) << m1 << today;
         QTest::newRow("second before the first pulls the first back")
             << m1 << m10 << "dtTo" << QDate(2026, 2, 20) << QDate(2026, 2, 20) << QDate(2026, 2, 20);
-        QTest::newRow("second inside the period") << m1 << m10 << "dtTo" << QDate(2026, 3, 12) << m1
-                                                  << QDate(2026, 3, 12);
-        QTest::newRow("first after the second pulls the second along")
-            << m1 << m5 << "dtFrom" << m10 << m10 << m10;
+        QTest::newRow("second inside the period")
+            << m1 << m10 << "dtTo" << QDate(2026, 3, 12) << m1 << QDate(2026, 3, 12);
+        QTest::newRow("first after the second pulls the second along") << m1 << m5 << "dtFrom" << m10 << m10 << m10;
         QTest::newRow("first into the future snaps to today")
             << m1 << m10 << "dtFrom" << QDate(2026, 4, 20) << today << today;
-        QTest::newRow("first inside the period") << m1 << m10 << "dtFrom" << QDate(2026, 3, 4) << QDate(2026, 3, 4)
-                                                 << m10;
-        QTest::newRow("today beside the first")
-            << QDate(2026, 2, 1) << m10 << "btnToday1" << QDate() << today << today;
+        QTest::newRow("first inside the period")
+            << m1 << m10 << "dtFrom" << QDate(2026, 3, 4) << QDate(2026, 3, 4) << m10;
+        QTest::newRow("today beside the first") << QDate(2026, 2, 1) << m10 << "btnToday1" << QDate() << today << today;
         QTest::newRow("today beside the second")
             << QDate(2026, 2, 1) << m10 << "btnToday2" << QDate() << QDate(2026, 2, 1) << today;
     }
@@ -658,15 +650,15 @@ private slots:
         QCOMPARE(asked.answer, Prompt::Answer::Yes);
 
         QCOMPARE(stored(QStringLiteral("WHERE id > 5")),
-                 QStringList{QStringLiteral("6|2026-03-14|10:15:30|3|-50.0|в брой|1")});
+            QStringList { QStringLiteral("6|2026-03-14|10:15:30|3|-50.0|в брой|1") });
         QCOMPARE(child<QLineEdit>(w, "eNotes")->text(), QStringLiteral("в брой"));
         QCOMPARE(w.balance(), 20.0);
         QCOMPARE(child<QLineEdit>(w, "eBalance")->text(), QStringLiteral("20,00 лв"));
         QCOMPARE(shown(w.grid()),
-                 (Lines{QStringLiteral("# Сервиз Юг      задължение: 120,00, изплатени 100,00"),
-                        QStringLiteral("02.03.2026|11:20:00|120,00||Сервизна поръчка No13/01.03.2026"),
-                        QStringLiteral("05.03.2026|16:45:00||50,00|в брой"),
-                        QStringLiteral("14.03.2026|10:15:30||50,00|в брой")}));
+            (Lines { QStringLiteral("# Сервиз Юг      задължение: 120,00, изплатени 100,00"),
+                QStringLiteral("02.03.2026|11:20:00|120,00||Сервизна поръчка No13/01.03.2026"),
+                QStringLiteral("05.03.2026|16:45:00||50,00|в брой"),
+                QStringLiteral("14.03.2026|10:15:30||50,00|в брой") }));
         QCOMPARE(w.grid()->currentKey().toLongLong(), qlonglong(6));
 
         verifyLocked(w, false);
@@ -687,9 +679,10 @@ private slots:
         m_fx.prompt()->answer(Prompt::Answer::Yes);
         QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
         QCOMPARE(stored(QStringLiteral("WHERE id > 5")),
-                 QStringList{QStringLiteral("6|2026-03-14|10:15:30|5|-12.5|аванс|1")});
-        QCOMPARE(shown(w.grid()), (Lines{QStringLiteral("# Ел Сервиз      задължение: 0,00, изплатени 12,50"),
-                                         QStringLiteral("14.03.2026|10:15:30||12,50|аванс")}));
+            QStringList { QStringLiteral("6|2026-03-14|10:15:30|5|-12.5|аванс|1") });
+        QCOMPARE(shown(w.grid()),
+            (Lines { QStringLiteral("# Ел Сервиз      задължение: 0,00, изплатени 12,50"),
+                QStringLiteral("14.03.2026|10:15:30||12,50|аванс") }));
         QCOMPARE(w.balance(), 37.5);
         QVERIFY(action(w, "btnReport")->isEnabled());
     }
@@ -706,12 +699,10 @@ private slots:
                                   << NotPositive << QStringLiteral("eSum") << QStringLiteral("в брой");
         QTest::newRow("amount left empty") << QString() << QStringLiteral("в брой") << ScriptedPrompt::Kind::Error
                                            << NotPositive << QStringLiteral("eSum") << QStringLiteral("в брой");
-        QTest::newRow("blank reason") << QStringLiteral("50") << QStringLiteral("    ")
-                                      << ScriptedPrompt::Kind::Warning << NoReason << QStringLiteral("eNotes")
-                                      << QString();
-        QTest::newRow("both wrong: the amount first") << QStringLiteral("0") << QString()
-                                                      << ScriptedPrompt::Kind::Error << NotPositive
-                                                      << QStringLiteral("eSum") << QString();
+        QTest::newRow("blank reason") << QStringLiteral("50") << QStringLiteral("    ") << ScriptedPrompt::Kind::Warning
+                                      << NoReason << QStringLiteral("eNotes") << QString();
+        QTest::newRow("both wrong: the amount first") << QStringLiteral("0") << QString() << ScriptedPrompt::Kind::Error
+                                                      << NotPositive << QStringLiteral("eSum") << QString();
     }
 
     void refusedPayment()
@@ -738,7 +729,8 @@ private slots:
         QCOMPARE(focusName(), focus);
         QCOMPARE(child<QLineEdit>(w, "eNotes")->text(), reasonAfter);
         if (focus == QLatin1String("eSum")) // selected, to be typed over
-            QCOMPARE(child<QDoubleSpinBox>(w, "eSum")->findChild<QLineEdit *>()->selectedText(), QStringLiteral("0,00"));
+            QCOMPARE(
+                child<QDoubleSpinBox>(w, "eSum")->findChild<QLineEdit *>()->selectedText(), QStringLiteral("0,00"));
         QCOMPARE(paymentCount(), 5);
         verifyLocked(w, true);
         QCOMPARE(w.balance(), 70.0);
@@ -755,7 +747,7 @@ private slots:
         m_fx.prompt()->answer(Prompt::Answer::No);
         QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
 
-        QCOMPARE(m_fx.prompt()->texts(), QStringList{Confirm});
+        QCOMPARE(m_fx.prompt()->texts(), QStringList { Confirm });
         QCOMPARE(paymentCount(), 5);
         verifyLocked(w, true);
         QCOMPARE(child<QDoubleSpinBox>(w, "eSum")->value(), 50.0);
@@ -824,8 +816,8 @@ private slots:
         choose(w, SouthName);
         const GridPrintOptions options = w.printOptions();
         QCOMPARE(options.leftTitle,
-                 (QStringList{SouthName, QString(), QStringLiteral("Oбщо задължение:   70,00 лв.; "),
-                              QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026")}));
+            (QStringList { SouthName, QString(), QStringLiteral("Oбщо задължение:   70,00 лв.; "),
+                QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026") }));
         QCOMPARE(options.pageText, QStringLiteral("стр. [Page #] ot [Total Pages]"));
         QVERIFY(options.fitToPageWidth);
 
@@ -836,16 +828,16 @@ private slots:
         printer.setOutputFileName(pdf);
         QCOMPARE(GridPrinter(*w.grid(), options).print(printer), 1);
         QProcess reader;
-        reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), pdf,
-                                                   QStringLiteral("-")});
+        reader.start(QStringLiteral("pdftotext"),
+            { QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), pdf, QStringLiteral("-") });
         QVERIFY(reader.waitForFinished(60000));
         const QString text = QString::fromUtf8(reader.readAllStandardOutput());
         // The reader joins runs of blanks; the exact line is checked above.
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Oбщо задължение:\\s+70,00 лв\\.;"))), qPrintable(text));
-        for (const QString &expected :
-             {QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026"),
-              QStringLiteral("стр. 1 ot 1"), QStringLiteral("Сервиз Юг      задължение: 120,00, изплатени 50,00"),
-              QStringLiteral("Основание"), QStringLiteral("в брой")})
+        QVERIFY2(
+            text.contains(QRegularExpression(QStringLiteral("Oбщо задължение:\\s+70,00 лв\\.;"))), qPrintable(text));
+        for (const QString &expected : { QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026"),
+                 QStringLiteral("стр. 1 ot 1"), QStringLiteral("Сервиз Юг      задължение: 120,00, изплатени 50,00"),
+                 QStringLiteral("Основание"), QStringLiteral("в брой") })
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     }
 

@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 #include "common/Clock.h"
-#include "grid/GridView.h"
 #include "documents/PrintDispatch.h"
+#include "grid/GridView.h"
 #include "service/ExportProtocol.h"
 #include "service/OrderRegister.h"
 #include "service/ServiceOrder.h"
@@ -42,8 +42,7 @@ QString readFile(const QString &path)
 
 // Sending an order that came back unrepaired to another service, and the
 // protocol that goes with the device.
-class TestTransfer : public QObject
-{
+class TestTransfer : public QObject {
     Q_OBJECT
 
 private:
@@ -83,8 +82,7 @@ private:
         QCOMPARE(w.grid()->currentKey().toLongLong(), order);
     }
 
-    template<typename T>
-    static T *child(const QWidget &w, const char *name)
+    template <typename T> static T *child(const QWidget &w, const char *name)
     {
         return WindowFixture::control<T>(w, name);
     }
@@ -94,22 +92,18 @@ private:
     void addOrder(qlonglong id, bool ready, bool payed, const QVariant &status, qlonglong service)
     {
         m_db.insert(QStringLiteral("serv_orders"),
-                    {{QStringLiteral("idPor"), id},
-                     {QStringLiteral("ClientNames"), QStringLiteral("Иван Петров")},
-                     {QStringLiteral("PorDate"), QDate(2026, 11, 20)},
-                     {QStringLiteral("ReadyDate"), ready ? QVariant(QDate(2026, 12, 2)) : QVariant()},
-                     {QStringLiteral("ready"), ready},
-                     {QStringLiteral("payed"), payed},
-                     {QStringLiteral("status"), status},
-                     {QStringLiteral("idService"), service},
-                     {QStringLiteral("Art"), QStringLiteral("LG K10")},
-                     {QStringLiteral("Serial"), QStringLiteral("SN-0042")},
-                     {QStringLiteral("Aks"), QStringLiteral("без батерия")},
-                     {QStringLiteral("Defect"), QStringLiteral("не зарежда")},
-                     {QStringLiteral("por_note"), QStringLiteral("драскотини & пукнат капак")},
-                     {QStringLiteral("Trud"), QStringLiteral("платката е изгоряла")},
-                     {QStringLiteral("Suma"), 40.0},
-                     {QStringLiteral("sumServ"), 25.0}});
+            { { QStringLiteral("idPor"), id }, { QStringLiteral("ClientNames"), QStringLiteral("Иван Петров") },
+                { QStringLiteral("PorDate"), QDate(2026, 11, 20) },
+                { QStringLiteral("ReadyDate"), ready ? QVariant(QDate(2026, 12, 2)) : QVariant() },
+                { QStringLiteral("ready"), ready }, { QStringLiteral("payed"), payed },
+                { QStringLiteral("status"), status }, { QStringLiteral("idService"), service },
+                { QStringLiteral("Art"), QStringLiteral("LG K10") },
+                { QStringLiteral("Serial"), QStringLiteral("SN-0042") },
+                { QStringLiteral("Aks"), QStringLiteral("без батерия") },
+                { QStringLiteral("Defect"), QStringLiteral("не зарежда") },
+                { QStringLiteral("por_note"), QStringLiteral("драскотини & пукнат капак") },
+                { QStringLiteral("Trud"), QStringLiteral("платката е изгоряла") }, { QStringLiteral("Suma"), 40.0 },
+                { QStringLiteral("sumServ"), 25.0 } });
     }
 
     QVariantList stored(qlonglong id)
@@ -117,7 +111,7 @@ private:
         Statement st = m_db.prepare(
             QStringLiteral("SELECT idService, ready, status, ReadyDate, Trud, Suma, sumServ, payed FROM serv_orders "
                            "WHERE idPor = ?"));
-        st.bindAll({id});
+        st.bindAll({ id });
         QVariantList row;
         if (st.step()) {
             row << st.integer(0) << st.integer(1) << st.integer(2) << st.date(3) << st.text(4) << st.real(5)
@@ -133,13 +127,15 @@ private slots:
     {
         QVERIFY(m_fx.init());
         QVERIFY(m_fx.copyTemplate(QStringLiteral("serv_export.html"), ExportProtocol::templateName));
-        for (const auto &[id, name] : {std::pair{2, "Юг Сервиз"}, std::pair{3, "Адаптер ООД"}, std::pair{5, "Електрон"}})
-            m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), id}, {QStringLiteral("Name"), QString::fromUtf8(name)}});
-        addOrder(1, true, false, 1, 2);  // repaired
-        addOrder(2, true, false, 2, 2);  // repair refused
-        addOrder(3, true, false, 3, 5);  // beyond repair
+        for (const auto &[id, name] :
+            { std::pair { 2, "Юг Сервиз" }, std::pair { 3, "Адаптер ООД" }, std::pair { 5, "Електрон" } })
+            m_db.insert(QStringLiteral("Services"),
+                { { QStringLiteral("id"), id }, { QStringLiteral("Name"), QString::fromUtf8(name) } });
+        addOrder(1, true, false, 1, 2); // repaired
+        addOrder(2, true, false, 2, 2); // repair refused
+        addOrder(3, true, false, 3, 5); // beyond repair
         addOrder(4, false, false, {}, 0); // own service, in repair
-        addOrder(5, true, true, 2, 2);   // refused and handed back: paid
+        addOrder(5, true, true, 2, 2); // refused and handed back: paid
 
         CurrentSettings::current() = CurrentSettings();
         CurrentSettings::current().eShopName = shopName;
@@ -196,8 +192,9 @@ private slots:
         QStringList names;
         for (int i = 0; i < choice->count(); ++i)
             names << choice->itemText(i);
-        QCOMPARE(names, (QStringList{QStringLiteral("Адаптер ООД"), QStringLiteral("Електрон"),
-                                     QStringLiteral("Собствен сервиз"), QStringLiteral("Юг Сервиз")}));
+        QCOMPARE(names,
+            (QStringList { QStringLiteral("Адаптер ООД"), QStringLiteral("Електрон"), QStringLiteral("Собствен сервиз"),
+                QStringLiteral("Юг Сервиз") }));
         QCOMPARE(choice->currentIndex(), 0);
         QCOMPARE(choice->maxVisibleItems(), 12);
         QVERIFY(!choice->isEditable());
@@ -208,7 +205,7 @@ private slots:
         QVERIFY(!action(w, "btnSearch")->isEnabled());
         QVERIFY(!child<QWidget>(w, "FilterBar")->isEnabled());
         QVERIFY(!w.grid()->isEnabled());
-        QCOMPARE(m_mainCommands, QList<bool>{false});
+        QCOMPARE(m_mainCommands, QList<bool> { false });
         // The panel is answered before the register closes.
         QVERIFY(!w.close());
 
@@ -218,7 +215,7 @@ private slots:
         QVERIFY(action(w, "btnExit")->isEnabled());
         QVERIFY(child<QWidget>(w, "FilterBar")->isEnabled());
         QVERIFY(w.grid()->isEnabled());
-        QCOMPARE(m_mainCommands, (QList<bool>{false, true}));
+        QCOMPARE(m_mainCommands, (QList<bool> { false, true }));
         QCOMPARE(stored(2).value(0).toLongLong(), 2);
         QVERIFY(m_fx.starts().isEmpty());
 
@@ -226,7 +223,7 @@ private slots:
         w.openTransfer();
         QTest::mouseClick(child<QToolButton>(w, "btnCloseTransfer"), Qt::LeftButton);
         QVERIFY(!w.isTransferOpen());
-        QCOMPARE(m_mainCommands, (QList<bool>{false, true, false, true}));
+        QCOMPARE(m_mainCommands, (QList<bool> { false, true, false, true }));
         QCOMPARE(stored(2).value(1).toInt(), 1);
     }
 
@@ -241,8 +238,8 @@ private slots:
         QVERIFY(!w.isTransferOpen());
 
         // In the new service again and not ready; what the report stored stays.
-        QCOMPARE(stored(2), (QVariantList{5, 0, 0, QDate(2026, 12, 2), QStringLiteral("платката е изгоряла"), 40.0,
-                                          25.0, 0}));
+        QCOMPARE(stored(2),
+            (QVariantList { 5, 0, 0, QDate(2026, 12, 2), QStringLiteral("платката е изгоряла"), 40.0, 25.0, 0 }));
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM Payments")).toInt(), 0);
         // The row shows it at once, where it stood.
         QCOMPARE(w.grid()->currentKey().toLongLong(), 2);
@@ -258,7 +255,7 @@ private slots:
         // A copy of its own, the same as the one kept under the template's name.
         const QString handed = m_fx.starts()[0].value(0);
         QVERIFY2(handed.startsWith(QStringLiteral("file=") + m_fx.work() + PrintDispatch::workingCopyPrefix),
-                 qPrintable(handed));
+            qPrintable(handed));
         QCOMPARE(readFile(handed.mid(5)), printedProtocol());
         const QString protocol = printedProtocol();
         QVERIFY2(protocol.contains(QStringLiteral("<b>Електрон</b>")), qPrintable(protocol));
@@ -294,7 +291,8 @@ private slots:
         frmServ w(context());
         open(w, 2);
         w.openTransfer();
-        m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 6}, {QStringLiteral("Name"), QStringLiteral("Бета Сервиз")}});
+        m_db.insert(QStringLiteral("Services"),
+            { { QStringLiteral("id"), 6 }, { QStringLiteral("Name"), QStringLiteral("Бета Сервиз") } });
         m_servicesAnswer = 6;
         QTest::mouseClick(child<QToolButton>(w, "btnServices"), Qt::LeftButton);
         QCOMPARE(m_servicesOpened, 1);
@@ -350,7 +348,7 @@ private slots:
         frmServ w(context());
         open(w, 3);
         action(w, "btnExportProtocol")->trigger();
-        QCOMPARE(m_fx.prompt()->texts(), QStringList{message});
+        QCOMPARE(m_fx.prompt()->texts(), QStringList { message });
         QCOMPARE(m_fx.prompt()->last().caption, caption);
         QVERIFY(m_fx.starts().isEmpty());
     }
@@ -391,7 +389,7 @@ private slots:
 
         QVERIFY2(QFile::exists(pdf), qPrintable(output));
         QProcess reader;
-        reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        reader.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
         QVERIFY(reader.waitForFinished(60000));
         const QString text = QString::fromUtf8(reader.readAllStandardOutput());
         QVERIFY2(text.contains(shopName), qPrintable(text));

@@ -4,8 +4,7 @@
 #include <QTest>
 
 // Which of the shop's and the firm's data each use of them asks for.
-class TestFirmData : public QObject
-{
+class TestFirmData : public QObject {
     Q_OBJECT
 
 private slots:
@@ -30,9 +29,9 @@ private slots:
         QFETCH(bool, start);
         QFETCH(bool, invoice);
         CurrentSettings s;
-        const QList<std::pair<const char *, QString *>> fields = {
-            {"eShopName", &s.eShopName}, {"eShopAdres", &s.eShopAdres}, {"eFirm", &s.eFirm}, {"eAdres", &s.eAdres},
-            {"eMol", &s.eMol},           {"eBul", &s.eBul},             {"eVat", &s.eVat}};
+        const QList<std::pair<const char *, QString *>> fields
+            = { { "eShopName", &s.eShopName }, { "eShopAdres", &s.eShopAdres }, { "eFirm", &s.eFirm },
+                  { "eAdres", &s.eAdres }, { "eMol", &s.eMol }, { "eBul", &s.eBul }, { "eVat", &s.eVat } };
         for (const auto &[name, text] : fields)
             *text = empty == QLatin1String(name) ? QString() : QStringLiteral("Техномаг");
         QCOMPARE(FirmData::completeForStart(s), start);

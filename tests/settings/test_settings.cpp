@@ -23,8 +23,7 @@ void writeText(const QString &path, const QByteArray &text)
 
 } // namespace
 
-class TestSettings : public QObject
-{
+class TestSettings : public QObject {
     Q_OBJECT
 
 private:
@@ -55,8 +54,10 @@ private slots:
         QCOMPARE(raw.value(QStringLiteral("Auto archive on exit")).toString(), QStringLiteral("1"));
         QCOMPARE(raw.value(QStringLiteral("Auto archive on time")).toString(), QStringLiteral("0"));
         QCOMPARE(raw.value(QStringLiteral("Time Interval")).toString(), QStringLiteral("1"));
-        QCOMPARE(raw.value(QStringLiteral("Archives dir")).toString(), m_folders.documents + QStringLiteral("Service Archives"));
-        QCOMPARE(raw.value(QStringLiteral("Serv. orders dir")).toString(), m_folders.documents + QStringLiteral("Service orders"));
+        QCOMPARE(raw.value(QStringLiteral("Archives dir")).toString(),
+            m_folders.documents + QStringLiteral("Service Archives"));
+        QCOMPARE(raw.value(QStringLiteral("Serv. orders dir")).toString(),
+            m_folders.documents + QStringLiteral("Service orders"));
         QCOMPARE(raw.value(QStringLiteral("Logo")).toString(), QStringLiteral("0"));
         QCOMPARE(raw.value(QStringLiteral("Logo align left")).toString(), QStringLiteral("0"));
         QVERIFY(raw.contains(QStringLiteral("Self Advertising")));
@@ -80,7 +81,8 @@ private slots:
     void existingValuesAreKept()
     {
         const QString path = freshIni();
-        writeText(path, "[General]\nLOGO=1\nauto%20archive%20on%20time=1\nTIME%20INTERVAL=2\nSelf%20Advertising=<b>Ремонт</b>\n");
+        writeText(path,
+            "[General]\nLOGO=1\nauto%20archive%20on%20time=1\nTIME%20INTERVAL=2\nSelf%20Advertising=<b>Ремонт</b>\n");
         SettingsStore store(path);
         QVERIFY(store.boolean(QStringLiteral("Logo")));
         QVERIFY(store.contains(QStringLiteral("logo")));
@@ -108,16 +110,17 @@ private slots:
         const QString dbPath = Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn());
         Database db;
         db.open(dbPath, DatabaseKey::builtIn());
-        db.insert(QStringLiteral("Shop"), {{QStringLiteral("Shop"), QStringLiteral("Техномаг")},
-                                           {QStringLiteral("ShopAddr"), QStringLiteral("гр. Русе, ул. Борисова 5")},
-                                           {QStringLiteral("Firm"), QStringLiteral("Техномаг ЕООД")},
-                                           {QStringLiteral("FirmAddr"), QStringLiteral("гр. Русе")},
-                                           {QStringLiteral("MOL"), QStringLiteral("Петър Петров")},
-                                           {QStringLiteral("Bulstat"), QStringLiteral("123456789")},
-                                           {QStringLiteral("Vat"), QStringLiteral("BG123456789")},
-                                           {QStringLiteral("DDS"), true}});
+        db.insert(QStringLiteral("Shop"),
+            { { QStringLiteral("Shop"), QStringLiteral("Техномаг") },
+                { QStringLiteral("ShopAddr"), QStringLiteral("гр. Русе, ул. Борисова 5") },
+                { QStringLiteral("Firm"), QStringLiteral("Техномаг ЕООД") },
+                { QStringLiteral("FirmAddr"), QStringLiteral("гр. Русе") },
+                { QStringLiteral("MOL"), QStringLiteral("Петър Петров") },
+                { QStringLiteral("Bulstat"), QStringLiteral("123456789") },
+                { QStringLiteral("Vat"), QStringLiteral("BG123456789") }, { QStringLiteral("DDS"), true } });
         SettingsStore store(freshIni());
-        const CurrentSettings s = CurrentSettings::load(db, store, m_folders, QString(), QStringLiteral("Сервиз Север"));
+        const CurrentSettings s
+            = CurrentSettings::load(db, store, m_folders, QString(), QStringLiteral("Сервиз Север"));
         QCOMPARE(s.eShopName, QStringLiteral("Техномаг"));
         QCOMPARE(s.eShopAdres, QStringLiteral("гр. Русе, ул. Борисова 5"));
         QCOMPARE(s.eFirm, QStringLiteral("Техномаг ЕООД"));
@@ -151,7 +154,10 @@ private slots:
     {
         QVERIFY(!MotherService::read(m_dir.filePath(QStringLiteral("none.ini"))).present);
         const QString path = m_dir.filePath(QStringLiteral("mother.ini"));
-        writeText(path, QStringLiteral("[General]\nservice=Сервиз Север\ne-mail=sever@example.bg\nADDRESS=гр. Варна\nContact=Иван Иванов\n").toUtf8());
+        writeText(path,
+            QStringLiteral(
+                "[General]\nservice=Сервиз Север\ne-mail=sever@example.bg\nADDRESS=гр. Варна\nContact=Иван Иванов\n")
+                .toUtf8());
         const MotherService m = MotherService::read(path);
         QVERIFY(m.present);
         QCOMPARE(m.name, QStringLiteral("Сервиз Север"));
@@ -168,7 +174,8 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("address");
         QTest::newRow("bare") << QByteArray("Address=гр. Варна, ул. Шипка 1, ет. 2") << "гр. Варна, ул. Шипка 1, ет. 2";
-        QTest::newRow("quoted") << QByteArray("address = \"гр. Варна, ул. \\\"Шипка\\\" 1\"") << "гр. Варна, ул. \"Шипка\" 1";
+        QTest::newRow("quoted") << QByteArray("address = \"гр. Варна, ул. \\\"Шипка\\\" 1\"")
+                                << "гр. Варна, ул. \"Шипка\" 1";
         QTest::newRow("no blanks") << QByteArray("ADDRESS=Варна,Шипка 1") << "Варна,Шипка 1";
     }
 
@@ -177,7 +184,9 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, address);
         const QString path = m_dir.filePath(QStringLiteral("mother-commas.ini"));
-        writeText(path, "; written by the distributor\n[General]\nService=Сервиз Север, ООД\n" + line + "\ncontact=Иван\n\n[Other]\nAddress=x\n");
+        writeText(path,
+            "; written by the distributor\n[General]\nService=Сервиз Север, ООД\n" + line
+                + "\ncontact=Иван\n\n[Other]\nAddress=x\n");
         const MotherService m = MotherService::read(path);
         QCOMPARE(m.name, QStringLiteral("Сервиз Север, ООД"));
         QCOMPARE(m.address, address);
@@ -196,9 +205,12 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("without") << "/home/u/Data" << "/home/u/Data/";
-        QTest::newRow("with") << "/home/u/Data/" << "/home/u/Data/";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("without") << "/home/u/Data"
+                                 << "/home/u/Data/";
+        QTest::newRow("with") << "/home/u/Data/"
+                              << "/home/u/Data/";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void foldersKeepTrailingSeparator()

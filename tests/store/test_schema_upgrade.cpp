@@ -14,15 +14,19 @@ namespace {
 // only by text, no payment split, no VAT fields, no bank accounts table.
 void makeOldDatabase(Database &db, bool withSumBank)
 {
-    db.exec(QStringLiteral("CREATE TABLE serv_orders (idPor INTEGER PRIMARY KEY, ClientNames VARCHAR(40), Suma DOUBLE)"));
+    db.exec(
+        QStringLiteral("CREATE TABLE serv_orders (idPor INTEGER PRIMARY KEY, ClientNames VARCHAR(40), Suma DOUBLE)"));
     db.exec(QStringLiteral("CREATE TABLE Services (id INTEGER PRIMARY KEY, Name VARCHAR(35))"));
     db.exec(QStringLiteral("CREATE TABLE Shop (id INTEGER, Shop VARCHAR(30), Firm VARCHAR(35))"));
     db.exec(QStringLiteral("CREATE TABLE Clients (id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(30) NOT NULL)"));
-    db.exec(withSumBank ? QStringLiteral("CREATE TABLE FactData (id INTEGER PRIMARY KEY AUTOINCREMENT, FactNo VARCHAR(10) NOT NULL, "
-                                         "EndSum DOUBLE, sumBank DOUBLE, Deleted VARCHAR(25))")
-                        : QStringLiteral("CREATE TABLE FactData (id INTEGER PRIMARY KEY AUTOINCREMENT, FactNo VARCHAR(10) NOT NULL, "
-                                         "EndSum DOUBLE, Deleted VARCHAR(25))"));
-    db.exec(QStringLiteral("CREATE TABLE FactStocks (id INTEGER PRIMARY KEY AUTOINCREMENT, FactNo VARCHAR(10), Stooka VARCHAR(50))"));
+    db.exec(withSumBank ? QStringLiteral(
+                "CREATE TABLE FactData (id INTEGER PRIMARY KEY AUTOINCREMENT, FactNo VARCHAR(10) NOT NULL, "
+                "EndSum DOUBLE, sumBank DOUBLE, Deleted VARCHAR(25))")
+                        : QStringLiteral(
+                            "CREATE TABLE FactData (id INTEGER PRIMARY KEY AUTOINCREMENT, FactNo VARCHAR(10) NOT NULL, "
+                            "EndSum DOUBLE, Deleted VARCHAR(25))"));
+    db.exec(QStringLiteral(
+        "CREATE TABLE FactStocks (id INTEGER PRIMARY KEY AUTOINCREMENT, FactNo VARCHAR(10), Stooka VARCHAR(50))"));
     db.exec(QStringLiteral("CREATE UNIQUE INDEX FactNo ON FactStocks (FactNo)"));
     db.exec(QStringLiteral("INSERT INTO Services VALUES (0, 'Собствен сервиз')"));
 }
@@ -46,8 +50,7 @@ QString schemaText(Database &db)
 
 } // namespace
 
-class TestSchemaUpgrade : public QObject
-{
+class TestSchemaUpgrade : public QObject {
     Q_OBJECT
 
 private:
@@ -73,30 +76,33 @@ private slots:
                                  "('0000000124', 80, NULL, 'Анулирана на 01.02.2005'), "
                                  "('0000000125', NULL, 10, 'бележка'), "
                                  "('0000000007', 10, 10, '')"));
-        m_db.exec(QStringLiteral("INSERT INTO FactStocks (FactNo, Stooka) VALUES ('0000000123', 'Ремонт'), ('0000000124', 'Части')"));
+        m_db.exec(QStringLiteral(
+            "INSERT INTO FactStocks (FactNo, Stooka) VALUES ('0000000123', 'Ремонт'), ('0000000124', 'Части')"));
         m_db.exec(QStringLiteral("INSERT INTO Shop (id, Shop) VALUES (1, 'Витоша')"));
 
         SchemaUpgrade::run(m_db);
 
         QVERIFY(m_db.hasTable(QStringLiteral("NewBank")));
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM NewBank")).toInt(), 0);
-        QCOMPARE(m_db.fields(QStringLiteral("NewBank")),
-                 (QStringList{"id", "Bank", "IBAN", "BIC", "DDS"}));
+        QCOMPARE(m_db.fields(QStringLiteral("NewBank")), (QStringList { "id", "Bank", "IBAN", "BIC", "DDS" }));
 
-        QCOMPARE(column(m_db, QStringLiteral("SELECT idFact FROM FactData ORDER BY id")), (QVariantList{123, 124, 125, 7}));
+        QCOMPARE(column(m_db, QStringLiteral("SELECT idFact FROM FactData ORDER BY id")),
+            (QVariantList { 123, 124, 125, 7 }));
         QCOMPARE(column(m_db, QStringLiteral("SELECT sumCash FROM FactData ORDER BY id")),
-                 (QVariantList{60.5, QVariant(), QVariant(), 0.0}));
-        QCOMPARE(column(m_db, QStringLiteral("SELECT Anulated FROM FactData ORDER BY id")), (QVariantList{0, 1, 0, 0}));
+            (QVariantList { 60.5, QVariant(), QVariant(), 0.0 }));
+        QCOMPARE(
+            column(m_db, QStringLiteral("SELECT Anulated FROM FactData ORDER BY id")), (QVariantList { 0, 1, 0, 0 }));
         QCOMPARE(column(m_db, QStringLiteral("SELECT idBank || '/' || idType FROM FactData ORDER BY id")),
-                 (QVariantList{"0/0", "0/0", "0/0", "0/0"}));
+            (QVariantList { "0/0", "0/0", "0/0", "0/0" }));
         QVERIFY(m_db.hasField(QStringLiteral("FactData"), QStringLiteral("idClient"), Qt::CaseSensitive));
         QVERIFY(m_db.hasField(QStringLiteral("FactData"), QStringLiteral("clientVat"), Qt::CaseSensitive));
-        QCOMPARE(column(m_db, QStringLiteral("SELECT idFact FROM FactStocks ORDER BY id")), (QVariantList{123, 124}));
+        QCOMPARE(
+            column(m_db, QStringLiteral("SELECT idFact FROM FactStocks ORDER BY id")), (QVariantList { 123, 124 }));
 
         QVERIFY(m_db.hasField(QStringLiteral("Clients"), QStringLiteral("Contact"), Qt::CaseSensitive));
         QVERIFY(m_db.hasField(QStringLiteral("Clients"), QStringLiteral("Vat"), Qt::CaseSensitive));
         QVERIFY(m_db.hasField(QStringLiteral("Shop"), QStringLiteral("Vat"), Qt::CaseSensitive));
-        QCOMPARE(column(m_db, QStringLiteral("SELECT Shop || ':' || DDS FROM Shop")), (QVariantList{"Витоша:1"}));
+        QCOMPARE(column(m_db, QStringLiteral("SELECT Shop || ':' || DDS FROM Shop")), (QVariantList { "Витоша:1" }));
         QVERIFY(m_db.hasField(QStringLiteral("serv_orders"), QStringLiteral("InnerValue"), Qt::CaseSensitive));
         QVERIFY(!m_db.hasIndex(QStringLiteral("FactStocks"), QStringLiteral("FactNo")));
         QVERIFY(!m_db.inTransaction());
@@ -105,11 +111,13 @@ private slots:
     void withoutSumBankCashIsTheWholeSum()
     {
         makeOldDatabase(m_db, false);
-        m_db.exec(QStringLiteral("INSERT INTO FactData (FactNo, EndSum) VALUES ('0000000001', 55.5), ('0000000002', NULL)"));
+        m_db.exec(
+            QStringLiteral("INSERT INTO FactData (FactNo, EndSum) VALUES ('0000000001', 55.5), ('0000000002', NULL)"));
         SchemaUpgrade::run(m_db);
-        QCOMPARE(column(m_db, QStringLiteral("SELECT sumCash FROM FactData ORDER BY id")), (QVariantList{55.5, QVariant()}));
+        QCOMPARE(column(m_db, QStringLiteral("SELECT sumCash FROM FactData ORDER BY id")),
+            (QVariantList { 55.5, QVariant() }));
         // An empty Shop table gets its one record, registered for VAT.
-        QCOMPARE(column(m_db, QStringLiteral("SELECT DDS FROM Shop")), (QVariantList{1}));
+        QCOMPARE(column(m_db, QStringLiteral("SELECT DDS FROM Shop")), (QVariantList { 1 }));
     }
 
     // A document number that is no number stops the upgrade, and nothing of
@@ -118,9 +126,12 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("factNo");
-        QTest::newRow("header") << "FactData" << "12A";
-        QTest::newRow("line") << "FactStocks" << "x-001";
-        QTest::newRow("empty") << "FactData" << "";
+        QTest::newRow("header") << "FactData"
+                                << "12A";
+        QTest::newRow("line") << "FactStocks"
+                              << "x-001";
+        QTest::newRow("empty") << "FactData"
+                               << "";
     }
 
     void failedUpgradeLeavesTheFileAsItWas()
@@ -129,7 +140,7 @@ private slots:
         QFETCH(QString, factNo);
         makeOldDatabase(m_db, true);
         m_db.exec(QStringLiteral("INSERT INTO FactData (FactNo, EndSum, sumBank) VALUES ('0000000001', 1, 1)"));
-        m_db.exec(QStringLiteral("INSERT INTO %1 (FactNo) VALUES (?)").arg(table), {factNo});
+        m_db.exec(QStringLiteral("INSERT INTO %1 (FactNo) VALUES (?)").arg(table), { factNo });
         m_db.close();
         const QByteArray before = Fixtures::fileHash(m_path);
         m_db.open(m_path, DatabaseKey::builtIn());
@@ -147,7 +158,8 @@ private slots:
         m_db.close();
         Fixtures::makeDatabase(m_dir.path(), DatabaseKey::builtIn(), QStringLiteral("old.mdb"));
         m_db.open(m_path, DatabaseKey::builtIn());
-        m_db.insert(QStringLiteral("Shop"), {{QStringLiteral("Shop"), QStringLiteral("Витоша")}, {QStringLiteral("DDS"), false}});
+        m_db.insert(QStringLiteral("Shop"),
+            { { QStringLiteral("Shop"), QStringLiteral("Витоша") }, { QStringLiteral("DDS"), false } });
         m_db.close();
         const QByteArray before = Fixtures::fileHash(m_path);
 
@@ -183,22 +195,27 @@ private slots:
         SchemaUpgrade::run(m_db);
         {
             // The register's list reads the index alone, not the table.
-            Statement st = m_db.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT o.idPor, o.status, o.idService, o.PorDate, "
-                                                       "o.ReadyDate, o.PayDate, o.Art, o.Serial, o.Suma, o.InnerValue, o.sumServ, "
-                                                       "o.ClientNames, o.ClientPhones FROM serv_orders o "
-                                                       "WHERE o.ready = 1 AND o.payed = 0"));
+            Statement st = m_db.prepare(
+                QStringLiteral("EXPLAIN QUERY PLAN SELECT o.idPor, o.status, o.idService, o.PorDate, "
+                               "o.ReadyDate, o.PayDate, o.Art, o.Serial, o.Suma, o.InnerValue, o.sumServ, "
+                               "o.ClientNames, o.ClientPhones FROM serv_orders o "
+                               "WHERE o.ready = 1 AND o.payed = 0"));
             QVERIFY(st.step());
-            QVERIFY2(st.text(3).contains(QStringLiteral("USING COVERING INDEX serv_orders_ready_orders")), qPrintable(st.text(3)));
+            QVERIFY2(st.text(3).contains(QStringLiteral("USING COVERING INDEX serv_orders_ready_orders")),
+                qPrintable(st.text(3)));
         }
         m_db.close();
 
         QCOMPARE(Fixtures::sqlcipher(m_path, key, QStringLiteral("PRAGMA integrity_check;"), &errors).trimmed(),
-                 QStringLiteral("ok"));
+            QStringLiteral("ok"));
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
-        Fixtures::sqlcipher(m_path, key, QStringLiteral("INSERT INTO Services (id, Name) VALUES (3, 'Север');"), &errors);
+        Fixtures::sqlcipher(
+            m_path, key, QStringLiteral("INSERT INTO Services (id, Name) VALUES (3, 'Север');"), &errors);
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
         m_db.open(m_path, key);
-        QVERIFY_THROWS_EXCEPTION(StoreError, m_db.insert(QStringLiteral("Services"), {{QStringLiteral("id"), 4}, {QStringLiteral("Name"), QStringLiteral("СЕВЕР")}}));
+        QVERIFY_THROWS_EXCEPTION(StoreError,
+            m_db.insert(QStringLiteral("Services"),
+                { { QStringLiteral("id"), 4 }, { QStringLiteral("Name"), QStringLiteral("СЕВЕР") } }));
     }
 
     // Steps that find their field in any letter case do not add it twice;
@@ -209,9 +226,10 @@ private slots:
         m_db.exec(QStringLiteral("ALTER TABLE Shop ADD COLUMN VAT VARCHAR(15)"));
         m_db.exec(QStringLiteral("ALTER TABLE serv_orders ADD COLUMN innervalue FLOAT"));
         SchemaUpgrade::run(m_db);
-        QCOMPARE(m_db.fields(QStringLiteral("Shop")).filter(QStringLiteral("vat"), Qt::CaseInsensitive), QStringList{"VAT"});
+        QCOMPARE(m_db.fields(QStringLiteral("Shop")).filter(QStringLiteral("vat"), Qt::CaseInsensitive),
+            QStringList { "VAT" });
         QCOMPARE(m_db.fields(QStringLiteral("serv_orders")).filter(QStringLiteral("innervalue"), Qt::CaseInsensitive),
-                 QStringList{"innervalue"});
+            QStringList { "innervalue" });
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM FactData WHERE clientvat IS NULL")).toInt(), 0);
     }
 };

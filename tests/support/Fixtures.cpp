@@ -15,7 +15,7 @@ namespace Fixtures {
 QString sqlcipher(const QString &file, const QByteArray &key, const QString &script, QString *errors, int pageSize)
 {
     QProcess process;
-    process.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), file});
+    process.start(QStringLiteral("sqlcipher"), { QStringLiteral("-batch"), file });
     QByteArray input;
     if (!key.isEmpty())
         input += "PRAGMA key = '" + QByteArray(key).replace("'", "''") + "';\n";

@@ -14,8 +14,8 @@ namespace Fixtures {
 // (after keying it with `key` and setting the cipher page size `pageSize`,
 // when not empty and not 0; the tool's own default is 1 KiB) and returns what
 // it printed on standard output; standard error goes to `errors` when given.
-QString sqlcipher(const QString &file, const QByteArray &key, const QString &script, QString *errors = nullptr,
-                  int pageSize = 4096);
+QString sqlcipher(
+    const QString &file, const QByteArray &key, const QString &script, QString *errors = nullptr, int pageSize = 4096);
 
 // A new database file with the program's schema, in `folder`: a copy of one made
 // once per key and test program, so every case still has a file of its own.

@@ -67,8 +67,7 @@ void ScriptedPrompt::error(const QString &caption, const QString &text)
     record(Kind::Error, Icon::Error, caption, text);
 }
 
-Prompt::Answer ScriptedPrompt::question(const QString &caption, const QString &text,
-                                        Answer defaultAnswer, Icon icon)
+Prompt::Answer ScriptedPrompt::question(const QString &caption, const QString &text, Answer defaultAnswer, Icon icon)
 {
     Call &call = record(Kind::Question, icon, caption, text);
     call.defaultAnswer = defaultAnswer;
@@ -77,14 +76,13 @@ Prompt::Answer ScriptedPrompt::question(const QString &caption, const QString &t
     return call.answer;
 }
 
-QString ScriptedPrompt::openFile(const QString &caption, const QString &folder,
-                                 const QString &filter)
+QString ScriptedPrompt::openFile(const QString &caption, const QString &folder, const QString &filter)
 {
     return choice(Kind::OpenFile, caption, folder, filter);
 }
 
-QString ScriptedPrompt::saveFile(const QString &caption, const QString &proposedPath,
-                                 const QString &filter, const QString &)
+QString ScriptedPrompt::saveFile(
+    const QString &caption, const QString &proposedPath, const QString &filter, const QString &)
 {
     return choice(Kind::SaveFile, caption, proposedPath, filter);
 }
@@ -109,8 +107,7 @@ void ScriptedPrompt::previewPrint(QPrinter &, const std::function<void(QPrinter 
     record(Kind::PrintPreview, Icon::None, {}, {});
 }
 
-ScriptedPrompt::Call &ScriptedPrompt::record(Kind kind, Icon icon, const QString &caption,
-                                             const QString &text)
+ScriptedPrompt::Call &ScriptedPrompt::record(Kind kind, Icon icon, const QString &caption, const QString &text)
 {
     Call call;
     call.kind = kind;
@@ -121,8 +118,7 @@ ScriptedPrompt::Call &ScriptedPrompt::record(Kind kind, Icon icon, const QString
     return m_calls.last();
 }
 
-QString ScriptedPrompt::choice(Kind kind, const QString &caption, const QString &text,
-                               const QString &filter)
+QString ScriptedPrompt::choice(Kind kind, const QString &caption, const QString &text, const QString &filter)
 {
     Call &call = record(kind, Icon::None, caption, text);
     call.filter = filter;
@@ -132,16 +128,14 @@ QString ScriptedPrompt::choice(Kind kind, const QString &caption, const QString 
 
 char *toString(ScriptedPrompt::Kind kind)
 {
-    static const char *const names[] = {"Information", "Warning",      "Error",
-                                        "Question",    "OpenFile",     "SaveFile",
-                                        "ChooseFolder", "ChoosePrinter", "PrintDialog",
-                                        "PrintPreview"};
+    static const char *const names[] = { "Information", "Warning", "Error", "Question", "OpenFile", "SaveFile",
+        "ChooseFolder", "ChoosePrinter", "PrintDialog", "PrintPreview" };
     return qstrdup(names[int(kind)]);
 }
 
 char *toString(Prompt::Icon icon)
 {
-    static const char *const names[] = {"None", "Information", "Warning", "Error", "Question"};
+    static const char *const names[] = { "None", "Information", "Warning", "Error", "Question" };
     return qstrdup(names[int(icon)]);
 }
 

@@ -9,8 +9,7 @@
 // test can drive a window and then check the exact captions and texts the operator
 // would have seen. Constructing one installs it as Prompt::instance(); destroying
 // it puts the previous one back.
-class ScriptedPrompt final : public Prompt
-{
+class ScriptedPrompt final : public Prompt {
 public:
     enum class Kind {
         Information,
@@ -25,16 +24,15 @@ public:
         PrintPreview
     };
 
-    struct Call
-    {
+    struct Call {
         Kind kind = Kind::Information;
         Icon icon = Icon::None; // None for file, folder and printer choices
         QString caption;
-        QString text;       // the message; the folder or proposed path of a file choice
-        QString filter;     // file choices only
+        QString text; // the message; the folder or proposed path of a file choice
+        QString filter; // file choices only
         Answer defaultAnswer = Answer::Yes; // questions only
-        Answer answer = Answer::Yes;        // questions only: what was returned
-        bool scripted = false;              // questions and choices: taken from the script
+        Answer answer = Answer::Yes; // questions only: what was returned
+        bool scripted = false; // questions and choices: taken from the script
     };
 
     ScriptedPrompt();
@@ -63,12 +61,11 @@ public:
     void information(const QString &caption, const QString &text) override;
     void warning(const QString &caption, const QString &text) override;
     void error(const QString &caption, const QString &text) override;
-    Answer question(const QString &caption, const QString &text,
-                    Answer defaultAnswer = Answer::Yes, Icon icon = Icon::Question) override;
-    QString openFile(const QString &caption, const QString &folder,
-                     const QString &filter) override;
-    QString saveFile(const QString &caption, const QString &proposedPath,
-                     const QString &filter, const QString &defaultSuffix) override;
+    Answer question(const QString &caption, const QString &text, Answer defaultAnswer = Answer::Yes,
+        Icon icon = Icon::Question) override;
+    QString openFile(const QString &caption, const QString &folder, const QString &filter) override;
+    QString saveFile(const QString &caption, const QString &proposedPath, const QString &filter,
+        const QString &defaultSuffix) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;
     QString choosePrinter(const QString &caption) override;
     bool setUpPrinter(QPrinter &printer) override;
@@ -77,8 +74,7 @@ public:
 
 private:
     Call &record(Kind kind, Icon icon, const QString &caption, const QString &text);
-    QString choice(Kind kind, const QString &caption, const QString &text,
-                   const QString &filter);
+    QString choice(Kind kind, const QString &caption, const QString &text, const QString &filter);
 
     Prompt *m_previous;
     QList<Call> m_calls;

@@ -24,8 +24,7 @@ class QWidget;
 //
 // One lives as long as the test object; init() and cleanup() go in the test's
 // own init() and cleanup(). The clock and the settings stay the test's business.
-class WindowFixture
-{
+class WindowFixture {
 public:
     WindowFixture();
     ~WindowFixture();
@@ -71,8 +70,7 @@ public:
     // The child of `parent` named `name`. A missing control fails the case and
     // hands back a stand-in of the same type, so the case ends at its next
     // check instead of aborting every case after it.
-    template<typename T>
-    static T *control(const QObject &parent, const char *name)
+    template <typename T> static T *control(const QObject &parent, const char *name)
     {
         if (T *found = parent.findChild<T *>(QString::fromLatin1(name)))
             return found;
