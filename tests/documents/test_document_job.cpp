@@ -38,13 +38,7 @@ class TestDocumentJob : public QObject {
 private:
     QTemporaryDir m_root;
 
-    QString fresh(const QString &name)
-    {
-        const QString path = m_root.filePath(name) + QLatin1Char('/');
-        QDir(path).removeRecursively();
-        QDir().mkpath(path);
-        return path;
-    }
+    QString fresh(const QString &name) { return Fixtures::freshFolder(m_root.path(), name); }
 
 private slots:
     void outcomes_data();

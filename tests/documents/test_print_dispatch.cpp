@@ -65,13 +65,7 @@ private:
     QString m_work;
     QString m_data;
 
-    QString fresh(const QString &name)
-    {
-        const QString path = m_root.filePath(name) + QLatin1Char('/');
-        QDir(path).removeRecursively();
-        QDir().mkpath(path);
-        return path;
-    }
+    QString fresh(const QString &name) { return Fixtures::freshFolder(m_root.path(), name); }
 
 private slots:
     void initTestCase();

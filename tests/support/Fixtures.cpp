@@ -70,6 +70,14 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+QString freshFolder(const QString &parent, const QString &name)
+{
+    const QString path = QDir(parent).filePath(name) + QLatin1Char('/');
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);

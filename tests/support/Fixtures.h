@@ -23,6 +23,9 @@ QString makeDatabase(const QString &folder, const QByteArray &key, const QString
 
 QByteArray fileHash(const QString &path);
 
+// `parent`/`name`/, emptied or made anew, with its trailing separator.
+QString freshFolder(const QString &parent, const QString &name);
+
 // The whole file; empty when it cannot be read.
 QByteArray readFile(const QString &path);
 // Writes `bytes` as the whole file and, when given, sets its permissions.

@@ -59,10 +59,7 @@ void WindowFixture::cleanup()
 
 QString WindowFixture::fresh(const QString &name)
 {
-    const QString path = m_root.filePath(name) + QLatin1Char('/');
-    QDir(path).removeRecursively();
-    QDir().mkpath(path);
-    return path;
+    return Fixtures::freshFolder(m_root.path(), name);
 }
 
 bool WindowFixture::copyTemplate(const QString &name, const QString &as)
