@@ -1,7 +1,10 @@
 #include "app/OpenDataStore.h"
 
+#include "common/Currency.h"
+#include "common/Format.h"
 #include "common/Prompt.h"
 #include "common/Version.h"
+#include "documents/ShippedTemplates.h"
 #include "settings/DatabaseKey.h"
 #include "settings/MotherService.h"
 #include "settings/SettingsStore.h"
@@ -19,19 +22,14 @@ namespace {
 const QString DatabasePath = QStringLiteral("Database path");
 const QString DatabaseFile = QStringLiteral("shop.mdb");
 const QString ErrorCaption = QStringLiteral("Грешка");
+// The edited templates the operator was already told about.
+const QString TemplatesInLeva = QStringLiteral("Templates in leva");
 
 } // namespace
 
 const QStringList &OpenDataStore::initialFiles()
 {
-    static const QStringList files = {
-        QStringLiteral("shop.mdb"),
-        QStringLiteral("invoice_template.html"),
-        QStringLiteral("consignation.html"),
-        QStringLiteral("salecontract.html"),
-        QStringLiteral("serv_order.html"),
-        QStringLiteral("serv_export.html"),
-    };
+    static const QStringList files = QStringList { DatabaseFile } + ShippedTemplates::names();
     return files;
 }
 
@@ -156,7 +154,38 @@ bool OpenDataStore::run()
         m_prompt.error(ErrorCaption, QStringLiteral("Не може да се отвори базата данни!"));
         return false;
     }
+    updateTemplates();
     return true;
+}
+
+void OpenDataStore::updateTemplates()
+{
+    const ShippedTemplates::Update update = ShippedTemplates::update(m_folders.program, m_dataFolder);
+
+    // Each edited template is named once: the operator decides what to do with it,
+    // and a notice at every start would only be clicked away.
+    QStringList told = m_settings.string(TemplatesInLeva).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList news;
+    for (const QString &name : update.stillInLeva) {
+        if (!told.contains(name))
+            news << name;
+    }
+    if (news.isEmpty())
+        return;
+    told += news;
+    m_settings.setString(TemplatesInLeva, told.join(QLatin1Char(';')));
+
+    QStringList paths;
+    for (const QString &name : news)
+        paths << QDir::toNativeSeparators(m_dataFolder + name);
+    const QString lev = Currency::lev().sign();
+    m_prompt.information(QStringLiteral("Съобщение"),
+        QStringLiteral("От %1 г. документите се издават в %2, а следните шаблони са променяни "
+                       "и все още отпечатват „%3“:\r%4\r"
+                       "Моля, поставете в тях %currency на мястото на „%3“: програмата ще попълва "
+                       "валутата според датата на документа.")
+            .arg(Format::formatDate(Currency::changeover()), Currency::euro().unitWords(), lev,
+                paths.join(QLatin1Char('\r'))));
 }
 
 void OpenDataStore::addMotherService()

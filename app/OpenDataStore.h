@@ -34,6 +34,9 @@ private:
     void keepFoldersPrivate();
     QString readOnlyText(bool folder) const;
     void addMotherService();
+    // Brings the shop's untouched templates up to date and names, once, the
+    // edited ones that still print leva.
+    void updateTemplates();
 
     Database &m_db;
     SettingsStore &m_settings;

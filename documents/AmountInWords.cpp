@@ -1,7 +1,11 @@
 #include "documents/AmountInWords.h"
 
+#include "common/Currency.h"
+#include "common/Money.h"
+
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QStringView>
 
 #include <cmath>
@@ -153,7 +157,9 @@ QString hundredsInWords(int n)
     return result;
 }
 
-QString amountInWords(double amount)
+namespace {
+
+QString levaInWords(double amount)
 {
     const std::optional<FixedText> text = toFixedText(amount);
     if (!text)
@@ -194,9 +200,110 @@ QString amountInWords(double amount)
 
     // "минус нула лв. 00 ст." would only be noise from a rounding residue.
     const bool minus = text->negative && (text->leva != "0" || stotinki != "00");
-    const QString result = (minus ? QStringLiteral("минус ") : QString()) + higher + lastWords + QStringLiteral("лв. ")
-        + QString::fromLatin1(stotinki) + QStringLiteral(" ст.");
+    const Currency lev = Currency::lev();
+    const QString result = (minus ? QStringLiteral("минус ") : QString()) + higher + lastWords + lev.sign()
+        + QLatin1Char(' ') + QString::fromLatin1(stotinki) + QLatin1Char(' ') + lev.centSign();
     return capitalized(result);
+}
+
+// The euro form follows the standard way of writing compound numerals: the number
+// is a row of components (each scaled group such as "петстотин хиляди" is one, then
+// the hundreds, the tens or a teen, and the units of the last group) and the
+// conjunction stands only before the last of them: "хиляда двадесет и пет", "хиляда
+// и сто", "един милион и петстотин хиляди". A scaled group's own count is written the
+// same way inside it: "двадесет и една хиляди".
+enum class Gender { Masculine, Feminine, Neuter };
+
+QStringList groupComponents(int value, Gender gender)
+{
+    QStringList components;
+    const int hundreds = value / 100;
+    const int rest = value % 100;
+    if (hundreds > 0)
+        components << kHundreds[hundreds].trimmed().toString();
+    if (rest >= 10 && rest <= 19) {
+        components << kTeens[rest - 10].trimmed().toString();
+        return components;
+    }
+    if (rest >= 20)
+        components << kTens[rest / 10].trimmed().toString();
+    const int units = rest % 10;
+    if (units == 1)
+        components << (gender == Gender::Masculine ? QStringLiteral("един")
+                : gender == Gender::Feminine       ? QStringLiteral("една")
+                                                   : QStringLiteral("едно"));
+    else if (units == 2)
+        components << (gender == Gender::Masculine ? QStringLiteral("два") : QStringLiteral("две"));
+    else if (units > 0)
+        components << kUnits[units].trimmed().toString();
+    return components;
+}
+
+QString joinedWithAnd(QStringList components)
+{
+    if (components.size() > 1)
+        components.last().prepend(QStringLiteral("и "));
+    return components.join(QLatin1Char(' '));
+}
+
+struct EuroScale {
+    QStringView one;
+    QStringView many;
+};
+// Thousands are feminine, the larger groups masculine.
+constexpr EuroScale kEuroScales[] = {
+    { u"хиляда", u"хиляди" },
+    { u"един милион", u"милиона" },
+    { u"един милиард", u"милиарда" },
+    { u"един трилион", u"трилиона" },
+};
+
+QString euroInWords(double amount)
+{
+    // Figures and words come from one amount rounded to the cent, so 0.999 is
+    // "Едно евро и 00 цента" beside "1,00".
+    const double rounded = Money::round2(amount);
+    if (!std::isfinite(rounded) || std::fabs(rounded) >= 1e15)
+        return QString::number(amount, 'g', kMaxLevaDigits);
+    const qint64 cents = std::llround(std::fabs(rounded) * 100.0);
+    qint64 whole = cents / 100;
+    const int centPart = int(cents % 100);
+
+    // Groups of three digits, lowest first.
+    QList<int> groups;
+    do {
+        groups.append(int(whole % 1000));
+        whole /= 1000;
+    } while (whole > 0);
+
+    QStringList components;
+    for (qsizetype i = groups.size() - 1; i >= 1; --i) {
+        const int value = groups.at(i);
+        if (value == 0)
+            continue;
+        const EuroScale &scale = kEuroScales[i - 1];
+        if (value == 1) {
+            components << scale.one.toString();
+        } else {
+            const Gender gender = i == 1 ? Gender::Feminine : Gender::Masculine;
+            components << joinedWithAnd(groupComponents(value, gender)) + QLatin1Char(' ') + scale.many.toString();
+        }
+    }
+    components << groupComponents(groups.first(), Gender::Neuter);
+
+    QString words = components.isEmpty() ? QStringLiteral("нула") : joinedWithAnd(components);
+    if (rounded < 0)
+        words.prepend(QStringLiteral("минус "));
+    const Currency euro = Currency::euro();
+    return capitalized(words + QLatin1Char(' ') + euro.unitWords() + QStringLiteral(" и ")
+        + QStringLiteral("%1").arg(centPart, 2, 10, QLatin1Char('0')) + QLatin1Char(' ') + euro.centWords());
+}
+
+} // namespace
+
+QString amountInWords(double amount, const Currency &currency)
+{
+    return currency.unit() == Currency::Unit::Euro ? euroInWords(amount) : levaInWords(amount);
 }
 
 } // namespace AmountInWords

@@ -1,5 +1,6 @@
 #include "documents/DocumentTemplate.h"
 
+#include "common/Currency.h"
 #include "common/Prompt.h"
 #include "common/Text.h"
 #include "common/Version.h"
@@ -78,6 +79,14 @@ void DocumentTemplate::replace(const Values &values)
 {
     for (const auto &[placeholder, value] : values)
         replace(placeholder, value);
+}
+
+DocumentTemplate::Values DocumentTemplate::currencyValues(const Currency &currency)
+{
+    return {
+        { QStringLiteral("%currencywords"), currency.unitWords() },
+        { QStringLiteral("%currency"), currency.sign() },
+    };
 }
 
 void DocumentTemplate::replaceHtml(const QString &placeholder, const QString &html)

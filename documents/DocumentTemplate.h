@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Currency;
 struct CurrentSettings;
 
 // The markers the shared steps look for. Each document's own markers (the
@@ -65,6 +66,11 @@ public:
     // Inserts HTML the operator wrote for the documents (the advertising text) or
     // that the program built itself; neither cut nor escaped.
     void replaceHtml(const QString &placeholder, const QString &html);
+
+    // The currency of the document's date, for every template: "%currencywords"
+    // ("евро", "лева") and "%currency" ("€", "лв."), the longer name first so
+    // that it is not taken for the shorter one followed by "words".
+    static Values currencyValues(const Currency &currency);
 
     // The logo and advertising step: fills %logoalign, %self-advertising,
     // %titlealign and %titleheight when the logo is printed, otherwise removes the

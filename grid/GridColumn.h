@@ -42,7 +42,7 @@ struct GridColumn {
     int width = 0; // initial width in pixels; 0 leaves it to fitting
     bool visible = true;
     GridTotal total = GridTotal::None;
-    QString suffix; // after every value and the total: " лв"
+    QString suffix; // after every value and the total: Currency::afterFigure()
     std::optional<QString> totalSuffix; // when the total's differs from the cells'
     QHash<int, GridStatus> statuses; // Status columns: raw value -> text and picture
 

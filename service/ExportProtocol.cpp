@@ -1,6 +1,7 @@
 #include "service/ExportProtocol.h"
 
 #include "common/Clock.h"
+#include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
 #include "service/ServiceCard.h"
@@ -12,24 +13,27 @@ namespace ExportProtocol {
 
 DocumentTemplate::Values values(const ServiceOrder &order, const CurrentSettings &settings, const QDate &today)
 {
-    return {
-        { QStringLiteral("%servicename"), settings.eShopName },
-        // Where the other service returns the device: the shop, with its
-        // telephone, not the firm's registered seat.
-        { QStringLiteral("%serviceaddress"), settings.eShopAdres },
-        { QStringLiteral("%nomer"), QString::number(order.idPor) },
-        { QStringLiteral("%date"), Format::formatDate(order.porDate) },
-        { QStringLiteral("%ured"), order.art },
-        { QStringLiteral("%serial"), order.serial },
-        { QStringLiteral("%accesories"), order.aks },
-        { QStringLiteral("%defect"), order.defect },
-        { QStringLiteral("%notes"), order.porNote },
-        { QStringLiteral("%ExportDate"), Format::formatDate(today) },
-        { QStringLiteral("%otherservice"), order.serviceName },
-        { QStringLiteral("%firmline"), ServiceCard::firmLine(settings) },
-        { QStringLiteral("%firmname"), settings.eFirm },
-        { QStringLiteral("%bulstat"), settings.eBul },
-    };
+    // An edited protocol may name an amount: it is counted in the money of the
+    // protocol's own day.
+    return DocumentTemplate::currencyValues(Currency::ofDate(today))
+        + DocumentTemplate::Values {
+              { QStringLiteral("%servicename"), settings.eShopName },
+              // Where the other service returns the device: the shop, with its
+              // telephone, not the firm's registered seat.
+              { QStringLiteral("%serviceaddress"), settings.eShopAdres },
+              { QStringLiteral("%nomer"), QString::number(order.idPor) },
+              { QStringLiteral("%date"), Format::formatDate(order.porDate) },
+              { QStringLiteral("%ured"), order.art },
+              { QStringLiteral("%serial"), order.serial },
+              { QStringLiteral("%accesories"), order.aks },
+              { QStringLiteral("%defect"), order.defect },
+              { QStringLiteral("%notes"), order.porNote },
+              { QStringLiteral("%ExportDate"), Format::formatDate(today) },
+              { QStringLiteral("%otherservice"), order.serviceName },
+              { QStringLiteral("%firmline"), ServiceCard::firmLine(settings) },
+              { QStringLiteral("%firmname"), settings.eFirm },
+              { QStringLiteral("%bulstat"), settings.eBul },
+          };
 }
 
 bool fill(DocumentTemplate &protocol, const ServiceOrder &order, const CurrentSettings &settings, const QDate &today)

@@ -1,5 +1,6 @@
 #include "service/Liabilities.h"
 
+#include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Money.h"
 #include "grid/GridModel.h"
@@ -12,9 +13,8 @@ namespace {
 const QString Select = QStringLiteral(
     "SELECT p.id, p.Data, p.Chas, p.Suma, p.Notes, s.Name FROM Payments p LEFT JOIN Services s ON s.id = p.idDost");
 
-// The group headers and the printed balance show their sums like every other
-// amount of the program, "1 234,50"; a total that rounds to nothing shows no
-// minus sign.
+// The printed balance shows its sum like every other amount of the program,
+// "1 234,50"; a total that rounds to nothing shows no minus sign.
 QString figure(double amount)
 {
     return Format::formatMoney(amount);
@@ -116,8 +116,10 @@ qlonglong pay(
 
 QString groupSummary(double charged, double paid)
 {
-    return QStringLiteral("      задължение: ") + figure(charged) + QStringLiteral(", ") + QStringLiteral("изплатени ")
-        + figure(paid);
+    // The sums of a group with today's currency: "задължение: 70,00 €, изплатени 0,00 €".
+    const Currency currency = Currency::today();
+    return QStringLiteral("      задължение: ") + currency.amount(charged) + QStringLiteral(", ")
+        + QStringLiteral("изплатени ") + currency.amount(paid);
 }
 
 QString groupText(const GridGroup &group)
@@ -133,7 +135,9 @@ QStringList printTitle(const QString &serviceText, double balance, const QDate &
         period += QStringLiteral("oт ") + Format::formatDate(from) + QLatin1Char(' ');
     period += QStringLiteral("до ") + Format::formatDate(to);
     return { serviceText, QString(),
-        QStringLiteral("Oбщо задължение:") + figure(balance).rightJustified(8) + QStringLiteral(" лв.; "), period };
+        QStringLiteral("Oбщо задължение:") + figure(balance).rightJustified(8) + Currency::today().afterFigure()
+            + QStringLiteral("; "),
+        period };
 }
 
 } // namespace Liabilities

@@ -1,5 +1,6 @@
 #include "service/OrderRegister.h"
 
+#include "common/Currency.h"
 #include "common/Format.h"
 #include "store/Database.h"
 
@@ -151,8 +152,8 @@ const char *searchColumn(SearchField field)
 
 QString money(double value)
 {
-    // "%8.2n лв": two decimals with the thousands separator, no padding.
-    return Format::formatMoney(value) + QStringLiteral(" лв");
+    // Two decimals with the thousands separator, no padding, today's currency.
+    return Currency::today().amount(value);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "service/ServiceCard.h"
 
+#include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
 #include "service/ServiceContext.h"
@@ -17,28 +18,30 @@ const QString blankPrice = QStringLiteral("................");
 
 DocumentTemplate::Values values(const Fields &fields, const CurrentSettings &settings)
 {
-    return {
-        { QStringLiteral("%servicename"), settings.eShopName },
-        // Where the client finds the shop: its own address and telephone, not
-        // the firm's registered seat.
-        { QStringLiteral("%serviceaddress"), settings.eShopAdres },
-        { QStringLiteral("%nomer"), fields.number },
-        { QStringLiteral("%date"), fields.date },
-        { QStringLiteral("%ured"), fields.device },
-        { QStringLiteral("%serial"), fields.serial },
-        { QStringLiteral("%accesories"), fields.accessories },
-        { QStringLiteral("%defect"), fields.defect },
-        { QStringLiteral("%notes"), fields.notes },
-        { QStringLiteral("%clientname"), fields.clientName },
-        { QStringLiteral("%clientaddress"), fields.clientAddress },
-        { QStringLiteral("%clientphone"), fields.clientPhone },
-        { QStringLiteral("%backdate"), fields.backDate },
-        { QStringLiteral("%price"), fields.price == 0 ? blankPrice : Format::formatMoney(fields.price) },
-        // Who the client deals with.
-        { QStringLiteral("%firmline"), firmLine(settings) },
-        { QStringLiteral("%firmname"), settings.eFirm },
-        { QStringLiteral("%bulstat"), settings.eBul },
-    };
+    // The price is counted in the money of the day the order was taken.
+    return DocumentTemplate::currencyValues(Currency::ofDate(fields.taken))
+        + DocumentTemplate::Values {
+              { QStringLiteral("%servicename"), settings.eShopName },
+              // Where the client finds the shop: its own address and telephone, not
+              // the firm's registered seat.
+              { QStringLiteral("%serviceaddress"), settings.eShopAdres },
+              { QStringLiteral("%nomer"), fields.number },
+              { QStringLiteral("%date"), fields.date },
+              { QStringLiteral("%ured"), fields.device },
+              { QStringLiteral("%serial"), fields.serial },
+              { QStringLiteral("%accesories"), fields.accessories },
+              { QStringLiteral("%defect"), fields.defect },
+              { QStringLiteral("%notes"), fields.notes },
+              { QStringLiteral("%clientname"), fields.clientName },
+              { QStringLiteral("%clientaddress"), fields.clientAddress },
+              { QStringLiteral("%clientphone"), fields.clientPhone },
+              { QStringLiteral("%backdate"), fields.backDate },
+              { QStringLiteral("%price"), fields.price == 0 ? blankPrice : Format::formatMoney(fields.price) },
+              // Who the client deals with.
+              { QStringLiteral("%firmline"), firmLine(settings) },
+              { QStringLiteral("%firmname"), settings.eFirm },
+              { QStringLiteral("%bulstat"), settings.eBul },
+          };
 }
 
 QString firmLine(const CurrentSettings &settings)
@@ -84,6 +87,7 @@ Fields fieldsOf(const ServiceOrder &order)
 {
     Fields fields;
     fields.number = QString::number(order.idPor);
+    fields.taken = order.porDate;
     fields.date = Format::formatDate(order.porDate);
     fields.device = order.art;
     fields.serial = order.serial;

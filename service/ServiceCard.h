@@ -3,6 +3,7 @@
 #include "documents/DocumentJob.h"
 #include "documents/DocumentTemplate.h"
 
+#include <QDate>
 #include <QString>
 
 class PrintDispatch;
@@ -22,6 +23,7 @@ inline const QString shopNamePlaceholder = QStringLiteral("%servicename");
 // estimate of nothing prints as a line to write on.
 struct Fields {
     QString number;
+    QDate taken; // the currency of the price is the one of this day
     QString date;
     QString device; // brand and model for a new order, the stored Art for a reprint
     QString serial;

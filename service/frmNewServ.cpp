@@ -1,6 +1,7 @@
 #include "service/frmNewServ.h"
 
 #include "common/Clock.h"
+#include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Text.h"
 #include "service/Catalogue.h"
@@ -184,7 +185,9 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
     price->setObjectName(QStringLiteral("eSuma"));
     price->setMinimumWidth(140);
     m_price = price;
-    auto *currency = new QLabel(QStringLiteral("лв."), serviceBox);
+    auto *currency = new QLabel(Currency::today().sign(), serviceBox);
+    currency->setObjectName(QStringLiteral("lbCurrency"));
+    m_currency = currency;
     m_backDate = dateField(serviceBox, "backDate");
     m_backDate->setCalendarPopup(true);
     // A date typed section by section passes through days in the past on its
@@ -288,6 +291,8 @@ void frmNewServ::prepare()
     m_price->setValue(0);
     const QDate today = Clock::today();
     m_date->setDate(today);
+    // The estimate is in the money of the day the order is taken.
+    m_currency->setText(Currency::ofDate(today).sign());
     m_backDate->setDate(today.addDays(2));
     m_number->setText(QString::number(ServiceOrders::nextNumber(*m_context.db)));
     m_catalogue->reset();
@@ -402,6 +407,7 @@ ServiceCard::Fields frmNewServ::cardFields() const
 {
     ServiceCard::Fields card;
     card.number = m_number->text();
+    card.taken = m_date->date();
     card.date = m_date->text();
     card.device = IntakeRules::deviceText(m_catalogue->brand(), m_catalogue->model());
     card.serial = m_serial->text();

@@ -12,6 +12,7 @@ class EarlierClientsModel;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -82,6 +83,7 @@ private:
     QComboBox *m_service;
     QToolButton *m_services;
     QDoubleSpinBox *m_price;
+    QLabel *m_currency;
     QDateEdit *m_backDate;
     QPushButton *m_save;
     QPushButton *m_cancel;

@@ -1,6 +1,7 @@
 #include "service/frmOtchet.h"
 
 #include "common/Clock.h"
+#include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
 #include "service/OrderSummaryBox.h"
@@ -93,14 +94,14 @@ frmOtchet::frmOtchet(Database &db, QWidget *parent)
         row->setContentsMargins(0, 0, 0, 0);
         for (QWidget *w : widgets)
             row->addWidget(w);
-        row->addWidget(new QLabel(QStringLiteral("лв."), reportBox));
+        row->addWidget(new QLabel(Currency::today().sign(), reportBox));
         row->addStretch(1);
         return row;
     };
     auto *serviceRow = new QHBoxLayout;
     serviceRow->setContentsMargins(0, 0, 0, 0);
     serviceRow->addWidget(m_toService);
-    serviceRow->addWidget(new QLabel(QStringLiteral("лв."), reportBox));
+    serviceRow->addWidget(new QLabel(Currency::today().sign(), reportBox));
     serviceRow->addSpacing(8);
     serviceRow->addWidget(m_pay);
     serviceRow->addStretch(1);

@@ -1,6 +1,7 @@
 #include "service/frmPayServ.h"
 
 #include "common/Clock.h"
+#include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
 #include "service/OrderSummaryBox.h"
@@ -42,7 +43,7 @@ frmPayServ::frmPayServ(Database &db, QWidget *parent)
     amountRow->addStretch(1);
     amountRow->addWidget(new QLabel(QStringLiteral("Стойност на ремонта:"), this));
     amountRow->addWidget(m_suma);
-    amountRow->addWidget(new QLabel(QStringLiteral("лв."), this));
+    amountRow->addWidget(new QLabel(Currency::today().sign(), this));
 
     m_save = new QPushButton(QStringLiteral("Запис"), this);
     m_save->setObjectName(QStringLiteral("btnRec"));

@@ -1,6 +1,7 @@
 #include "service/srTransact.h"
 
 #include "common/Clock.h"
+#include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
 #include "grid/GridExport.h"
@@ -34,7 +35,7 @@ namespace {
 
 const QString Caption = QStringLiteral("Грешка");
 
-// The amount of a payment, shown with its currency ("0,00 лв"). The spin box
+// The amount of a payment, shown with today's currency ("0,00 €"). The spin box
 // hands the validator and the parser its text with the suffix; the money box
 // understands only the figure.
 class AmountBox final : public MoneyBox {
@@ -42,7 +43,7 @@ public:
     explicit AmountBox(QWidget *parent)
         : MoneyBox(parent)
     {
-        setSuffix(QStringLiteral(" лв"));
+        setSuffix(Currency::today().afterFigure());
     }
 
     double valueFromText(const QString &text) const override { return MoneyBox::valueFromText(figure(text)); }
@@ -291,7 +292,7 @@ void srTransact::report()
 void srTransact::showBalance(double balance)
 {
     m_balance = balance;
-    m_balanceText->setText(Format::formatMoney(balance) + QStringLiteral(" лв"));
+    m_balanceText->setText(Currency::today().amount(balance));
 }
 
 void srTransact::selectionChanged()

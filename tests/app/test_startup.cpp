@@ -444,6 +444,41 @@ private slots:
         QVERIFY(QFile::exists(own + QStringLiteral("/Quillmar.lock")));
     }
 
+    // The shop's untouched templates follow the program; an edited one that still
+    // prints leva is named once and left as the shop wrote it.
+    void templatesFollowTheProgram()
+    {
+        Home home;
+        for (const QString name : { QStringLiteral("serv_order.html"), QStringLiteral("consignation.html") }) {
+            QVERIFY(Fixtures::writeFile(home.env.folders.program + name,
+                Fixtures::readFile(QStringLiteral(QUILLMAR_SOURCE_DIR "data/") + name)));
+        }
+        ScriptedPrompt prompt;
+        {
+            Application first(home.env, prompt);
+            QCOMPARE(first.start(), Application::Outcome::Running);
+        }
+        const QString fixtures = QStringLiteral(QUILLMAR_SOURCE_DIR "tests/documents/fixtures/");
+        const QString card = home.dataFolder() + QStringLiteral("serv_order.html");
+        const QString contract = home.dataFolder() + QStringLiteral("consignation.html");
+        const QByteArray edited = Fixtures::readFile(fixtures + QStringLiteral("consignation-1.32.30.html"))
+                                      .replace("Договор за консигнация", "Договор за комисион");
+        QVERIFY(Fixtures::writeFile(card, Fixtures::readFile(fixtures + QStringLiteral("serv_order-1.32.30.html"))));
+        QVERIFY(Fixtures::writeFile(contract, edited));
+
+        for (int start = 0; start < 2; ++start) {
+            Application app(home.env, prompt);
+            QCOMPARE(app.start(), Application::Outcome::Running);
+            QCOMPARE(Fixtures::readFile(card),
+                Fixtures::readFile(home.env.folders.program + QStringLiteral("serv_order.html")));
+            QCOMPARE(Fixtures::readFile(contract), edited);
+        }
+        QCOMPARE(prompt.calls().size(), 1);
+        QVERIFY2(prompt.texts().constFirst().contains(QDir::toNativeSeparators(contract)),
+            qPrintable(prompt.texts().join(u'\n')));
+        QVERIFY(!prompt.texts().constFirst().contains(QStringLiteral("serv_order.html")));
+    }
+
     void motherServiceAddedOnce()
     {
         Home home;

@@ -1,5 +1,7 @@
 #include "documents/AmountInWords.h"
 
+#include "common/Currency.h"
+
 #include <QTest>
 
 #include <limits>
@@ -8,11 +10,14 @@ class TestAmountInWords : public QObject {
     Q_OBJECT
 
 private slots:
-    void amountInWords_data();
-    void amountInWords();
+    void levaForm_data();
+    void levaForm();
+    void euroForm_data();
+    void euroForm();
 };
 
-void TestAmountInWords::amountInWords_data()
+// Documents dated before 2026 keep the form they were always printed in.
+void TestAmountInWords::levaForm_data()
 {
     QTest::addColumn<double>("amount");
     QTest::addColumn<QString>("expected");
@@ -95,11 +100,77 @@ void TestAmountInWords::amountInWords_data()
     QTest::newRow("-inf") << -std::numeric_limits<double>::infinity() << "-inf";
 }
 
-void TestAmountInWords::amountInWords()
+void TestAmountInWords::levaForm()
 {
     QFETCH(double, amount);
     QFETCH(QString, expected);
-    QCOMPARE(AmountInWords::amountInWords(amount), expected);
+    QCOMPARE(AmountInWords::amountInWords(amount, Currency::lev()), expected);
+}
+
+void TestAmountInWords::euroForm_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("0") << 0.0 << "Нула евро и 00 цента";
+    QTest::newRow("0.07") << 0.07 << "Нула евро и 07 цента";
+    QTest::newRow("1 neuter") << 1.0 << "Едно евро и 00 цента";
+    QTest::newRow("2 neuter") << 2.0 << "Две евро и 00 цента";
+    QTest::newRow("3") << 3.0 << "Три евро и 00 цента";
+    QTest::newRow("10") << 10.0 << "Десет евро и 00 цента";
+    QTest::newRow("11") << 11.0 << "Единадесет евро и 00 цента";
+    QTest::newRow("12.50") << 12.50 << "Дванадесет евро и 50 цента";
+    QTest::newRow("19") << 19.0 << "Деветнадесет евро и 00 цента";
+    QTest::newRow("20") << 20.0 << "Двадесет евро и 00 цента";
+    QTest::newRow("21") << 21.0 << "Двадесет и едно евро и 00 цента";
+    QTest::newRow("22") << 22.0 << "Двадесет и две евро и 00 цента";
+    QTest::newRow("99.99") << 99.99 << "Деветдесет и девет евро и 99 цента";
+    QTest::newRow("100") << 100.0 << "Сто евро и 00 цента";
+    QTest::newRow("101") << 101.0 << "Сто и едно евро и 00 цента";
+    QTest::newRow("112") << 112.0 << "Сто и дванадесет евро и 00 цента";
+    QTest::newRow("120") << 120.0 << "Сто и двадесет евро и 00 цента";
+    QTest::newRow("125") << 125.0 << "Сто двадесет и пет евро и 00 цента";
+    QTest::newRow("999") << 999.0 << "Деветстотин деветдесет и девет евро и 00 цента";
+    QTest::newRow("1000") << 1000.0 << "Хиляда евро и 00 цента";
+    QTest::newRow("1001") << 1001.0 << "Хиляда и едно евро и 00 цента";
+    QTest::newRow("1025") << 1025.0 << "Хиляда двадесет и пет евро и 00 цента";
+    QTest::newRow("1100") << 1100.0 << "Хиляда и сто евро и 00 цента";
+    QTest::newRow("1234.56") << 1234.56 << "Хиляда двеста тридесет и четири евро и 56 цента";
+    QTest::newRow("2002") << 2002.0 << "Две хиляди и две евро и 00 цента";
+    QTest::newRow("11000") << 11000.0 << "Единадесет хиляди евро и 00 цента";
+    QTest::newRow("21000") << 21000.0 << "Двадесет и една хиляди евро и 00 цента";
+    QTest::newRow("101000") << 101000.0 << "Сто и една хиляди евро и 00 цента";
+    QTest::newRow("999999.99") << 999999.99
+                               << "Деветстотин деветдесет и девет хиляди деветстотин деветдесет и девет евро и 99 "
+                                  "цента";
+    QTest::newRow("1000000") << 1000000.0 << "Един милион евро и 00 цента";
+    QTest::newRow("1000001") << 1000001.0 << "Един милион и едно евро и 00 цента";
+    QTest::newRow("1500000") << 1500000.0 << "Един милион и петстотин хиляди евро и 00 цента";
+    QTest::newRow("2000000") << 2000000.0 << "Два милиона евро и 00 цента";
+    QTest::newRow("2021005") << 2021005.0 << "Два милиона двадесет и една хиляди и пет евро и 00 цента";
+    QTest::newRow("21000000 masculine") << 21000000.0 << "Двадесет и един милиона евро и 00 цента";
+    QTest::newRow("2000000000") << 2e9 << "Два милиарда евро и 00 цента";
+
+    // Figures and words from one amount rounded to the cent.
+    QTest::newRow("0.999 rounds up") << 0.999 << "Едно евро и 00 цента";
+    QTest::newRow("12.345 half to even") << 12.345 << "Дванадесет евро и 34 цента";
+    QTest::newRow("12.346 rounds") << 12.346 << "Дванадесет евро и 35 цента";
+    QTest::newRow("4.35 is 4.34999...") << 4.35 << "Четири евро и 35 цента";
+    QTest::newRow("0.29 is 0.28999...") << 0.29 << "Нула евро и 29 цента";
+    QTest::newRow("19.999 to 20") << 19.999 << "Двадесет евро и 00 цента";
+
+    QTest::newRow("-5.5") << -5.5 << "Минус пет евро и 50 цента";
+    QTest::newRow("-0.001 is no minus") << -0.001 << "Нула евро и 00 цента";
+    QTest::newRow("1e15 in figures") << 1e15 << "1e+15";
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "nan";
+}
+
+void TestAmountInWords::euroForm()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, expected);
+    QCOMPARE(AmountInWords::amountInWords(amount, Currency::euro()), expected);
+    QCOMPARE(AmountInWords::amountInWords(amount, Currency::ofDate(QDate(2026, 1, 1))), expected);
 }
 
 QTEST_GUILESS_MAIN(TestAmountInWords)

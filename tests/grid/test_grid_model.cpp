@@ -154,9 +154,9 @@ void TestGridModel::formatsCells_data()
                            << "1 234,50";
     QTest::newRow("money rounds half to even") << GridKind::Money << QVariant(0.125) << ""
                                                << "0,12";
-    QTest::newRow("money with a suffix") << GridKind::Money << QVariant(1234.5) << " лв"
-                                         << "1 234,50 лв";
-    QTest::newRow("money, null") << GridKind::Money << QVariant() << " лв"
+    QTest::newRow("money with a suffix") << GridKind::Money << QVariant(1234.5) << " €"
+                                         << "1 234,50 €";
+    QTest::newRow("money, null") << GridKind::Money << QVariant() << " €"
                                  << "";
     QTest::newRow("date") << GridKind::Date << QVariant(QDate(2024, 3, 5)) << ""
                           << "05.03.2024";

@@ -193,7 +193,7 @@ void TestGridPrinter::accountsWithLeftTitleAndGroups()
 
     GridPrintOptions options;
     options.leftTitle
-        = { QStringLiteral(" ---  всички сервизи --- "), QString(), QStringLiteral("Oбщо задължение:   100,00 лв.; "),
+        = { QStringLiteral(" ---  всички сервизи --- "), QString(), QStringLiteral("Oбщо задължение:   100,00 €; "),
               QStringLiteral("Финансови операции за периода oт 01.03.2026 до 15.03.2026") };
     options.pageText = QStringLiteral("стр. [Page #] ot [Total Pages]");
     const QString pdf = m_folder.filePath(QStringLiteral("accounts.pdf"));

@@ -177,6 +177,48 @@ private slots:
         QVERIFY2(!text.contains(QLatin1Char('%')), qPrintable(text));
     }
 
+    void reprintInTheCurrencyOfItsDay_data()
+    {
+        QTest::addColumn<QDate>("taken");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("absent");
+
+        QTest::newRow("last day of leva") << QDate(2025, 12, 31) << 1234.5 << "1 234,50 лв."
+                                          << "€";
+        QTest::newRow("first day of euro") << QDate(2026, 1, 1) << 1234.5 << "1 234,50 €"
+                                           << "лв.";
+        QTest::newRow("no estimate, euro") << QDate(2026, 3, 2) << 0.0 << "................ €"
+                                           << "лв.";
+    }
+
+    // A card printed again today names the money its order was taken in.
+    void reprintInTheCurrencyOfItsDay()
+    {
+        QFETCH(QDate, taken);
+        QFETCH(double, price);
+        QFETCH(QString, expected);
+        QFETCH(QString, absent);
+        m_db.insert(QStringLiteral("serv_orders"),
+            { { QStringLiteral("idPor"), 77 }, { QStringLiteral("PorDate"), taken },
+                { QStringLiteral("ClientNames"), QStringLiteral("Иван Петров") },
+                { QStringLiteral("Art"), QStringLiteral("LG K10") }, { QStringLiteral("suma"), price } });
+        const std::optional<ServiceOrder> order = ServiceOrder::load(m_db, 77);
+        QVERIFY(order);
+        const QString pdf = m_root.filePath(QStringLiteral("повторно.pdf"));
+        QFile::remove(pdf);
+        m_prompt->choose(pdf);
+        QString output;
+        PrintDispatch dispatch = dispatchTo(pdf, &output);
+        QCOMPARE(ServiceCard::print(context(), ServiceCard::fieldsOf(*order), dispatch), ServiceCard::Outcome::Printed);
+        QVERIFY2(QFile::exists(pdf), qPrintable(output));
+
+        const QString flat = pageText(pdf, 1).simplified();
+        // Both halves of the card.
+        QVERIFY2(flat.count(expected) == 2, qPrintable(flat));
+        QVERIFY2(!flat.contains(absent), qPrintable(flat));
+    }
+
     // Made out in two copies, as it says: each complete, on a page of its own.
     void protocolPrintsTwoCopies()
     {

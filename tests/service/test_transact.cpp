@@ -367,11 +367,12 @@ private slots:
         QTest::addColumn<double>("charged");
         QTest::addColumn<double>("paid");
         QTest::addColumn<QString>("text");
-        QTest::newRow("both") << 120.0 << 50.0 << QStringLiteral("      задължение: 120,00, изплатени 50,00");
-        QTest::newRow("nothing") << 0.0 << 0.0 << QStringLiteral("      задължение: 0,00, изплатени 0,00");
+        QTest::newRow("both") << 120.0 << 50.0 << QStringLiteral("      задължение: 120,00 €, изплатени 50,00 €");
+        QTest::newRow("nothing") << 0.0 << 0.0 << QStringLiteral("      задължение: 0,00 €, изплатени 0,00 €");
         QTest::newRow("thousands grouped")
-            << 1234.5 << 0.125 << QStringLiteral("      задължение: 1 234,50, изплатени 0,12");
-        QTest::newRow("a half to even") << 0.375 << 2.675 << QStringLiteral("      задължение: 0,38, изплатени 2,67");
+            << 1234.5 << 0.125 << QStringLiteral("      задължение: 1 234,50 €, изплатени 0,12 €");
+        QTest::newRow("a half to even") << 0.375 << 2.675
+                                        << QStringLiteral("      задължение: 0,38 €, изплатени 2,67 €");
     }
 
     void groupSummary()
@@ -390,16 +391,16 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("one service") << SouthName << 70.0 << QDate(2026, 3, 1)
                                      << QStringList { SouthName, QString(),
-                                            QStringLiteral("Oбщо задължение:   70,00 лв.; "),
+                                            QStringLiteral("Oбщо задължение:   70,00 €; "),
                                             QStringLiteral(
                                                 "Финансови операции за периода oт 01.03.2026 до 14.03.2026") };
         QTest::newRow("wider than eight")
             << All << 1234567.891 << QDate(2026, 1, 5)
-            << QStringList { All, QString(), QStringLiteral("Oбщо задължение:1 234 567,89 лв.; "),
+            << QStringList { All, QString(), QStringLiteral("Oбщо задължение:1 234 567,89 €; "),
                    QStringLiteral("Финансови операции за периода oт 05.01.2026 до 14.03.2026") };
         QTest::newRow("overpaid, no first date")
             << SouthName << -5.5 << QDate()
-            << QStringList { SouthName, QString(), QStringLiteral("Oбщо задължение:   -5,50 лв.; "),
+            << QStringList { SouthName, QString(), QStringLiteral("Oбщо задължение:   -5,50 €; "),
                    QStringLiteral("Финансови операции за периода до 14.03.2026") };
     }
 
@@ -445,7 +446,7 @@ private slots:
         QVERIFY(!action(w, "btnReport")->isEnabled());
         QVERIFY(action(w, "btnTransact")->isEnabled());
         QVERIFY(child<QLineEdit>(w, "eBalance")->isReadOnly());
-        QCOMPARE(child<QLineEdit>(w, "eBalance")->text(), QStringLiteral("0,00 лв"));
+        QCOMPARE(child<QLineEdit>(w, "eBalance")->text(), QStringLiteral("0,00 €"));
         QCOMPARE(child<QLabel>(w, "lbBalance")->text(), QStringLiteral("Oбщо задължение:"));
         QVERIFY(!child<QFrame>(w, "TransactPanel")->isVisible());
         QVERIFY(child<QToolButton>(w, "btnToday1")->isVisible());
@@ -466,24 +467,24 @@ private slots:
         const QString el1 = QStringLiteral("10.02.2026|09:00:00|40,00||Сервизна поръчка No9/01.02.2026");
         const QString el2 = QStringLiteral("03.03.2026|12:00:00|30,00||Сервизна поръчка No14/02.03.2026");
         const QString el3 = QStringLiteral("09.03.2026|10:00:00||20,00|по сметка");
-        const QString southGroup = QStringLiteral("# Сервиз Юг      задължение: 120,00, изплатени 50,00");
+        const QString southGroup = QStringLiteral("# Сервиз Юг      задължение: 120,00 €, изплатени 50,00 €");
 
         QTest::newRow("charge 120 and payment 50") << SouthName << QDate() << Lines { southGroup, south1, south2 }
-                                                   << QStringLiteral("70,00 лв") << 70.0 << true;
+                                                   << QStringLiteral("70,00 €") << 70.0 << true;
         QTest::newRow("this month only, balance of every date")
             << ElectroName << QDate()
-            << Lines { QStringLiteral("# Ел Сервиз      задължение: 30,00, изплатени 20,00"), el2, el3 }
-            << QStringLiteral("50,00 лв") << 50.0 << true;
+            << Lines { QStringLiteral("# Ел Сервиз      задължение: 30,00 €, изплатени 20,00 €"), el2, el3 }
+            << QStringLiteral("50,00 €") << 50.0 << true;
         QTest::newRow("a longer period") << ElectroName << QDate(2026, 2, 1)
                                          << Lines { QStringLiteral(
-                                                        "# Ел Сервиз      задължение: 70,00, изплатени 20,00"),
+                                                        "# Ел Сервиз      задължение: 70,00 €, изплатени 20,00 €"),
                                                 el1, el2, el3 }
-                                         << QStringLiteral("50,00 лв") << 50.0 << true;
+                                         << QStringLiteral("50,00 €") << 50.0 << true;
         QTest::newRow("every service, groups by name")
             << All << QDate(2026, 2, 1)
-            << Lines { QStringLiteral("# Ел Сервиз      задължение: 70,00, изплатени 20,00"), el1, el2, el3, southGroup,
-                   south1, south2 }
-            << QStringLiteral("120,00 лв") << 120.0 << false;
+            << Lines { QStringLiteral("# Ел Сервиз      задължение: 70,00 €, изплатени 20,00 €"), el1, el2, el3,
+                   southGroup, south1, south2 }
+            << QStringLiteral("120,00 €") << 120.0 << false;
     }
 
     void listsGroupedByService()
@@ -625,7 +626,7 @@ private slots:
         QVERIFY(qAbs(panel->geometry().center().y() - w.rect().center().y()) <= 1);
         auto *sum = child<QDoubleSpinBox>(w, "eSum");
         QCOMPARE(sum->value(), 0.0);
-        QCOMPARE(sum->text(), QStringLiteral("0,00 лв"));
+        QCOMPARE(sum->text(), QStringLiteral("0,00 €"));
         QCOMPARE(child<QLineEdit>(w, "eNotes")->text(), QString());
         QCOMPARE(focusName(), QStringLiteral("eSum"));
         QVERIFY(child<QPushButton>(w, "btnSave")->isDefault());
@@ -636,7 +637,7 @@ private slots:
         QVERIFY(panel->isVisible());
 
         typeAmount(w, QStringLiteral("50"));
-        QCOMPARE(sum->text(), QStringLiteral("50 лв"));
+        QCOMPARE(sum->text(), QStringLiteral("50 €"));
         typeReason(w, QStringLiteral("  в брой "));
         m_fx.prompt()->answer(Prompt::Answer::Yes);
         QTest::keyClick(child<QLineEdit>(w, "eNotes"), Qt::Key_Return); // "Запис" is the default
@@ -653,9 +654,9 @@ private slots:
             QStringList { QStringLiteral("6|2026-03-14|10:15:30|3|-50.0|в брой|1") });
         QCOMPARE(child<QLineEdit>(w, "eNotes")->text(), QStringLiteral("в брой"));
         QCOMPARE(w.balance(), 20.0);
-        QCOMPARE(child<QLineEdit>(w, "eBalance")->text(), QStringLiteral("20,00 лв"));
+        QCOMPARE(child<QLineEdit>(w, "eBalance")->text(), QStringLiteral("20,00 €"));
         QCOMPARE(shown(w.grid()),
-            (Lines { QStringLiteral("# Сервиз Юг      задължение: 120,00, изплатени 100,00"),
+            (Lines { QStringLiteral("# Сервиз Юг      задължение: 120,00 €, изплатени 100,00 €"),
                 QStringLiteral("02.03.2026|11:20:00|120,00||Сервизна поръчка No13/01.03.2026"),
                 QStringLiteral("05.03.2026|16:45:00||50,00|в брой"),
                 QStringLiteral("14.03.2026|10:15:30||50,00|в брой") }));
@@ -681,7 +682,7 @@ private slots:
         QCOMPARE(stored(QStringLiteral("WHERE id > 5")),
             QStringList { QStringLiteral("6|2026-03-14|10:15:30|5|-12.5|аванс|1") });
         QCOMPARE(shown(w.grid()),
-            (Lines { QStringLiteral("# Ел Сервиз      задължение: 0,00, изплатени 12,50"),
+            (Lines { QStringLiteral("# Ел Сервиз      задължение: 0,00 €, изплатени 12,50 €"),
                 QStringLiteral("14.03.2026|10:15:30||12,50|аванс") }));
         QCOMPARE(w.balance(), 37.5);
         QVERIFY(action(w, "btnReport")->isEnabled());
@@ -816,7 +817,7 @@ private slots:
         choose(w, SouthName);
         const GridPrintOptions options = w.printOptions();
         QCOMPARE(options.leftTitle,
-            (QStringList { SouthName, QString(), QStringLiteral("Oбщо задължение:   70,00 лв.; "),
+            (QStringList { SouthName, QString(), QStringLiteral("Oбщо задължение:   70,00 €; "),
                 QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026") }));
         QCOMPARE(options.pageText, QStringLiteral("стр. [Page #] ot [Total Pages]"));
         QVERIFY(options.fitToPageWidth);
@@ -833,11 +834,11 @@ private slots:
         QVERIFY(reader.waitForFinished(60000));
         const QString text = QString::fromUtf8(reader.readAllStandardOutput());
         // The reader joins runs of blanks; the exact line is checked above.
-        QVERIFY2(
-            text.contains(QRegularExpression(QStringLiteral("Oбщо задължение:\\s+70,00 лв\\.;"))), qPrintable(text));
-        for (const QString &expected : { QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026"),
-                 QStringLiteral("стр. 1 ot 1"), QStringLiteral("Сервиз Юг      задължение: 120,00, изплатени 50,00"),
-                 QStringLiteral("Основание"), QStringLiteral("в брой") })
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Oбщо задължение:\\s+70,00 €;"))), qPrintable(text));
+        for (const QString &expected :
+            { QStringLiteral("Финансови операции за периода oт 01.03.2026 до 14.03.2026"),
+                QStringLiteral("стр. 1 ot 1"), QStringLiteral("Сервиз Юг      задължение: 120,00 €, изплатени 50,00 €"),
+                QStringLiteral("Основание"), QStringLiteral("в брой") })
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     }
 
@@ -885,10 +886,10 @@ private slots:
 
         const QStringList sheet = readSheet(file);
         QCOMPARE(sheet.value(0), QStringLiteral("Дата|Час|Задължение|Изплатени|Основание"));
-        QCOMPARE(sheet.value(1), QStringLiteral("Ел Сервиз      задължение: 70,00, изплатени 20,00"));
+        QCOMPARE(sheet.value(1), QStringLiteral("Ел Сервиз      задължение: 70,00 €, изплатени 20,00 €"));
         QCOMPARE(sheet.value(2), QStringLiteral("2026-02-10|09:00:00|40||Сервизна поръчка No9/01.02.2026"));
         QCOMPARE(sheet.value(4), QStringLiteral("2026-03-09|10:00:00||20|по сметка"));
-        QCOMPARE(sheet.value(5), QStringLiteral("Сервиз Юг      задължение: 120,00, изплатени 50,00"));
+        QCOMPARE(sheet.value(5), QStringLiteral("Сервиз Юг      задължение: 120,00 €, изплатени 50,00 €"));
         QCOMPARE(sheet.size(), qsizetype(8));
     }
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The money of a date. Bulgaria counted in leva until 31 December 2025 and counts in
+// euro from 1 January 2026 (1 EUR = 1.95583 BGN, fixed by law). Stored amounts are
+// plain numbers: what they are counted in is the currency of the record's date, so a
+// reprint of an order taken in 2025 says leva and one taken in 2026 says euro.
+//
+// Every currency sign, word and code the program shows or prints comes from here.
+// Windows show today's currency; a document shows the currency of its own date.
+class Currency {
+public:
+    enum class Unit { Lev, Euro };
+
+    // The fixed rate of the changeover.
+    static constexpr double levaPerEuro = 1.95583;
+
+    // The first day counted in euro.
+    static QDate changeover();
+
+    // Leva before the changeover, euro from that day. A null or invalid date (a
+    // record without one) counts as today.
+    static Currency ofDate(const QDate &date);
+    static Currency today();
+    static Currency euro() { return Currency(Unit::Euro); }
+    static Currency lev() { return Currency(Unit::Lev); }
+
+    Unit unit() const { return m_unit; }
+
+    // "EUR", "BGN".
+    QString code() const;
+    // After a figure: "€", "лв.".
+    QString sign() const;
+    // The unit and its hundredth in words, as headings and amounts in words name
+    // them: "евро" and "цента", "лева" and "стотинки".
+    QString unitWords() const;
+    QString centWords() const;
+    // The short form of the hundredth after its two figures ("50 ст."); the euro
+    // has none in use, so its words stand there.
+    QString centSign() const;
+
+    // A figure as the lists show it ("1 234,50") followed by the sign:
+    // "1 234,50 €", "1 234,50 лв.". An empty text for NaN and infinities.
+    QString amount(double value) const;
+    // A blank and the sign, for a figure shown elsewhere: " €".
+    QString afterFigure() const;
+
+    friend bool operator==(const Currency &, const Currency &) = default;
+
+private:
+    explicit Currency(Unit unit)
+        : m_unit(unit)
+    {
+    }
+
+    Unit m_unit;
+};
