@@ -14,8 +14,8 @@ const QString Sources = QStringLiteral(QUILLMAR_SOURCE_DIR);
 // Templates as the previous version shipped them, before they named the currency.
 QByteArray previousCopy(const QString &name)
 {
-    return Fixtures::readFile(Sources + QStringLiteral("tests/documents/fixtures/") + name.chopped(5)
-        + QStringLiteral("-1.32.30.html"));
+    return Fixtures::readFile(
+        Sources + QStringLiteral("tests/documents/fixtures/") + name.chopped(5) + QStringLiteral("-1.32.30.html"));
 }
 
 QByteArray shippedNow(const QString &name)
@@ -68,20 +68,20 @@ private slots:
         QVERIFY(edited != previousCopy(card));
         const QByteArray mended = QByteArray(edited).replace("%price лв.", "%price %currency");
 
-        QTest::newRow("untouched previous copy") << card << previousCopy(card) << shippedNow(card) << QStringList { card }
-                                                 << QStringList();
-        QTest::newRow("untouched contract") << contract << previousCopy(contract) << shippedNow(contract)
-                                            << QStringList { contract } << QStringList();
+        QTest::newRow("untouched previous copy")
+            << card << previousCopy(card) << shippedNow(card) << QStringList { card } << QStringList();
+        QTest::newRow("untouched contract")
+            << contract << previousCopy(contract) << shippedNow(contract) << QStringList { contract } << QStringList();
         QTest::newRow("edited, still in leva") << card << edited << edited << QStringList() << QStringList { card };
-        QTest::newRow("edited, names the currency")
-            << card << mended << mended << QStringList() << QStringList();
+        QTest::newRow("edited, names the currency") << card << mended << mended << QStringList() << QStringList();
         QTest::newRow("already current") << card << shippedNow(card) << shippedNow(card) << QStringList()
                                          << QStringList();
         // A copy in the older code page that says "лв." is the shop's own work too.
         const QByteArray cp1251 = QByteArray("<p>%servicename</p><p>%price ") + "\xEB\xE2." + "</p>";
         QTest::newRow("edited, windows-1251") << card << cp1251 << cp1251 << QStringList() << QStringList { card };
-        QTest::newRow("one byte more than the previous copy")
-            << card << previousCopy(card) + "\n" << previousCopy(card) + "\n" << QStringList() << QStringList { card };
+        QTest::newRow("one byte more than the previous copy") << card << previousCopy(card) + "\n"
+                                                              << previousCopy(card) + "\n"
+                                                              << QStringList() << QStringList { card };
     }
 
     void update()
@@ -95,8 +95,7 @@ private slots:
         QTEST(result.stillInLeva, "stillInLeva");
         QCOMPARE(result.failed, QStringList());
         QTEST(Fixtures::readFile(m_data + name), "after");
-        const QFile::Permissions others
-            = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
         QCOMPARE(QFile::permissions(m_data + name) & others, QFile::Permissions());
     }
 
