@@ -54,7 +54,8 @@ namespace ConsignmentState {
 
 State of(const Consignment &record)
 {
-    if (record.saled && record.payed && record.clientNames == returnedText)
+    // Only the return to the owner marks the seller paid without a payout date.
+    if (record.saled && record.payed && !record.datePay.isValid())
         return State::Returned;
     if (record.saled)
         return record.payed ? State::SoldPaidOut : State::Sold;

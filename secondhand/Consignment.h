@@ -35,8 +35,9 @@ struct Consignment {
     static std::optional<Consignment> load(const Database &db, qlonglong id);
 };
 
-// Where a consigned device is. The flags alone decide it; the register filters on
-// them, enables its commands from them, and the tests check against the same table.
+// Where a consigned device is. The flags decide it (a return to the owner is the one
+// move that sets `payed` without a payout date); the register filters on them,
+// enables its commands from them, and the tests check against the same table.
 namespace ConsignmentState {
 
 enum class State {

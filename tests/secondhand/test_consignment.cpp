@@ -31,36 +31,34 @@ private slots:
     {
         QTest::addColumn<bool>("saled");
         QTest::addColumn<bool>("payed");
-        QTest::addColumn<QString>("buyer");
+        QTest::addColumn<QDate>("paidOn");
         QTest::addColumn<State>("state");
         // sell, pay out, return, annul, change the sale price, change the payout price
         QTest::addColumn<QString>("moves");
 
-        QTest::newRow("in the shop") << false << false << QString() << State::InShop << "111011";
-        QTest::newRow("in the shop, paid out") << false << true << QString() << State::InShopPaidOut << "100010";
-        QTest::newRow("sold") << true << false << QStringLiteral("Иван Петров") << State::Sold << "010100";
-        QTest::newRow("sold, paid out") << true << true << QStringLiteral("Иван Петров") << State::SoldPaidOut
-                                        << "000100";
-        QTest::newRow("returned") << true << true << ConsignmentState::returnedText << State::Returned << "000100";
-        // A buyer who happens to be named so is still a buyer while unpaid.
-        QTest::newRow("sold to a namesake, unpaid")
-            << true << false << ConsignmentState::returnedText << State::Sold << "010100";
+        const QDate day(2026, 3, 2);
+        QTest::newRow("in the shop") << false << false << QDate() << State::InShop << "111011";
+        QTest::newRow("in the shop, paid out") << false << true << day << State::InShopPaidOut << "100010";
+        QTest::newRow("sold") << true << false << QDate() << State::Sold << "010100";
+        QTest::newRow("sold, paid out") << true << true << day << State::SoldPaidOut << "000100";
+        QTest::newRow("returned") << true << true << QDate() << State::Returned << "000100";
     }
 
     void states()
     {
         QFETCH(bool, saled);
         QFETCH(bool, payed);
-        QFETCH(QString, buyer);
+        QFETCH(QDate, paidOn);
         QFETCH(State, state);
         QFETCH(QString, moves);
         Consignment record;
         record.saled = saled;
         record.payed = payed;
-        record.clientNames = buyer;
+        record.datePay = paidOn;
         QCOMPARE(ConsignmentState::of(record), state);
         const QString allowed = QString::number(ConsignmentState::canSell(record))
-            + QString::number(ConsignmentState::canPayOut(record)) + QString::number(ConsignmentState::canReturn(record))
+            + QString::number(ConsignmentState::canPayOut(record))
+            + QString::number(ConsignmentState::canReturn(record))
             + QString::number(ConsignmentState::canAnnulSale(record))
             + QString::number(ConsignmentState::canChangeSalePrice(record))
             + QString::number(ConsignmentState::canChangePayoutPrice(record));
