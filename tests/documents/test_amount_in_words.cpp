@@ -153,8 +153,9 @@ void TestAmountInWords::euroForm_data()
 
     // Figures and words from one amount rounded to the cent.
     QTest::newRow("0.999 rounds up") << 0.999 << "Едно евро и 00 цента";
-    QTest::newRow("12.345 half to even") << 12.345 << "Дванадесет евро и 34 цента";
-    QTest::newRow("12.346 rounds") << 12.346 << "Дванадесет евро и 35 цента";
+    QTest::newRow("12.345 is 12.34500...06") << 12.345 << "Дванадесет евро и 35 цента";
+    QTest::newRow("0.125 exact half to even") << 0.125 << "Нула евро и 12 цента";
+    QTest::newRow("2.675 is 2.67499...") << 2.675 << "Две евро и 67 цента";
     QTest::newRow("4.35 is 4.34999...") << 4.35 << "Четири евро и 35 цента";
     QTest::newRow("0.29 is 0.28999...") << 0.29 << "Нула евро и 29 цента";
     QTest::newRow("19.999 to 20") << 19.999 << "Двадесет евро и 00 цента";
