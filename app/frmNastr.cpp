@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QFocusEvent>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
@@ -178,6 +178,7 @@ QWidget *frmNastr::buildArchiveTab()
     m_archiveFolder = input(tab, QStringLiteral("eDirArch"), 32767, 360);
     auto *archiveBrowse = button(QStringLiteral("..."), QStringLiteral("btnDirArch"), tab);
     archiveBrowse->setToolTip(QStringLiteral("Избор на директория"));
+    archiveBrowse->setFixedWidth(36);
     m_archiveOnExit = new QCheckBox(QStringLiteral("Автоматично архивиране при изход"), tab);
     m_archiveOnExit->setObjectName(QStringLiteral("chkArchAuto"));
     m_archiveOnTime = new QCheckBox(QStringLiteral("Автоматично архивиране на всеки"), tab);
@@ -192,6 +193,7 @@ QWidget *frmNastr::buildArchiveTab()
     m_ordersFolder = input(tab, QStringLiteral("eDirServ"), 32767, 360);
     auto *ordersBrowse = button(QStringLiteral("..."), QStringLiteral("btnDirServ"), tab);
     ordersBrowse->setToolTip(QStringLiteral("Избор на директория"));
+    ordersBrowse->setFixedWidth(36);
 
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(heading(QStringLiteral("Архивиране"), tab));
@@ -388,8 +390,7 @@ bool frmNastr::eventFilter(QObject *watched, QEvent *event)
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
             || reason == Qt::ShortcutFocusReason)
             leaveBulstat();
-    }
-    else if (watched == m_logo && event->type() == QEvent::MouseButtonDblClick)
+    } else if (watched == m_logo && event->type() == QEvent::MouseButtonDblClick)
         chooseLogo();
     return QDialog::eventFilter(watched, event);
 }

@@ -83,6 +83,7 @@ fmBank::fmBank(Database &db, QWidget *parent)
     m_panel = new FloatingPanel(QStringLiteral("EditPanel"), QStringLiteral("   Въвеждане / редакция"), this);
     auto *form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
+    form->setHorizontalSpacing(10);
     m_bank = input(m_panel, QStringLiteral("eBank"), 50, 320);
     m_iban = input(m_panel, QStringLiteral("eIBAN"), Iban::Length, 220);
     m_iban->setValidator(new LatinCapitalsValidator(m_iban));

@@ -60,8 +60,7 @@ ShopRecord ShopRecord::load(const Database &db)
 
 void ShopRecord::store(Database &db) const
 {
-    Database::Values values
-        = { { QStringLiteral("Shop"), shopName }, { QStringLiteral("ShopAddr"), shopAddress } };
+    Database::Values values = { { QStringLiteral("Shop"), shopName }, { QStringLiteral("ShopAddr"), shopAddress } };
     values << firmValues(*this);
     write(db, values);
 }

@@ -160,9 +160,12 @@ private slots:
     {
         QTest::addColumn<QString>("bulstat");
         QTest::addColumn<QString>("vat"); // empty: the focus stays in the number
-        QTest::newRow("9 digits") << "103456789" << "BG103456789";
-        QTest::newRow("13 digits") << "1034567890012" << "BG103456789";
-        QTest::newRow("10 digits") << "1034567890" << "";
+        QTest::newRow("9 digits") << "103456789"
+                                  << "BG103456789";
+        QTest::newRow("13 digits") << "1034567890012"
+                                   << "BG103456789";
+        QTest::newRow("10 digits") << "1034567890"
+                                   << "";
     }
 
     void bulstatLeaving()
@@ -186,13 +189,27 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("shop name") << "eShopName" << "  " << "Въведете име на магазина!";
-        QTest::newRow("shop address") << "eShopAdres" << "" << "Въведете адрес на магазина!";
-        QTest::newRow("firm") << "eFirm" << "" << "Въведете име на фирмата!";
-        QTest::newRow("firm address") << "eAdres" << " " << "Въведете адрес на фирмата!";
-        QTest::newRow("responsible person") << "eMol" << "" << "Въведете материално отговорно лице на фирмата!";
-        QTest::newRow("number of 10 digits") << "eBul" << "1034567890" << "Въведете коректно БУЛСТАТ!";
-        QTest::newRow("number of 8 digits") << "eBul" << "10345678" << "Въведете коректно БУЛСТАТ!";
+        QTest::newRow("shop name") << "eShopName"
+                                   << "  "
+                                   << "Въведете име на магазина!";
+        QTest::newRow("shop address") << "eShopAdres"
+                                      << ""
+                                      << "Въведете адрес на магазина!";
+        QTest::newRow("firm") << "eFirm"
+                              << ""
+                              << "Въведете име на фирмата!";
+        QTest::newRow("firm address") << "eAdres"
+                                      << " "
+                                      << "Въведете адрес на фирмата!";
+        QTest::newRow("responsible person") << "eMol"
+                                            << ""
+                                            << "Въведете материално отговорно лице на фирмата!";
+        QTest::newRow("number of 10 digits") << "eBul"
+                                             << "1034567890"
+                                             << "Въведете коректно БУЛСТАТ!";
+        QTest::newRow("number of 8 digits") << "eBul"
+                                            << "10345678"
+                                            << "Въведете коректно БУЛСТАТ!";
     }
 
     // Refused: an error box, the input at fault selected and focused, every
@@ -271,8 +288,8 @@ private slots:
         auto w = window();
         QSignalSpy closed(w.get(), &frmNastr::settingsClosed);
         QString advertisingAtClose;
-        connect(w.get(), &frmNastr::settingsClosed, this,
-            [&] { advertisingAtClose = CurrentSettings::current().advMemo; });
+        connect(
+            w.get(), &frmNastr::settingsClosed, this, [&] { advertisingAtClose = CurrentSettings::current().advMemo; });
         QVERIFY(WindowFixture::showActive(*w));
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QVERIFY(w->isVisible());

@@ -73,18 +73,22 @@ private slots:
         using F = BankAccountCheck::Field;
         const QString ok = QStringLiteral("BG18RZBB91550123456789");
         QTest::newRow("accepted, no BIC") << "Райфайзенбанк" << ok << "" << int(F::None) << Prompt::Icon::None << "";
-        QTest::newRow("accepted, BIC of 8") << "Райфайзенбанк" << ok << "RZBBBGSF" << int(F::None)
-                                            << Prompt::Icon::None << "";
-        QTest::newRow("accepted, BIC of 11") << "Райфайзенбанк" << ok << "RZBBBGSF001" << int(F::None)
-                                             << Prompt::Icon::None << "";
-        QTest::newRow("no bank, nothing else either") << "" << "" << "123" << int(F::Bank) << Prompt::Icon::Warning
-                                                      << "Въведете име на банката!";
+        QTest::newRow("accepted, BIC of 8")
+            << "Райфайзенбанк" << ok << "RZBBBGSF" << int(F::None) << Prompt::Icon::None << "";
+        QTest::newRow("accepted, BIC of 11")
+            << "Райфайзенбанк" << ok << "RZBBBGSF001" << int(F::None) << Prompt::Icon::None << "";
+        QTest::newRow("no bank, nothing else either")
+            << ""
+            << ""
+            << "123" << int(F::Bank) << Prompt::Icon::Warning << "Въведете име на банката!";
         QTest::newRow("BIC of 9") << "Райфайзенбанк" << ok << "RZBBBGSF0" << int(F::Bic) << Prompt::Icon::Warning
                                   << "Банковият код трябва да е с дължина 8 или 11 символа!";
         QTest::newRow("IBAN of 21") << "Райфайзенбанк" << ok.left(21) << "" << int(F::Iban) << Prompt::Icon::Error
                                     << "IBAN трябва да е с дължина 22 символа!";
-        QTest::newRow("the IBAN of another account") << "ОББ" << "BG80BNBG96611020345678" << "" << int(F::Bank)
-                                                     << Prompt::Icon::Warning << "Такава банкова сметка вече е въведена!";
+        QTest::newRow("the IBAN of another account")
+            << "ОББ"
+            << "BG80BNBG96611020345678"
+            << "" << int(F::Bank) << Prompt::Icon::Warning << "Такава банкова сметка вече е въведена!";
     }
 
     void panelChecks()

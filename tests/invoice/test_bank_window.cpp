@@ -103,13 +103,26 @@ private slots:
         QTest::addColumn<QString>("bic");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("no bank") << "  " << "BG18RZBB91550123456789" << "" << "Въведете име на банката!" << "eBank";
-        QTest::newRow("BIC of 9") << "ДСК" << "BG18RZBB91550123456789" << "STSABGSF0"
-                                  << "Банковият код трябва да е с дължина 8 или 11 символа!" << "eBIC";
-        QTest::newRow("IBAN of 21") << "ДСК" << "BG18RZBB9155012345678" << ""
-                                    << "IBAN трябва да е с дължина 22 символа!" << "eIBAN";
-        QTest::newRow("the IBAN of another account")
-            << "ДСК" << "BG21UNCR70001522734501" << "" << "Такава банкова сметка вече е въведена!" << "eBank";
+        QTest::newRow("no bank") << "  "
+                                 << "BG18RZBB91550123456789"
+                                 << ""
+                                 << "Въведете име на банката!"
+                                 << "eBank";
+        QTest::newRow("BIC of 9") << "ДСК"
+                                  << "BG18RZBB91550123456789"
+                                  << "STSABGSF0"
+                                  << "Банковият код трябва да е с дължина 8 или 11 символа!"
+                                  << "eBIC";
+        QTest::newRow("IBAN of 21") << "ДСК"
+                                    << "BG18RZBB9155012345678"
+                                    << ""
+                                    << "IBAN трябва да е с дължина 22 символа!"
+                                    << "eIBAN";
+        QTest::newRow("the IBAN of another account") << "ДСК"
+                                                     << "BG21UNCR70001522734501"
+                                                     << ""
+                                                     << "Такава банкова сметка вече е въведена!"
+                                                     << "eBank";
     }
 
     // Refused: the message, the input at fault focused, the panel open with

@@ -119,14 +119,30 @@ private slots:
         QTest::addColumn<QString>("vat");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("number of 10 digits, firm empty too")
-            << "" << "1034567890" << "Иван" << "" << "Въведете коректно идентификационен номер по БУЛСТАТ!" << "eBul";
-        QTest::newRow("firm of blanks") << "   " << "103456789" << "Иван" << ""
-                                        << "Въведете име на фирмата!" << "eFirm";
-        QTest::newRow("no responsible person") << "Фирма" << "103456789" << "" << ""
-                                               << "Въведете материално отговорно лице на фирмата!" << "eMol";
-        QTest::newRow("registered without a VAT number")
-            << "Фирма" << "103456789" << "Иван" << "" << "Моля, въведете ДДС номера на фирмата!" << "eVat";
+        QTest::newRow("number of 10 digits, firm empty too") << ""
+                                                             << "1034567890"
+                                                             << "Иван"
+                                                             << ""
+                                                             << "Въведете коректно идентификационен номер по БУЛСТАТ!"
+                                                             << "eBul";
+        QTest::newRow("firm of blanks") << "   "
+                                        << "103456789"
+                                        << "Иван"
+                                        << ""
+                                        << "Въведете име на фирмата!"
+                                        << "eFirm";
+        QTest::newRow("no responsible person") << "Фирма"
+                                               << "103456789"
+                                               << ""
+                                               << ""
+                                               << "Въведете материално отговорно лице на фирмата!"
+                                               << "eMol";
+        QTest::newRow("registered without a VAT number") << "Фирма"
+                                                         << "103456789"
+                                                         << "Иван"
+                                                         << ""
+                                                         << "Моля, въведете ДДС номера на фирмата!"
+                                                         << "eVat";
     }
 
     // A refused store names the input, focuses it and keeps every typed value.

@@ -91,7 +91,8 @@ private slots:
     void refusedStoreThrows()
     {
         sample().store(m_db);
-        m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Shop BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        m_db.exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Shop BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         ShopRecord r = sample();
         r.firm = QStringLiteral("Друга фирма");
         QVERIFY_THROWS_EXCEPTION(StoreError, r.store(m_db));
