@@ -6,9 +6,12 @@
 #include "app/OpenDataStore.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
+#include "app/frmNastr.h"
 #include "app/srvMain.h"
 #include "common/Prompt.h"
 #include "common/Version.h"
+#include "invoice/fmBank.h"
+#include "invoice/frmFirm.h"
 #include "service/frmServ.h"
 #include "service/frmServices.h"
 #include "service/srTransact.h"
@@ -73,11 +76,13 @@ Application::Outcome Application::start()
     context.dataFolder = m_dataFolder;
     context.firstRun = m_firstRun;
     m_main->setContext(context);
+    // Made once, as the store opened; making it loads the current settings.
+    m_settingsWindow = new frmNastr(
+        *m_db, *m_settings, [this] { reloadSettings(); }, m_main.get());
+    m_settingsWindow->setBankAccounts([this] { openBankAccounts(); });
+    m_settingsWindow->setMountInfoFile(m_env.mountInfoFile);
     wireCommands();
 
-    CurrentSettings &current = CurrentSettings::current();
-    current = CurrentSettings::load(*m_db, *m_settings, m_env.folders, m_dataFolder, m_motherService);
-    m_main->setWindowTitle(current.caption);
     m_main->show();
     if (m_splash)
         m_splash->raise();
@@ -133,8 +138,30 @@ ServiceContext Application::serviceContext()
     return ctx;
 }
 
+void Application::reloadSettings()
+{
+    CurrentSettings &current = CurrentSettings::current();
+    current = CurrentSettings::load(*m_db, *m_settings, m_env.folders, m_dataFolder, m_motherService);
+    if (m_main)
+        m_main->setWindowTitle(current.caption);
+}
+
+void Application::openBankAccounts()
+{
+    fmBank window(*m_db, QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_main.get());
+    window.exec();
+}
+
 void Application::wireCommands()
 {
+    m_main->setCommand(Commands::Settings, [this] { m_settingsWindow->exec(); });
+    m_main->setCommand(Commands::FirmData, [this] {
+        frmFirm window(
+            *m_db, [this] { reloadSettings(); }, m_main.get());
+        window.setBankAccounts([this] { openBankAccounts(); });
+        window.exec();
+    });
+    m_main->setCommand(Commands::BankAccounts, [this] { openBankAccounts(); });
     m_main->setCommand(Commands::Services, [this] { openServices(); });
     m_main->setCommand(Commands::Liabilities, [this] {
         srTransact window(*m_db, m_env.folders.documents, m_main.get());

@@ -12,6 +12,7 @@ class Prompt;
 class SettingsStore;
 class SingleInstance;
 class SplashWindow;
+class frmNastr;
 class srvMain;
 class QTimer;
 
@@ -43,6 +44,8 @@ public:
     bool firstRun() const { return m_firstRun; }
     QString dataFolder() const { return m_dataFolder; }
     QWidget *splash() const;
+    // The settings window, made once the data store opened.
+    frmNastr *settingsWindow() const { return m_settingsWindow; }
 
     // Opens the data store again (after an archive or restore closed it).
     bool openDataStore();
@@ -53,6 +56,9 @@ private:
     ServiceContext serviceContext();
     qlonglong openServices();
     void closeSplash();
+    // The current settings loaded again, and the main window's caption with them.
+    void reloadSettings();
+    void openBankAccounts();
 
     Environment m_env;
     Prompt &m_prompt;
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<srvMain> m_main;
     QPointer<SplashWindow> m_splash;
+    frmNastr *m_settingsWindow = nullptr; // a child of the main window
     bool m_firstRun = false;
     QString m_dataFolder;
     QString m_motherService;

@@ -23,4 +23,6 @@ inline const QString SecondHandRegister = QStringLiteral("sprsnd");
 inline const QString NewInvoice = QStringLiteral("newfact");
 inline const QString InvoiceRegister = QStringLiteral("sprfact");
 inline const QString Clients = QStringLiteral("clients");
+inline const QString FirmData = QStringLiteral("firm");
+inline const QString BankAccounts = QStringLiteral("banks");
 } // namespace Commands

@@ -155,6 +155,9 @@ void srvMain::buildMenus()
     addCommand(invoices, Commands::InvoiceRegister, QStringLiteral("Справка фактури"), QStringLiteral("mnSprFact"));
     invoices->addSeparator();
     addCommand(invoices, Commands::Clients, QStringLiteral("Списък на клиенти"), QStringLiteral("mnClients"));
+    invoices->addSeparator();
+    addCommand(invoices, Commands::FirmData, QStringLiteral("Данни за фирмата"), QStringLiteral("mnFirm"));
+    addCommand(invoices, Commands::BankAccounts, QStringLiteral("Банкови сметки"), QStringLiteral("mnBank"));
 }
 
 void srvMain::buildColumn()

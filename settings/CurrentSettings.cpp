@@ -3,23 +3,11 @@
 #include "common/Version.h"
 #include "settings/Folders.h"
 #include "settings/SettingsStore.h"
-#include "store/Database.h"
-#include "store/StoreError.h"
+#include "settings/ShopRecord.h"
 
 #include <QVariant>
 
 namespace {
-
-// Each Shop field on its own: one that an old file lacks reads as empty.
-QString shopField(const Database &db, const QString &field)
-{
-    try {
-        return db.scalar(QStringLiteral("SELECT %1 FROM Shop ORDER BY rowid LIMIT 1").arg(Database::quoted(field)))
-            .toString();
-    } catch (const StoreError &) {
-        return QString();
-    }
-}
 
 void writeDefaults(SettingsStore &store, const Folders &folders)
 {
@@ -71,14 +59,15 @@ CurrentSettings CurrentSettings::load(const Database &db, SettingsStore &store, 
     const QString &dataFolder, const QString &motherServiceName)
 {
     CurrentSettings s;
-    s.eShopName = shopField(db, QStringLiteral("Shop"));
-    s.eShopAdres = shopField(db, QStringLiteral("ShopAddr"));
-    s.eFirm = shopField(db, QStringLiteral("Firm"));
-    s.eAdres = shopField(db, QStringLiteral("FirmAddr"));
-    s.eMol = shopField(db, QStringLiteral("MOL"));
-    s.eBul = shopField(db, QStringLiteral("Bulstat"));
-    s.eVat = shopField(db, QStringLiteral("Vat"));
-    s.chkDDS = shopField(db, QStringLiteral("DDS")).toInt() != 0;
+    const ShopRecord shop = ShopRecord::load(db);
+    s.eShopName = shop.shopName;
+    s.eShopAdres = shop.shopAddress;
+    s.eFirm = shop.firm;
+    s.eAdres = shop.firmAddress;
+    s.eMol = shop.mol;
+    s.eBul = shop.bulstat;
+    s.eVat = shop.vat;
+    s.chkDDS = shop.vatRegistered;
 
     s.motherService = motherServiceName;
     s.caption = captionFor(s.eShopName, motherServiceName);

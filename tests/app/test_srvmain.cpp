@@ -143,7 +143,8 @@ private slots:
                 "Списък сервизи", "Задължения към сервизи" }));
         QCOMPARE(menuEntries(menus[2]), (QStringList { "Приемане на уред", "Продажба", "-", "Справка" }));
         QCOMPARE(menuEntries(menus[3]),
-            (QStringList { "Издаване на фактура", "Справка фактури", "-", "Списък на клиенти" }));
+            (QStringList { "Издаване на фактура", "Справка фактури", "-", "Списък на клиенти", "-", "Данни за фирмата",
+                "Банкови сметки" }));
     }
 
     // A command whose window is not there is disabled, in the menu and as a

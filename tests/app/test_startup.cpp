@@ -2,19 +2,25 @@
 #include "app/Application.h"
 #include "app/Commands.h"
 #include "app/OpenDataStore.h"
+#include "app/frmNastr.h"
 #include "app/srvMain.h"
+#include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"
 #include "settings/SettingsStore.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "widgets/Desktop.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -98,6 +104,30 @@ struct AsAccount {
         }
     }
 };
+
+// Answers the settings window that start-up opens while the shop's data are
+// missing, as the operator must: fills them in, stores them and leaves.
+std::unique_ptr<QTimer> fillSettingsWhenShown(Application &app, int &shown)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(20);
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [&app, &shown] {
+        frmNastr *w = app.settingsWindow();
+        if (!w || QApplication::activeModalWidget() != w)
+            return;
+        ++shown;
+        const QList<std::pair<const char *, QString>> fields
+            = { { "eShopName", QStringLiteral("Техномаг") }, { "eShopAdres", QStringLiteral("Варна, 052 600 600") },
+                  { "eFirm", QStringLiteral("Техномаг ООД") }, { "eAdres", QStringLiteral("Варна, ул. Шипка 4") },
+                  { "eMol", QStringLiteral("Иван Петров") }, { "eBul", QStringLiteral("103456789") } };
+        for (const auto &[name, text] : fields)
+            w->findChild<QLineEdit *>(QString::fromLatin1(name))->setText(text);
+        if (w->saveFirm())
+            w->reject();
+    });
+    timer->start();
+    return timer;
+}
 
 } // namespace
 
@@ -537,10 +567,53 @@ private slots:
         QVERIFY(app.splash() && app.splash()->isVisible());
         QVERIFY(app.splash()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(app.mainWindow()->intervals().start, 1000);
+        int settingsShown = 0;
+        const auto answer = fillSettingsWhenShown(app, settingsShown);
+        Desktop::setOpener([](const QString &) {});
         app.mainWindow()->setIntervals({ 200, 1000 });
         QTest::qWait(100);
         QVERIFY(app.splash());
         QTRY_VERIFY_WITH_TIMEOUT(!app.splash(), 2000);
+        Desktop::setOpener(nullptr);
+    }
+
+    // A new shop has no data yet: the start-up opens the settings window,
+    // which stays until they are stored; the main window then bears the
+    // shop's name, and the next start goes straight to work.
+    void missingShopDataOpenSettings()
+    {
+        QStringList opened; // the guide, on this first run
+        Desktop::setOpener([&](const QString &path) { opened << path; });
+        Home home;
+        writeText(home.env.folders.program + QStringLiteral("printhtml"), "#!/bin/sh\n");
+        QFile::setPermissions(home.env.folders.program + QStringLiteral("printhtml"),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ScriptedPrompt prompt;
+        {
+            Application app(home.env, prompt);
+            QCOMPARE(app.start(), Application::Outcome::Running);
+            QVERIFY(app.settingsWindow());
+            QVERIFY(!app.settingsWindow()->isVisible());
+            int shown = 0;
+            const auto answer = fillSettingsWhenShown(app, shown);
+            app.mainWindow()->setIntervals({ 50, 1000 });
+            QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 3000);
+            QTRY_VERIFY(!app.settingsWindow()->isVisible());
+            QCOMPARE(app.mainWindow()->windowTitle(), QStringLiteral("Mагазин Техномаг - ver. 1.32.30"));
+            QCOMPARE(CurrentSettings::current().eFirm, QStringLiteral("Техномаг ООД"));
+            QCOMPARE(CurrentSettings::current().eVat, QStringLiteral("BG103456789"));
+            QVERIFY(prompt.calls().isEmpty());
+        }
+        Application again(home.env, prompt);
+        QCOMPARE(again.start(), Application::Outcome::Running);
+        int shown = 0;
+        const auto answer = fillSettingsWhenShown(again, shown);
+        again.mainWindow()->setIntervals({ 50, 1000 });
+        QTest::qWait(300);
+        QCOMPARE(shown, 0);
+        QCOMPARE(again.mainWindow()->windowTitle(), QStringLiteral("Mагазин Техномаг - ver. 1.32.30"));
+        QCOMPARE(opened.size(), 1);
+        Desktop::setOpener(nullptr);
     }
 
     void placementByScreenWidth()
