@@ -9,6 +9,7 @@
 
 class Database;
 class Prompt;
+class PrintEngine;
 class SettingsStore;
 class SingleInstance;
 class SplashWindow;
@@ -26,6 +27,9 @@ public:
         QString instanceFolder; // lock and socket
         QString mountInfoFile = QStringLiteral("/proc/self/mountinfo");
         bool showSplash = true;
+        // Keeps one printhtml running for the session, started shortly after
+        // the main window shows (the installed program; tests print one-shot).
+        bool keepPrintEngine = false;
 
         static Environment system();
     };
@@ -60,6 +64,7 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<srvMain> m_main;
+    std::unique_ptr<PrintEngine> m_printEngine;
     QPointer<SplashWindow> m_splash;
     bool m_firstRun = false;
     QString m_dataFolder;
