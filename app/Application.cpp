@@ -4,12 +4,14 @@
 #include "app/Commands.h"
 #include "app/LocalDrive.h"
 #include "app/OpenDataStore.h"
+#include "app/PrintEngine.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
 #include "app/frmNastr.h"
 #include "app/srvMain.h"
 #include "common/Prompt.h"
 #include "common/Version.h"
+#include "documents/PrintDispatch.h"
 #include "invoice/fmBank.h"
 #include "invoice/frmFirm.h"
 #include "service/frmServ.h"
@@ -25,11 +27,19 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace {
+
+// Long enough for the main window to be drawn and the splash to go.
+constexpr int PrintEngineDelayMs = 2000;
+
+} // namespace
+
 Application::Environment Application::Environment::system()
 {
     Environment env;
     env.folders = Folders::system();
     env.instanceFolder = SingleInstance::defaultFolder();
+    env.keepPrintEngine = true;
     return env;
 }
 
@@ -43,6 +53,8 @@ Application::Application(const Environment &environment, Prompt &prompt, QObject
 
 Application::~Application()
 {
+    // The engine goes with the program.
+    m_printEngine.reset();
     closeSplash();
     m_main.reset();
     m_db->close();
@@ -86,6 +98,14 @@ Application::Outcome Application::start()
     m_main->show();
     if (m_splash)
         m_splash->raise();
+    if (m_env.keepPrintEngine) {
+        // Started once the window is up, so that the start-up never waits for
+        // it; a print before it is ready goes the one-shot way.
+        m_printEngine = std::make_unique<PrintEngine>(
+            m_env.folders.program + PrintDispatch::programName, m_instance->lockFolder());
+        PrintEngine::install(m_printEngine.get());
+        QTimer::singleShot(PrintEngineDelayMs, m_printEngine.get(), &PrintEngine::start);
+    }
     return Outcome::Running;
 }
 

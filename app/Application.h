@@ -9,6 +9,7 @@
 
 class Database;
 class Prompt;
+class PrintEngine;
 class SettingsStore;
 class SingleInstance;
 class SplashWindow;
@@ -27,6 +28,9 @@ public:
         QString instanceFolder; // lock and socket
         QString mountInfoFile = QStringLiteral("/proc/self/mountinfo");
         bool showSplash = true;
+        // Keeps one printhtml running for the session, started shortly after
+        // the main window shows (the installed program; tests print one-shot).
+        bool keepPrintEngine = false;
 
         static Environment system();
     };
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<srvMain> m_main;
+    std::unique_ptr<PrintEngine> m_printEngine;
     QPointer<SplashWindow> m_splash;
     frmNastr *m_settingsWindow = nullptr; // a child of the main window
     bool m_firstRun = false;

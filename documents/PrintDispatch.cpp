@@ -157,8 +157,23 @@ PrintDispatch::Starter PrintDispatch::detachedStarter() const
 {
     const QString work = m_work;
     return [work](const QString &program, const QStringList &arguments) {
+        // The kept engine when it runs; the one-shot start while it starts, or
+        // when it stopped or is not ours.
+        if (const KeptEngine &engine = keptEngineHook(); engine && engine(arguments))
+            return true;
         return QProcess::startDetached(program, arguments, work);
     };
+}
+
+PrintDispatch::KeptEngine &PrintDispatch::keptEngineHook()
+{
+    static KeptEngine engine;
+    return engine;
+}
+
+void PrintDispatch::setKeptEngine(KeptEngine engine)
+{
+    keptEngineHook() = std::move(engine);
 }
 
 PrintDispatch::Starter PrintDispatch::waitingStarter(int timeoutMs, QString *output)

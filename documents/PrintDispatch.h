@@ -80,8 +80,14 @@ public:
     // own and lets `printhtml` show the dialog.
     Result printWithDialog(const DocumentTemplate &document) const;
 
-    // Starts the program detached in the working folder: the normal starter.
+    // The normal starter: hands the job to the kept engine when it takes it,
+    // else starts the program detached in the working folder.
     Starter detachedStarter() const;
+
+    // The program's kept printing engine: given the arguments of a job, true when
+    // it took the job. None (the default) prints every document the one-shot way.
+    using KeptEngine = std::function<bool(const QStringList &arguments)>;
+    static void setKeptEngine(KeptEngine engine);
     // Runs the program to its end and waits at most `timeoutMs`; true for a
     // clean exit. For tests that read the printed PDF back; whatever the program
     // wrote to its output goes to `output` when given.
@@ -89,6 +95,7 @@ public:
 
 private:
     bool checkProgram() const;
+    static KeptEngine &keptEngineHook();
 
     QString m_program;
     QString m_work;
