@@ -479,7 +479,7 @@ private slots:
     void templatesFollowTheProgram()
     {
         Home home;
-        for (const QString name : { QStringLiteral("serv_order.html"), QStringLiteral("consignation.html") }) {
+        for (const QString &name : { QStringLiteral("serv_order.html"), QStringLiteral("consignation.html") }) {
             QVERIFY(Fixtures::writeFile(home.env.folders.program + name,
                 Fixtures::readFile(QStringLiteral(QUILLMAR_SOURCE_DIR "data/") + name)));
         }
