@@ -9,6 +9,10 @@
 #include "app/srvMain.h"
 #include "common/Prompt.h"
 #include "common/Version.h"
+#include "documents/PrintDispatch.h"
+#include "documents/ShippedTemplates.h"
+#include "secondhand/ConsignmentSession.h"
+#include "secondhand/frmGet.h"
 #include "service/frmServ.h"
 #include "service/frmServices.h"
 #include "service/srTransact.h"
@@ -78,6 +82,8 @@ Application::Outcome Application::start()
     CurrentSettings &current = CurrentSettings::current();
     current = CurrentSettings::load(*m_db, *m_settings, m_env.folders, m_dataFolder, m_motherService);
     m_main->setWindowTitle(current.caption);
+    // What earlier runs left on its way to the printer, the clients' data in it.
+    PrintDispatch(m_env.folders.program).clearWorkFolder(ShippedTemplates::names());
     m_main->show();
     if (m_splash)
         m_splash->raise();
@@ -141,6 +147,15 @@ void Application::wireCommands()
         window.exec();
     });
     m_main->setServiceRegister([this]() -> RegisterWindow * { return new frmServ(serviceContext()); });
+    // The intake stores into the table and prints the contract on its own; the
+    // second-hand register, once plugged in, takes the command over and runs it
+    // on itself. Like a register made only for one intake, each run starts with
+    // the contract's print checked.
+    m_main->setCommand(Commands::Consign, [this] {
+        ConsignmentSession session;
+        PrintDispatch dispatch(m_env.folders.program);
+        frmGet::run(serviceContext(), session, dispatch, m_main.get());
+    });
 }
 
 bool Application::openDataStore()
