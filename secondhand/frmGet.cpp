@@ -178,6 +178,21 @@ frmGet::frmGet(const ServiceContext &context, ConsignmentSession &session, QWidg
     buttons->addWidget(m_save);
     buttons->addWidget(m_cancel);
 
+    // The label column of every group as wide as the widest, so the fields line up.
+    int labelWidth = 0;
+    for (QFormLayout *f : { deviceForm, priceForm, sellerForm }) {
+        for (int r = 0; r < f->rowCount(); ++r) {
+            if (QLayoutItem *item = f->itemAt(r, QFormLayout::LabelRole))
+                labelWidth = qMax(labelWidth, item->widget()->sizeHint().width());
+        }
+    }
+    for (QFormLayout *f : { deviceForm, priceForm, sellerForm }) {
+        for (int r = 0; r < f->rowCount(); ++r) {
+            if (QLayoutItem *item = f->itemAt(r, QFormLayout::LabelRole))
+                item->widget()->setMinimumWidth(labelWidth);
+        }
+    }
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(10);
@@ -307,8 +322,10 @@ void frmGet::save()
             Prompt::instance().error(ConsignmentIntake::errorCaption, verdict.message);
         QWidget *field = fieldOf(verdict.field);
         field->setFocus(Qt::OtherFocusReason);
-        if (auto *line = qobject_cast<QLineEdit *>(field))
-            line->selectAll();
+        // The number and the prices are selected, to be typed over; the
+        // other fields keep the cursor for a mend.
+        if (verdict.field == Field::ContractNumber)
+            m_dogNo->selectAll();
         else if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
             spin->selectAll();
         return;

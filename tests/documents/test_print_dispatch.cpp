@@ -190,7 +190,7 @@ void TestPrintDispatch::workingCopyStaysPrivate()
     QCOMPARE(QFileInfo(Folders::work()).permissions() & others, QFile::Permissions());
     QCOMPARE(QFileInfo(path).permissions() & others, QFile::Permissions());
     QCOMPARE(readFile(path), QByteArray("<p>Иван</p>\n"));
-    QFile::remove(path);
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
 }
 
 void TestPrintDispatch::everyPrintHasItsOwnCopy_data()
