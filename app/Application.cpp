@@ -12,8 +12,11 @@
 #include "common/Prompt.h"
 #include "common/Version.h"
 #include "documents/PrintDispatch.h"
+#include "documents/ShippedTemplates.h"
 #include "invoice/fmBank.h"
 #include "invoice/frmFirm.h"
+#include "secondhand/ConsignmentSession.h"
+#include "secondhand/frmGet.h"
 #include "service/frmServ.h"
 #include "service/frmServices.h"
 #include "service/srTransact.h"
@@ -95,6 +98,8 @@ Application::Outcome Application::start()
     m_settingsWindow->setMountInfoFile(m_env.mountInfoFile);
     wireCommands();
 
+    // What earlier runs left on its way to the printer, the clients' data in it.
+    PrintDispatch(m_env.folders.program).clearWorkFolder(ShippedTemplates::names());
     m_main->show();
     if (m_splash)
         m_splash->raise();
@@ -188,6 +193,15 @@ void Application::wireCommands()
         window.exec();
     });
     m_main->setServiceRegister([this]() -> RegisterWindow * { return new frmServ(serviceContext()); });
+    // The intake stores into the table and prints the contract on its own; the
+    // second-hand register, once plugged in, takes the command over and runs it
+    // on itself. Like a register made only for one intake, each run starts with
+    // the contract's print checked.
+    m_main->setCommand(Commands::Consign, [this] {
+        ConsignmentSession session;
+        PrintDispatch dispatch(m_env.folders.program);
+        frmGet::run(serviceContext(), session, dispatch, m_main.get());
+    });
 }
 
 bool Application::openDataStore()

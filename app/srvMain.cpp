@@ -10,6 +10,8 @@
 #include "common/Clock.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
+#include "documents/PrintDispatch.h"
+#include "documents/ShippedTemplates.h"
 #include "settings/CurrentSettings.h"
 #include "settings/FirmData.h"
 #include "widgets/Desktop.h"
@@ -452,7 +454,5 @@ void srvMain::closeEvent(QCloseEvent *event)
 
 void srvMain::removeWorkingCopies()
 {
-    const QString work = Folders::work();
-    QFile::remove(work + QStringLiteral("logo.jpg"));
-    QFile::remove(work + QStringLiteral("serv_order.html"));
+    PrintDispatch(m_context.folders.program).clearWorkFolder(ShippedTemplates::names());
 }

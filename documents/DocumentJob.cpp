@@ -10,11 +10,9 @@
 
 namespace {
 
-const QString errorCaption = QStringLiteral("Грешка");
-
-DocumentOutcome failed(DocumentOutcome outcome, const QString &text)
+DocumentOutcome failed(DocumentOutcome outcome, const QString &caption, const QString &text)
 {
-    Prompt::instance().error(errorCaption, text);
+    Prompt::instance().error(caption, text);
     return outcome;
 }
 
@@ -35,16 +33,25 @@ PrintDispatch::Result dispatchByRoute(
 DocumentOutcome printDocument(
     const DocumentJob &job, const QString &dataFolder, PrintDispatch &dispatch, const DocumentFill &fill)
 {
+    DocumentSources sources;
+    sources.templateFolder = dataFolder;
+    sources.logoFolder = dataFolder;
+    return printDocument(job, sources, dispatch, fill);
+}
+
+DocumentOutcome printDocument(
+    const DocumentJob &job, const DocumentSources &sources, PrintDispatch &dispatch, const DocumentFill &fill)
+{
     // Before the template is looked at, so that a logo removed from the
     // settings is gone from the working folder whatever happens next.
-    dispatch.prepareLogo(dataFolder);
+    dispatch.prepareLogo(sources.logoFolder);
 
     DocumentTemplate document;
-    switch (document.load(Folders::withSeparator(dataFolder) + job.templateName)) {
+    switch (document.load(Folders::withSeparator(sources.templateFolder) + job.templateName)) {
     case DocumentTemplate::Load::Missing:
-        return failed(DocumentOutcome::TemplateMissing, job.missingText);
+        return failed(DocumentOutcome::TemplateMissing, sources.caption, job.missingText);
     case DocumentTemplate::Load::Unreadable:
-        return failed(DocumentOutcome::LoadError, job.loadErrorText);
+        return failed(DocumentOutcome::LoadError, sources.caption, job.loadErrorText);
     case DocumentTemplate::Load::Loaded:
         break;
     }
@@ -75,7 +82,7 @@ DocumentOutcome printDocument(
             break;
         }
     } catch (const DocumentError &) {
-        return failed(DocumentOutcome::LoadError, job.loadErrorText);
+        return failed(DocumentOutcome::LoadError, sources.caption, job.loadErrorText);
     }
     return DocumentOutcome::Printed;
 }

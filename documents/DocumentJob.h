@@ -37,6 +37,14 @@ enum class DocumentOutcome {
 // own message.
 using DocumentFill = std::function<bool(DocumentTemplate &)>;
 
+// Where one print takes its files from, for a document whose template and logo
+// need not sit in the same folder, and the caption of the job's own messages.
+struct DocumentSources {
+    QString templateFolder;
+    QString logoFolder;
+    QString caption = QStringLiteral("Грешка");
+};
+
 // Puts the logo in the working folder, loads the job's template from
 // `dataFolder`, lets `fill` put the values in, keeps the filled document under
 // the template's name in the working folder (what was printed last) and hands a
@@ -44,3 +52,6 @@ using DocumentFill = std::function<bool(DocumentTemplate &)>;
 // goes through Prompt, with the caption "Грешка" for the job's own two.
 DocumentOutcome printDocument(
     const DocumentJob &job, const QString &dataFolder, PrintDispatch &dispatch, const DocumentFill &fill);
+// The same with the template, the logo and the caption given one by one.
+DocumentOutcome printDocument(
+    const DocumentJob &job, const DocumentSources &sources, PrintDispatch &dispatch, const DocumentFill &fill);

@@ -81,6 +81,36 @@ void DocumentTemplate::replace(const Values &values)
         replace(placeholder, value);
 }
 
+void DocumentTemplate::replaceAtOnce(const Values &values)
+{
+    const QString whole = text();
+    QString result;
+    result.reserve(whole.size());
+    qsizetype at = 0;
+    while (at < whole.size()) {
+        const qsizetype sign = whole.indexOf(QLatin1Char('%'), at);
+        if (sign < 0)
+            break;
+        result += QStringView(whole).mid(at, sign - at);
+        qsizetype matched = -1;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QString &placeholder = values.at(i).first;
+            if (placeholder.size() > 1 && QStringView(whole).mid(sign).startsWith(placeholder)
+                && (matched < 0 || placeholder.size() > values.at(matched).first.size()))
+                matched = i;
+        }
+        if (matched < 0) {
+            result += QLatin1Char('%');
+            at = sign + 1;
+            continue;
+        }
+        result += escaped(cut(values.at(matched).second));
+        at = sign + values.at(matched).first.size();
+    }
+    result += QStringView(whole).mid(at);
+    setText(result);
+}
+
 DocumentTemplate::Values DocumentTemplate::currencyValues(const Currency &currency)
 {
     return {

@@ -63,6 +63,12 @@ public:
     // so "<b>Ivan & Co</b>" prints as typed and no typed text becomes markup.
     void replace(const QString &placeholder, const QString &value);
     void replace(const Values &values);
+    // Replaces every placeholder of `values` in one pass over the text, escaped
+    // like replace(): no inserted value is searched again, so a name typed as
+    // "%egn" prints as typed instead of turning into the next placeholder's
+    // value. Where placeholders share a beginning ("%date", "%datesale") the
+    // longest that matches wins.
+    void replaceAtOnce(const Values &values);
     // Inserts HTML the operator wrote for the documents (the advertising text) or
     // that the program built itself; neither cut nor escaped.
     void replaceHtml(const QString &placeholder, const QString &html);

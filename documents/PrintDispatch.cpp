@@ -12,7 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -100,30 +100,51 @@ QString PrintDispatch::writeWorkingCopy(const DocumentTemplate &document) const
     removeCopiesOlderThan(Clock::now().addDays(-workingCopyDays));
     // A new name every time, made only for the owner: the copy is complete
     // before the program is started, so it needs no rename into place.
-    QTemporaryFile file(m_work + workingCopyPrefix + QStringLiteral("XXXXXX") + workingCopySuffix);
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw DocumentError(file.errorString());
+    QTemporaryDir folder(m_work + workingCopyPrefix + QStringLiteral("XXXXXX"));
+    if (!folder.isValid())
+        throw DocumentError(folder.errorString());
+    folder.setAutoRemove(false);
+    const QString path = folder.filePath(documentName);
+    QFile file(path);
     const QByteArray bytes = declareUtf8(document.text()).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (!file.open(QIODevice::WriteOnly, ownerOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
         const QString problem = file.errorString();
-        file.remove();
+        file.close();
+        folder.remove();
         throw DocumentError(problem);
     }
     file.close();
-    return file.fileName();
+    // The logo the template names by its bare name, beside this document
+    // alone; without one the document prints without the picture.
+    if (QFileInfo(workPath(logoName)).isFile() && QFile::copy(workPath(logoName), folder.filePath(logoName)))
+        QFile::setPermissions(folder.filePath(logoName), ownerOnly);
+    return path;
 }
 
 void PrintDispatch::removeCopiesOlderThan(const QDateTime &before) const
 {
     if (m_work.isEmpty())
         return;
-    const QFileInfoList copies
-        = QDir(m_work).entryInfoList({ workingCopyPrefix + QLatin1Char('*') + workingCopySuffix }, QDir::Files);
+    // Folders of a print each, and the single files earlier versions wrote.
+    const QFileInfoList copies = QDir(m_work).entryInfoList(
+        { workingCopyPrefix + QLatin1Char('*') }, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo &copy : copies) {
-        if (copy.lastModified() < before)
+        if (copy.lastModified() >= before)
+            continue;
+        if (copy.isDir() && !copy.isSymLink())
+            QDir(copy.absoluteFilePath()).removeRecursively();
+        else if (copy.fileName().endsWith(workingCopySuffix))
             QFile::remove(copy.absoluteFilePath());
     }
+}
+
+void PrintDispatch::clearWorkFolder(const QStringList &lastPrinted) const
+{
+    if (m_work.isEmpty())
+        return;
+    removeCopiesOlderThan(Clock::now().addSecs(-60LL * settledMinutes));
+    removeWorkFiles(QStringList { logoName } + lastPrinted);
 }
 
 PrintDispatch::Result PrintDispatch::print(const DocumentTemplate &document, const QString &jobName) const

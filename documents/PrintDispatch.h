@@ -13,10 +13,12 @@ class DocumentTemplate;
 // Working files (the filled document, the logo it refers to by the bare name
 // "logo.jpg") go to the program's private working folder, never to fixed names
 // in the shared temporary folder where another user could read or plant them.
-// Each print hands the program a copy of its own ("print-XXXXXX.html"), so a
-// second print right after the first cannot overwrite the first one's document
-// before the program has read it; copies older than a day are cleared at the
-// next print.
+// Each print hands the program a folder of its own ("print-XXXXXX/", the
+// document and its logo), so neither a second print right after the first nor a
+// window closing can overwrite or delete what the program has not read yet: it
+// reads the logo only once the page loads, which in the dialog route is after
+// the operator's choice. Copies older than a day are cleared at the next print,
+// and every copy that has had time to be printed at start and at exit.
 // The printing program is started detached with its parameters as separate
 // arguments, without a shell or a batch file, so a printer name with blanks or
 // quotes arrives unchanged and nothing in it can run as a command.
@@ -36,10 +38,15 @@ public:
     static inline const QString programName = QStringLiteral("printhtml");
     static inline const QString workingCopyPrefix = QStringLiteral("print-");
     static inline const QString workingCopySuffix = QStringLiteral(".html");
+    // The document's name inside a print's own folder.
+    static inline const QString documentName = QStringLiteral("document") + workingCopySuffix;
     static inline const QString logoName = QStringLiteral("logo.jpg");
     // How long a print's own copy is kept: far longer than the printing
     // program takes to read it, even behind its print dialog.
     static constexpr int workingCopyDays = 1;
+    // How old a print's copy must be before start or exit takes it away: well
+    // beyond the printing program's own time limit of a minute.
+    static constexpr int settledMinutes = 10;
 
     // `programFolder` holds `printhtml`; `workFolder` defaults to Folders::work().
     explicit PrintDispatch(const QString &programFolder, const QString &workFolder = QString());
@@ -63,12 +70,18 @@ public:
     // reads the Cyrillic right. Throws DocumentError when the file cannot be
     // written.
     QString writeWorkingCopy(const DocumentTemplate &document, const QString &fileName) const;
-    // The same, to a new file of its own, after clearing the copies of earlier
-    // prints that are older than workingCopyDays.
+    // The same, into a new folder of its own beside a copy of the prepared
+    // logo, after clearing the copies of earlier prints that are older than
+    // workingCopyDays.
     QString writeWorkingCopy(const DocumentTemplate &document) const;
 
     // Deletes the print copies last written before `before`.
     void removeCopiesOlderThan(const QDateTime &before) const;
+
+    // At start and at exit: the print copies older than settledMinutes, the
+    // logo and `lastPrinted` (the documents kept under their template's name
+    // for a look at what was printed last, which hold the clients' data).
+    void clearWorkFolder(const QStringList &lastPrinted) const;
 
     // The printing route: writes a working copy of its own, asks for a printer
     // (or a PDF file), checks for `printhtml` and starts it. `jobName`, when

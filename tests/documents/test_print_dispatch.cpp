@@ -81,6 +81,9 @@ private slots:
     void everyPrintHasItsOwnCopy();
     void oldCopiesAreCleared_data();
     void oldCopiesAreCleared();
+    void everyPrintKeepsItsOwnLogo();
+    void startAndExitClearTheWorkFolder_data();
+    void startAndExitClearTheWorkFolder();
     void unwritableWorkingCopyThrows();
 
     void printerArguments_data();
@@ -187,7 +190,7 @@ void TestPrintDispatch::workingCopyStaysPrivate()
     QCOMPARE(QFileInfo(Folders::work()).permissions() & others, QFile::Permissions());
     QCOMPARE(QFileInfo(path).permissions() & others, QFile::Permissions());
     QCOMPARE(readFile(path), QByteArray("<p>Иван</p>\n"));
-    QFile::remove(path);
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
 }
 
 void TestPrintDispatch::everyPrintHasItsOwnCopy_data()
@@ -261,6 +264,72 @@ void TestPrintDispatch::oldCopiesAreCleared()
 
     QCOMPARE(QFile::exists(m_work + name), kept);
     QVERIFY(QFile::exists(handedFile(log.arguments.value(0))));
+}
+
+// The logo is read only when the page loads, after the print dialog in that
+// route: a window closing or another print in the meantime must not take it.
+void TestPrintDispatch::everyPrintKeepsItsOwnLogo()
+{
+    ScriptedPrompt prompt;
+    prompt.choose(QStringLiteral("HP LaserJet"));
+    prompt.choose(QStringLiteral("HP LaserJet"));
+    StartLog log;
+    PrintDispatch dispatch(m_program, m_work);
+    dispatch.setStarter(log.starter());
+
+    QVERIFY(writeFile(m_data + QStringLiteral("logo.jpg"), "the shop's logo"));
+    dispatch.prepareLogo(m_data);
+    QCOMPARE(
+        dispatch.print(DocumentTemplate(QStringLiteral("<img src=\"logo.jpg\">"))), PrintDispatch::Result::Started);
+    // The register closes and takes the shared logo with it; the next paper
+    // has none.
+    QVERIFY(QFile::remove(m_work + QStringLiteral("logo.jpg")));
+    QCOMPARE(dispatch.print(DocumentTemplate(QStringLiteral("<p>без лого</p>"))), PrintDispatch::Result::Started);
+
+    QCOMPARE(log.arguments.size(), 2);
+    const QFileInfo first(handedFile(log.arguments.at(0)));
+    const QFileInfo second(handedFile(log.arguments.at(1)));
+    QVERIFY(first.absolutePath() != second.absolutePath());
+    QCOMPARE(readFile(first.absoluteDir().filePath(QStringLiteral("logo.jpg"))), QByteArray("the shop's logo"));
+    QVERIFY(!second.absoluteDir().exists(QStringLiteral("logo.jpg")));
+    QCOMPARE(readFile(first.absoluteFilePath()), QByteArray("<img src=\"logo.jpg\">\n"));
+}
+
+void TestPrintDispatch::startAndExitClearTheWorkFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<int>("ageMinutes");
+    QTest::addColumn<bool>("kept");
+
+    // The printing program may still be reading it.
+    QTest::newRow("a print of two minutes ago") << "print-new123" << true << 2 << true;
+    QTest::newRow("a print of half an hour ago") << "print-old123" << true << 30 << false;
+    QTest::newRow("an older version's copy") << "print-abc123.html" << false << 30 << false;
+    QTest::newRow("the logo") << "logo.jpg" << false << 0 << false;
+    QTest::newRow("the contract printed last") << "consignation.html" << false << 0 << false;
+    QTest::newRow("a file that is not ours to clear") << "notes.txt" << false << 30 << true;
+}
+
+void TestPrintDispatch::startAndExitClearTheWorkFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(int, ageMinutes);
+    QFETCH(bool, kept);
+
+    if (folder) {
+        QVERIFY(QDir(m_work).mkdir(name));
+        QVERIFY(writeFile(m_work + name + QStringLiteral("/document.html"), "<p>договор</p>"));
+    } else {
+        QVERIFY(writeFile(m_work + name, "x"));
+    }
+    // The files are new; the clock is moved on instead of their times back.
+    Clock::set(QDateTime::currentDateTime().addSecs(60LL * ageMinutes));
+    const auto unpin = qScopeGuard([] { Clock::reset(); });
+
+    PrintDispatch(m_program, m_work).clearWorkFolder({ QStringLiteral("consignation.html") });
+    QCOMPARE(QFileInfo::exists(m_work + name), kept);
 }
 
 void TestPrintDispatch::unwritableWorkingCopyThrows()

@@ -73,6 +73,8 @@ private slots:
     void replace_data();
     void replace();
     void valuesAreReplacedInTheirOrder();
+    void replaceAtOnce_data();
+    void replaceAtOnce();
 
     void logo_data();
     void logo();
@@ -253,6 +255,41 @@ void TestTemplate::valuesAreReplacedInTheirOrder()
         { QStringLiteral("%recipient"), QStringLiteral("Person") }, { QStringLiteral("%messagetype"), QString() },
         { QStringLiteral("%message"), QStringLiteral("Note") } });
     QCOMPARE(document.text(), QStringLiteral("Firm / Person /  / Note\n"));
+}
+
+void TestTemplate::replaceAtOnce_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("every occurrence") << "%name, %name: %egn"
+                                      << "Иван %egn, Иван %egn: 8001011234\n";
+    // Whatever the order of the table, the longer name is never read as the
+    // shorter one followed by letters.
+    QTest::newRow("longest name first") << "%datesale / %date / %dates"
+                                        << "16.12.2026 / 02.03.2026 / 02.03.2026s\n";
+    QTest::newRow("a lone sign and unknown names stay") << "100% %other %"
+                                                        << "100% %other %\n";
+    QTest::newRow("escaped like replace()") << "<b>%client</b>"
+                                            << "<b>&lt;i&gt;Петров &amp; син &quot;ООД&quot;&lt;/i&gt;</b>\n";
+    QTest::newRow("over lines") << "%name\n%date\n"
+                                << "Иван %egn\n02.03.2026\n";
+}
+
+void TestTemplate::replaceAtOnce()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    DocumentTemplate document(text);
+    // A name that holds another placeholder's text, and the short date
+    // before the long one.
+    document.replaceAtOnce(DocumentTemplate::Values { { QStringLiteral("%name"), QStringLiteral("Иван %egn") },
+        { QStringLiteral("%date"), QStringLiteral("02.03.2026") },
+        { QStringLiteral("%egn"), QStringLiteral("8001011234") },
+        { QStringLiteral("%datesale"), QStringLiteral("16.12.2026") },
+        { QStringLiteral("%client"), QStringLiteral("<i>Петров & син \"ООД\"</i>") } });
+    QCOMPARE(document.text(), expected);
 }
 
 void TestTemplate::logo_data()

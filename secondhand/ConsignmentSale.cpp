@@ -1,0 +1,74 @@
+#include "secondhand/ConsignmentSale.h"
+
+#include "common/Money.h"
+#include "store/Database.h"
+
+#include <QVariant>
+
+namespace ConsignmentSale {
+
+namespace {
+
+QVariant textValue(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+QString messageOf(Step step)
+{
+    switch (step) {
+    case Step::NegativePrice:
+        return negativeText;
+    case Step::ClientNames:
+        return namesText;
+    case Step::ClientAdres:
+        return addressText;
+    case Step::None:
+    case Step::BelowPayout:
+        break;
+    }
+    return {};
+}
+
+Step firstStop(const Input &input, const Consignment &record, bool belowPayoutAgreed)
+{
+    const double price = Money::round2(input.price);
+    if (price < 0)
+        return Step::NegativePrice;
+    if (!belowPayoutAgreed && price < Money::round2(record.dlvPrice))
+        return Step::BelowPayout;
+    if (input.clientNames.trimmed().isEmpty())
+        return Step::ClientNames;
+    if (input.clientAdres.trimmed().isEmpty())
+        return Step::ClientAdres;
+    return Step::None;
+}
+
+Consignment sold(const Consignment &record, const Input &input, const QDate &today)
+{
+    Consignment c = record;
+    c.salePrice = Money::round2(input.price);
+    c.clientNames = input.clientNames.trimmed();
+    c.clientAdres = input.clientAdres.trimmed();
+    c.clientInfo = input.clientInfo.trimmed();
+    c.saleInfo = input.saleInfo.trimmed();
+    c.saled = true;
+    c.dateSale = today;
+    return c;
+}
+
+void store(Database &db, const Consignment &record)
+{
+    db.update(QStringLiteral("SndHand"),
+        { { QStringLiteral("SalePrice"), record.salePrice },
+            { QStringLiteral("ClientNames"), textValue(record.clientNames) },
+            { QStringLiteral("ClientAdres"), textValue(record.clientAdres) },
+            { QStringLiteral("ClientInfo"), textValue(record.clientInfo) },
+            { QStringLiteral("SaleInfo"), textValue(record.saleInfo) }, { QStringLiteral("saled"), true },
+            { QStringLiteral("DateSale"), record.dateSale } },
+        QStringLiteral("id = ?"), { record.id });
+}
+
+} // namespace ConsignmentSale
