@@ -4,9 +4,12 @@
 #include "app/Commands.h"
 #include "app/LocalDrive.h"
 #include "app/OpenDataStore.h"
+#include "app/RegisterRoute.h"
+#include "app/RegisterWindow.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
 #include "app/srvMain.h"
+#include "archive/srArhiv.h"
 #include "common/Prompt.h"
 #include "common/Version.h"
 #include "service/frmServ.h"
@@ -15,6 +18,7 @@
 #include "settings/CurrentSettings.h"
 #include "settings/SettingsStore.h"
 #include "store/Database.h"
+#include "widgets/fmMess.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -41,6 +45,8 @@ Application::Application(const Environment &environment, Prompt &prompt, QObject
 Application::~Application()
 {
     closeSplash();
+    m_archive.reset();
+    m_notice.reset();
     m_main.reset();
     m_db->close();
 }
@@ -78,6 +84,7 @@ Application::Outcome Application::start()
     CurrentSettings &current = CurrentSettings::current();
     current = CurrentSettings::load(*m_db, *m_settings, m_env.folders, m_dataFolder, m_motherService);
     m_main->setWindowTitle(current.caption);
+    createArchiveWindow();
     m_main->show();
     if (m_splash)
         m_splash->raise();
@@ -141,6 +148,55 @@ void Application::wireCommands()
         window.exec();
     });
     m_main->setServiceRegister([this]() -> RegisterWindow * { return new frmServ(serviceContext()); });
+}
+
+srArhiv *Application::archiveWindow() const
+{
+    return m_archive.get();
+}
+
+fmMess *Application::notice() const
+{
+    return m_notice.get();
+}
+
+void Application::createArchiveWindow()
+{
+    srvMain *main = m_main.get();
+    // Apart from the main window, which is disabled while they show.
+    m_notice = std::make_unique<fmMess>();
+    srArhiv::Hooks hooks;
+    hooks.reopenStore = [this] { return openDataStore(); };
+    hooks.refreshRegisters = [this] { refreshVisibleRegisters(); };
+    hooks.workFolder = Folders::work();
+    m_archive = std::make_unique<srArhiv>(*m_db, *m_settings, *m_notice, main, std::move(hooks));
+    srArhiv *archive = m_archive.get();
+
+    main->setCommand(Commands::Archive, [archive] { archive->createArchive(); });
+    main->setCommand(Commands::Restore, [archive] { archive->restoreArchive(); });
+    connect(archive, &srArhiv::statusChanged, main, &srvMain::setArchiveStatus);
+    // The timer starts at the first show and again whenever the settings change.
+    connect(main, &srvMain::firstShown, archive, &srArhiv::restartTimer);
+    connect(main, &srvMain::minuteChanged, archive, &srArhiv::removeOldArchives);
+    connect(main, &srvMain::closing, archive, [archive] {
+        if (CurrentSettings::current().chkArchAuto)
+            archive->archiveOnExit();
+    });
+    archive->publishStatus();
+}
+
+void Application::refreshVisibleRegisters()
+{
+    for (RegisterRoute *route : { m_main->secondHandRegister(), m_main->serviceRegister() }) {
+        RegisterWindow *window = route ? route->current() : nullptr;
+        if (!window || !window->widget() || !window->widget()->isVisible())
+            continue;
+        try {
+            window->refresh();
+        } catch (...) {
+            // Its next refresh shows the data.
+        }
+    }
 }
 
 bool Application::openDataStore()

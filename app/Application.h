@@ -12,6 +12,8 @@ class Prompt;
 class SettingsStore;
 class SingleInstance;
 class SplashWindow;
+class fmMess;
+class srArhiv;
 class srvMain;
 class QTimer;
 
@@ -43,6 +45,8 @@ public:
     bool firstRun() const { return m_firstRun; }
     QString dataFolder() const { return m_dataFolder; }
     QWidget *splash() const;
+    srArhiv *archiveWindow() const;
+    fmMess *notice() const;
 
     // Opens the data store again (after an archive or restore closed it).
     bool openDataStore();
@@ -50,6 +54,8 @@ public:
 private:
     bool createMainWindow();
     void wireCommands();
+    void createArchiveWindow();
+    void refreshVisibleRegisters();
     ServiceContext serviceContext();
     qlonglong openServices();
     void closeSplash();
@@ -61,6 +67,8 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<srvMain> m_main;
     QPointer<SplashWindow> m_splash;
+    std::unique_ptr<fmMess> m_notice;
+    std::unique_ptr<srArhiv> m_archive;
     bool m_firstRun = false;
     QString m_dataFolder;
     QString m_motherService;
