@@ -244,11 +244,11 @@ void srvMain::buildStatusBar()
     bar->addPermanentWidget(m_archiveLabel);
 }
 
-void srvMain::setArchiveStatus(const QString &text, bool failed)
+void srvMain::setArchiveStatus(const QString &text, bool failed, const QString &detail)
 {
     m_archiveLabel->setText(text);
-    m_archiveLabel->setToolTip(text);
-    m_archiveLabel->setStyleSheet(failed ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());
+    m_archiveLabel->setToolTip(detail);
+    m_archiveLabel->setStyleSheet(failed ? QStringLiteral("color: #c00000;") : QString());
     m_archiveLabel->setProperty("failed", failed);
 }
 

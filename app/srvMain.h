@@ -81,7 +81,7 @@ public:
 
     // The status bar's line on the automatic archives; red when the last
     // attempt failed.
-    void setArchiveStatus(const QString &text, bool failed);
+    void setArchiveStatus(const QString &text, bool failed, const QString &detail);
 
     // Asks before closing; set false to close without asking (end of a test).
     void setAskBeforeClosing(bool ask) { m_askBeforeClosing = ask; }

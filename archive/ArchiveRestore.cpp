@@ -121,7 +121,8 @@ QList<Entry> listEntries(zip_t *archive)
         if (zip_stat_index(archive, index, 0, &st) != 0)
             throw Stop { ArchiveRestore::Outcome::Unreadable, QString::fromLocal8Bit(zip_strerror(archive)) };
         if (!(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
-            throw Stop { ArchiveRestore::Outcome::Unreadable, QStringLiteral("entry %1 without a name or size").arg(i) };
+            throw Stop { ArchiveRestore::Outcome::Unreadable,
+                QStringLiteral("entry %1 without a name or size").arg(i) };
         const QString raw = QString::fromUtf8(st.name);
         const QString name = safeBaseName(raw);
         if (name.isEmpty())

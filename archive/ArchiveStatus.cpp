@@ -37,12 +37,15 @@ Line line(const SettingsStore &store)
     const QDateTime failure = readMoment(store, LastFailure);
     Line result;
     result.text = QStringLiteral("Последен архив: ") + (last.isValid() ? shown(last) : QStringLiteral("няма"));
+    result.detail = result.text;
     if (failure.isValid() && (!last.isValid() || failure > last)) {
+        // The reason beside the last archive, the moment of the failure in
+        // the tooltip: the line has to fit beside the status bar's panels.
         result.failed = true;
-        result.text += QStringLiteral(" – неуспешен опит на ") + shown(failure);
         const QString reason = store.string(FailureReason);
-        if (!reason.isEmpty())
-            result.text += QStringLiteral(": ") + reason;
+        result.text += QStringLiteral(" – ") + (reason.isEmpty() ? QStringLiteral("неуспешен опит") : reason);
+        result.detail = QStringLiteral("Неуспешен опит за архив на ") + shown(failure)
+            + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
     }
     return result;
 }

@@ -20,9 +20,11 @@ void recordFailure(SettingsStore &store, const QDateTime &when, const QString &r
 struct Line {
     QString text;
     bool failed = false; // the last attempt failed: shown in red
+    QString detail; // for the tooltip: when the failed attempt was made and why
 };
 
-// "Последен архив: dd.MM.yyyy hh:mm", and the failed attempt after it.
+// "Последен архив: dd.MM.yyyy hh:mm", and the reason when an attempt after
+// it failed.
 Line line(const SettingsStore &store);
 
 } // namespace ArchiveStatus

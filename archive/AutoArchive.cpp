@@ -33,7 +33,7 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
     Result result = [&]() -> Result {
         const QString folder = ArchiveRules::folder(place.archiveFolder);
         if (folder.isEmpty() || !QDir().mkpath(folder) || !Folders::makePrivate(folder, false))
-            return failed(QStringLiteral("папката за архиви не може да бъде създадена"), folder);
+            return failed(QStringLiteral("няма папка за архиви"), folder);
 
         const QStringList files = ArchiveRules::fileList(db.isOpen() ? db.path() : QString());
         if (files.isEmpty()) {
@@ -50,19 +50,18 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
             return busy;
         }
         case Snapshot::Outcome::Failed:
-            return failed(QStringLiteral("базата данни не може да бъде копирана"), snapshot.error());
+            return failed(QStringLiteral("базата не може да се копира"), snapshot.error());
         case Snapshot::Outcome::Taken:
             break;
         }
 
-        const QString path
-            = folder + (mode == Mode::OnExit ? ArchiveRules::OnExitName : ArchiveRules::datedName(now));
+        const QString path = folder + (mode == Mode::OnExit ? ArchiveRules::OnExitName : ArchiveRules::datedName(now));
         if (mode == Mode::OnExit && QFileInfo::exists(path)) {
             // A rename replaces an older backup in one step; a copy would
             // refuse to overwrite it or leave half a file.
             const QString backup = folder + ArchiveRules::OnExitBackupName;
             if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) != 0)
-                return failed(QStringLiteral("предишният архив не може да бъде запазен"),
+                return failed(QStringLiteral("предишният архив не може да се запази"),
                     QString::fromLocal8Bit(std::strerror(errno)));
         }
 
@@ -71,7 +70,7 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
             entries << FileIdentity::of(files.at(i));
         const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress);
         if (!written.written)
-            return failed(QStringLiteral("архивът не може да бъде записан"), written.error);
+            return failed(QStringLiteral("архивът не може да се запише"), written.error);
         Result ok;
         ok.outcome = Outcome::Written;
         ok.path = path;

@@ -139,6 +139,6 @@ bool FileIdentity::copy(const QString &from, const QString &to, FileIdentity &id
 
 QString FileIdentity::manifestLine() const
 {
-    return name + QLatin1Char('\t') + QString::fromLatin1(sha256.toHex()) + QLatin1Char('\t') + QString::number(size) + QLatin1Char('\t')
-        + modified.toUTC().toString(Qt::ISODateWithMs) + QLatin1Char('\t') + originalPath;
+    return name + QLatin1Char('\t') + QString::fromLatin1(sha256.toHex()) + QLatin1Char('\t') + QString::number(size)
+        + QLatin1Char('\t') + modified.toUTC().toString(Qt::ISODateWithMs) + QLatin1Char('\t') + originalPath;
 }

@@ -159,10 +159,8 @@ void srArhiv::createArchive()
     if (m_busy)
         return;
     startWork();
-    showOver();
 
-    if (m_archiveFolder.isEmpty() || !QDir().mkpath(m_archiveFolder)
-        || !Folders::makePrivate(m_archiveFolder, false)) {
+    if (m_archiveFolder.isEmpty() || !QDir().mkpath(m_archiveFolder) || !Folders::makePrivate(m_archiveFolder, false)) {
         closeWindow();
         return;
     }
@@ -189,6 +187,9 @@ void srArhiv::createArchive()
         return;
     }
 
+    // Shown only now: always on top, it would cover the file dialog and the
+    // message boxes.
+    showOver();
     // Every window's reading ends with the connection: the file is archived
     // as it is on disk, whole.
     m_db.close();
@@ -199,6 +200,7 @@ void srArhiv::createArchive()
     const ArchiveWriter::Result result
         = ArchiveWriter::write(target, files, [this](const QString &name, int value) { showProgress(name, value); });
     if (!result.written) {
+        hide();
         Prompt::instance().error(QStringLiteral("Грешка"), QStringLiteral("Грешка при архивирането. Опитайте отново"));
         closeWindow();
         return;
@@ -223,7 +225,6 @@ void srArhiv::restoreArchive()
         return;
     startWork();
     setWindowTitle(QStringLiteral("Възстановяване на базите данни от архив"));
-    showOver();
 
     const QString source = Prompt::instance().openFile(
         QStringLiteral("Отваряне на архив от бази данни"), m_archiveFolder, Filter.simplified());
@@ -232,6 +233,7 @@ void srArhiv::restoreArchive()
         return;
     }
 
+    showOver();
     m_db.close();
     m_databaseClosed = true;
     ArchiveRestore restore(m_dataFolder, key());
@@ -244,9 +246,11 @@ void srArhiv::restoreArchive()
         m_closeTimer.start();
         return;
     case ArchiveRestore::Outcome::Refused:
+        hide();
         Prompt::instance().error(QStringLiteral("Грешка"), QStringLiteral("Грешка при възстановяването!"));
         break;
     case ArchiveRestore::Outcome::Unreadable:
+        hide();
         Prompt::instance().warning(QStringLiteral("Внимание"), QStringLiteral("Архивът не може да бъде прочетен"));
         break;
     }
@@ -291,11 +295,11 @@ void srArhiv::automatic(AutoArchive::Mode mode)
     const QDateTime now = Clock::now();
     const AutoArchive::Result result = AutoArchive::run(
         mode, m_db, place, now, &m_settings, [this](const QString &name, int value) { showProgress(name, value); });
+    hide();
     if (result.outcome == AutoArchive::Outcome::NoFiles)
         Prompt::instance().information(QStringLiteral("Съобщение"), QStringLiteral("Няма файлове"));
     else if (result.outcome == AutoArchive::Outcome::Busy && onExit)
-        ArchiveStatus::recordFailure(m_settings, now, QStringLiteral("незавършен запис в базата данни"));
-    hide();
+        ArchiveStatus::recordFailure(m_settings, now, QStringLiteral("незавършен запис в базата"));
     m_busy = false;
     publishStatus();
 }
@@ -321,5 +325,5 @@ void srArhiv::removeOldArchives()
 void srArhiv::publishStatus()
 {
     const ArchiveStatus::Line line = ArchiveStatus::line(m_settings);
-    emit statusChanged(line.text, line.failed);
+    emit statusChanged(line.text, line.failed, line.detail);
 }

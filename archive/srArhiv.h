@@ -67,7 +67,7 @@ public:
 
 signals:
     // The status bar's line on the automatic archives changed.
-    void statusChanged(const QString &text, bool failed);
+    void statusChanged(const QString &text, bool failed, const QString &detail);
     // A manual archive or a restore ended and the store was opened again.
     void finished();
 

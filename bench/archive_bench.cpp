@@ -48,8 +48,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("the demo shop.mdb"));
     parser.addPositionalArgument(QStringLiteral("program"), QStringLiteral("the program folder with the templates"));
-    QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("measured runs"), QStringLiteral("n"),
-        QStringLiteral("7"));
+    QCommandLineOption runsOption(
+        QStringLiteral("runs"), QStringLiteral("measured runs"), QStringLiteral("n"), QStringLiteral("7"));
     parser.addOption(runsOption);
     parser.addHelpOption();
     parser.process(app);

@@ -141,10 +141,12 @@ private slots:
 
         QMap<QString, QByteArray> after = folderPicture(m_data);
         QCOMPARE(after.take("shop.mdb.before-restore"), changedDatabase);
-        QCOMPARE(after.take("serv_order.html.before-restore"), QCryptographicHash::hash("changed", QCryptographicHash::Sha256));
+        QCOMPARE(after.take("serv_order.html.before-restore"),
+            QCryptographicHash::hash("changed", QCryptographicHash::Sha256));
         QVERIFY(after.take("invoice_template.html.before-restore").size() > 0);
         // Nothing was there to keep: the older kept logo stays as it was.
-        QCOMPARE(after.take("logo.jpg.before-restore"), QCryptographicHash::hash("an older one", QCryptographicHash::Sha256));
+        QCOMPARE(after.take("logo.jpg.before-restore"),
+            QCryptographicHash::hash("an older one", QCryptographicHash::Sha256));
         QCOMPARE(after, before);
         QCOMPARE(modeOf(m_database), 0600);
 
@@ -182,8 +184,8 @@ private slots:
         db.insert("Marka", { { "Marka", QStringLiteral("ПО СРЕДАТА") } });
         Snapshot busy;
         QCOMPARE(busy.take(db, m_key, m_work), Snapshot::Outcome::Busy);
-        const AutoArchive::Result skipped
-            = AutoArchive::run(AutoArchive::Mode::OnTime, db, { m_archives, m_work, m_key }, QDateTime::currentDateTime(), nullptr);
+        const AutoArchive::Result skipped = AutoArchive::run(
+            AutoArchive::Mode::OnTime, db, { m_archives, m_work, m_key }, QDateTime::currentDateTime(), nullptr);
         QCOMPARE(skipped.outcome, AutoArchive::Outcome::Busy);
         QVERIFY(QDir(m_archives).isEmpty());
         db.commit();
@@ -224,15 +226,17 @@ private slots:
         QCOMPARE(AutoArchive::run(AutoArchive::Mode::OnExit, db, place, first.addSecs(600), &store).outcome,
             AutoArchive::Outcome::Written);
 
-        QCOMPARE(QDir(place.archiveFolder).entryList(QDir::Files), QStringList({ "AutoArchive.srv", "backup of AutoArchive.srv" }));
+        QCOMPARE(QDir(place.archiveFolder).entryList(QDir::Files),
+            QStringList({ "AutoArchive.srv", "backup of AutoArchive.srv" }));
         QCOMPARE(modeOf(m_archives + "deeper/still"), 0700);
         const QString restoreInto = Fixtures::freshFolder(m_dir.path(), "restored");
-        for (const auto &[archive, count] : { std::pair { "AutoArchive.srv", 1 }, std::pair { "backup of AutoArchive.srv", 0 } }) {
+        for (const auto &[archive, count] :
+            { std::pair { "AutoArchive.srv", 1 }, std::pair { "backup of AutoArchive.srv", 0 } }) {
             QVERIFY(readArchive(place.archiveFolder + archive).value("ok").toBool());
             QCOMPARE(ArchiveRestore(restoreInto, m_key).run(place.archiveFolder + archive).outcome,
                 ArchiveRestore::Outcome::Restored);
-            QCOMPARE(Fixtures::sqlcipher(restoreInto + "shop.mdb", m_key,
-                         "SELECT count(*) FROM Marka WHERE Marka = 'ВТОРИ ИЗХОД';")
+            QCOMPARE(Fixtures::sqlcipher(
+                         restoreInto + "shop.mdb", m_key, "SELECT count(*) FROM Marka WHERE Marka = 'ВТОРИ ИЗХОД';")
                          .trimmed(),
                 QString::number(count));
         }
@@ -240,13 +244,12 @@ private slots:
 
         // A folder that cannot be made: a failure on the record, nothing else.
         QVERIFY(Fixtures::writeFile(m_archives + "file", "x"));
-        const AutoArchive::Result failed = AutoArchive::run(AutoArchive::Mode::OnTime, db,
-            { m_archives + "file/sub/", m_work, m_key }, first.addSecs(1200), &store);
+        const AutoArchive::Result failed = AutoArchive::run(
+            AutoArchive::Mode::OnTime, db, { m_archives + "file/sub/", m_work, m_key }, first.addSecs(1200), &store);
         QCOMPARE(failed.outcome, AutoArchive::Outcome::Failed);
         const ArchiveStatus::Line line = ArchiveStatus::line(store);
         QVERIFY(line.failed);
-        QCOMPARE(line.text, QStringLiteral("Последен архив: 16.12.2026 17:10 – неуспешен опит на 16.12.2026 17:20: "
-                                           "папката за архиви не може да бъде създадена"));
+        QCOMPARE(line.text, QStringLiteral("Последен архив: 16.12.2026 17:10 – няма папка за архиви"));
     }
 };
 

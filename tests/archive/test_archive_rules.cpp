@@ -29,8 +29,8 @@ private slots:
 
     void datedName()
     {
-        QCOMPARE(ArchiveRules::datedName(QDateTime(QDate(2026, 3, 7), QTime(9, 5))),
-            QStringLiteral("2026.03.07 09-05.srv"));
+        QCOMPARE(
+            ArchiveRules::datedName(QDateTime(QDate(2026, 3, 7), QTime(9, 5))), QStringLiteral("2026.03.07 09-05.srv"));
     }
 
     void interval_data()
@@ -94,18 +94,25 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("failed");
-        QTest::newRow("none yet") << "" << "" << "Последен архив: няма" << false;
-        QTest::newRow("made") << "2026-12-16T14:30:00" << "" << "Последен архив: 16.12.2026 14:30" << false;
-        QTest::newRow("failed after it") << "2026-12-16T14:30:00" << "2026-12-16T15:00:00"
-                                         << "Последен архив: 16.12.2026 14:30 – неуспешен опит на 16.12.2026 "
-                                            "15:00: архивът не може да бъде записан"
-                                         << true;
-        QTest::newRow("made after a failure") << "2026-12-16T15:30:00" << "2026-12-16T15:00:00"
-                                              << "Последен архив: 16.12.2026 15:30" << false;
-        QTest::newRow("never made") << "" << "2026-12-16T15:00:00"
-                                    << "Последен архив: няма – неуспешен опит на 16.12.2026 15:00: архивът не "
-                                       "може да бъде записан"
-                                    << true;
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("none yet") << ""
+                                  << ""
+                                  << "Последен архив: няма" << false << "Последен архив: няма";
+        QTest::newRow("made") << "2026-12-16T14:30:00"
+                              << ""
+                              << "Последен архив: 16.12.2026 14:30" << false << "Последен архив: 16.12.2026 14:30";
+        QTest::newRow("failed after it") << "2026-12-16T14:30:00"
+                                         << "2026-12-16T15:00:00"
+                                         << "Последен архив: 16.12.2026 14:30 – архивът не може да се запише" << true
+                                         << "Неуспешен опит за архив на 16.12.2026 15:00: архивът не може да се запише";
+        QTest::newRow("made after a failure")
+            << "2026-12-16T15:30:00"
+            << "2026-12-16T15:00:00"
+            << "Последен архив: 16.12.2026 15:30" << false << "Последен архив: 16.12.2026 15:30";
+        QTest::newRow("never made") << ""
+                                    << "2026-12-16T15:00:00"
+                                    << "Последен архив: няма – архивът не може да се запише" << true
+                                    << "Неуспешен опит за архив на 16.12.2026 15:00: архивът не може да се запише";
     }
 
     void statusLine()
@@ -114,18 +121,20 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(QString, text);
         QFETCH(bool, failed);
+        QFETCH(QString, detail);
         QTemporaryDir dir;
         SettingsStore store(dir.filePath("settings.ini"));
         if (!success.isEmpty())
             ArchiveStatus::recordSuccess(store, QDateTime::fromString(success, Qt::ISODate));
         if (!failure.isEmpty())
             ArchiveStatus::recordFailure(
-                store, QDateTime::fromString(failure, Qt::ISODate), "архивът не може да бъде записан");
+                store, QDateTime::fromString(failure, Qt::ISODate), "архивът не може да се запише");
         // Read back from the file, as the next start finds it.
         SettingsStore again(dir.filePath("settings.ini"));
         const ArchiveStatus::Line line = ArchiveStatus::line(again);
         QCOMPARE(line.text, text);
         QCOMPARE(line.failed, failed);
+        QCOMPARE(line.detail, detail);
     }
 };
 

@@ -150,8 +150,8 @@ private slots:
         QCOMPARE(m_reopened, 2);
         QCOMPARE(changes(), 0);
         QMap<QString, QByteArray> after = folderPicture(m_fx.data());
-        for (const char *kept : { "shop.mdb.before-restore", "serv_order.html.before-restore",
-                 "invoice_template.html.before-restore" })
+        for (const char *kept :
+            { "shop.mdb.before-restore", "serv_order.html.before-restore", "invoice_template.html.before-restore" })
             QVERIFY2(after.remove(QString::fromLatin1(kept)) == 1, kept);
         QCOMPARE(after, before);
     }
@@ -200,21 +200,35 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("database"); // what goes into the archive as shop.mdb
         QTest::addColumn<bool>("unreadable");
-        QTest::newRow("bit flipped") << "bit flip" << "good" << true;
-        QTest::newRow("truncated") << "truncated" << "good" << true;
-        QTest::newRow("empty") << "empty" << "good" << true;
-        QTest::newRow("not a zip") << "not a zip" << "good" << true;
-        QTest::newRow("../ name") << "dot-dot" << "good" << false;
-        QTest::newRow("absolute name") << "absolute" << "good" << false;
-        QTest::newRow("backslash name") << "backslash" << "good" << false;
+        QTest::newRow("bit flipped") << "bit flip"
+                                     << "good" << true;
+        QTest::newRow("truncated") << "truncated"
+                                   << "good" << true;
+        QTest::newRow("empty") << "empty"
+                               << "good" << true;
+        QTest::newRow("not a zip") << "not a zip"
+                                   << "good" << true;
+        QTest::newRow("../ name") << "dot-dot"
+                                  << "good" << false;
+        QTest::newRow("absolute name") << "absolute"
+                                       << "good" << false;
+        QTest::newRow("backslash name") << "backslash"
+                                        << "good" << false;
         // libzip's consistency check refuses the archive as it opens it.
-        QTest::newRow("duplicate names") << "duplicate" << "good" << true;
-        QTest::newRow("symbolic link") << "symbolic link" << "good" << false;
-        QTest::newRow("unknown name") << "unknown name" << "good" << false;
-        QTest::newRow("declared size is a lie") << "size lie" << "good" << false;
-        QTest::newRow("another key") << "plain" << "another key" << false;
-        QTest::newRow("integrity check fails") << "plain" << "damaged" << false;
-        QTest::newRow("not the shop's tables") << "plain" << "foreign" << false;
+        QTest::newRow("duplicate names") << "duplicate"
+                                         << "good" << true;
+        QTest::newRow("symbolic link") << "symbolic link"
+                                       << "good" << false;
+        QTest::newRow("unknown name") << "unknown name"
+                                      << "good" << false;
+        QTest::newRow("declared size is a lie") << "size lie"
+                                                << "good" << false;
+        QTest::newRow("another key") << "plain"
+                                     << "another key" << false;
+        QTest::newRow("integrity check fails") << "plain"
+                                               << "damaged" << false;
+        QTest::newRow("not the shop's tables") << "plain"
+                                               << "foreign" << false;
     }
 
     // Each leaves the data folder as it was, the program on its database and
@@ -273,7 +287,8 @@ private slots:
         QVERIFY(m_main->isEnabled());
         QCOMPARE(folderPicture(m_fx.data()), before);
         QVERIFY(!QFile::exists(m_fx.root() + "serv_order.html"));
-        QVERIFY(!QFile::exists("/tmp/serv_order.html") || QFileInfo("/tmp/serv_order.html").lastModified() < QDateTime::currentDateTime().addSecs(-60));
+        QVERIFY(!QFile::exists("/tmp/serv_order.html")
+            || QFileInfo("/tmp/serv_order.html").lastModified() < QDateTime::currentDateTime().addSecs(-60));
         QCOMPARE(m_fx.db().scalar("PRAGMA quick_check").toString(), QStringLiteral("ok"));
     }
 
@@ -331,7 +346,8 @@ private slots:
     {
         QDir().mkpath(m_archives);
         for (int i = 0; i < 51; ++i)
-            QVERIFY(Fixtures::writeFile(m_archives + QStringLiteral("2020.01.%1 10-00.srv").arg(i + 1, 2, 10, QChar('0')), "a"));
+            QVERIFY(Fixtures::writeFile(
+                m_archives + QStringLiteral("2020.01.%1 10-00.srv").arg(i + 1, 2, 10, QChar('0')), "a"));
         CurrentSettings::current().chkArchTime = true;
         m_fx.prompt()->choose(m_archives + "manual.srv");
         window().createArchive();
@@ -370,8 +386,8 @@ private slots:
             QCOMPARE(app.start(), Application::Outcome::Running);
             auto *status = app.mainWindow()->findChild<QLabel *>("lbArchive");
             QVERIFY(status);
-            QCOMPARE(status->text(), run == 0 ? QStringLiteral("Последен архив: няма")
-                                              : QStringLiteral("Последен архив: 16.12.2026 17:05"));
+            QCOMPARE(status->text(),
+                run == 0 ? QStringLiteral("Последен архив: няма") : QStringLiteral("Последен архив: 16.12.2026 17:05"));
             QVERIFY(app.mainWindow()->action(Commands::Archive)->isEnabled());
             QVERIFY(app.mainWindow()->action(Commands::Restore)->isEnabled());
             app.mainWindow()->setAskBeforeClosing(false);
