@@ -51,7 +51,9 @@ bool stream(int in, int out, FileIdentity &identity, QString *error)
             *error = QStringLiteral("SHA-256 is not available");
         return false;
     }
-    std::vector<char> buffer(ChunkSize);
+    // One buffer for the program's life: a fresh megabyte for every file
+    // costs a page fault for each of its pages.
+    static std::vector<char> buffer(ChunkSize);
     qint64 total = 0;
     for (;;) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());

@@ -6,6 +6,7 @@
 #include "archive/ArchiveRules.h"
 #include "archive/ArchiveWriter.h"
 #include "archive/AutoArchive.h"
+#include "archive/Snapshot.h"
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 
@@ -81,7 +82,7 @@ int main(int argc, char *argv[])
     out << "files " << files.size() << " total_mb " << QString::number(bytes / 1048576.0, 'f', 1) << Qt::endl;
 
     Database db;
-    QList<double> cpMs, exitMs, manualMs, restoreMs;
+    QList<double> cpMs, exitMs, manualMs, restoreMs, snapshotMs, hashMs;
     int percent = 0;
     for (int run = 0; run <= runs; ++run) { // run 0 warms the caches and is not counted
         const double cp = copyMs(files, copies);
@@ -89,6 +90,13 @@ int main(int argc, char *argv[])
         db.open(data + ArchiveRules::DatabaseName, key);
         QElapsedTimer t;
         t.start();
+        {
+            // The first part of the archive on exit on its own: copy, hash, key check.
+            Snapshot snapshot;
+            snapshot.take(db, key, work);
+        }
+        const double snapshotTime = t.nsecsElapsed() / 1.0e6;
+        t.restart();
         const AutoArchive::Result onExit = AutoArchive::run(
             AutoArchive::Mode::OnExit, db, { archives, work, key }, QDateTime::currentDateTime(), nullptr);
         const double exit = t.nsecsElapsed() / 1.0e6;
@@ -102,6 +110,10 @@ int main(int argc, char *argv[])
         for (const QString &f : files)
             identities << FileIdentity::of(f);
         const QString manualPath = archives + QStringLiteral("manual.srv");
+        t.restart();
+        for (FileIdentity hashed : identities)
+            hashed.hash();
+        const double hashTime = t.nsecsElapsed() / 1.0e6;
         t.restart();
         const ArchiveWriter::Result manual = ArchiveWriter::write(manualPath, identities);
         const double manualTime = t.nsecsElapsed() / 1.0e6;
@@ -125,6 +137,8 @@ int main(int argc, char *argv[])
             exitMs << exit;
             manualMs << manualTime;
             restoreMs << restoreTime;
+            snapshotMs << snapshotTime;
+            hashMs << hashTime;
         }
     }
     const double cp = median(cpMs);
@@ -137,7 +151,9 @@ int main(int argc, char *argv[])
     };
     line("cp", cpMs);
     line("archive_on_exit", exitMs);
+    line("  of_which_snapshot_alone", snapshotMs);
     line("archive_manual", manualMs);
+    line("  sha256_of_the_files_alone", hashMs);
     line("restore", restoreMs);
     out << "compression_percent " << percent << Qt::endl;
     return 0;

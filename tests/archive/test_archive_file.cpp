@@ -155,6 +155,22 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM Marka WHERE Marka = ?", { QStringLiteral("ЛАТЕРНА") }).toInt(), 0);
     }
 
+    // Files are restored under their own names, without the folders stored
+    // with them.
+    void storedFoldersDropped()
+    {
+        const QString target = m_archives + "folders.srv";
+        QString error;
+        zipTool({ "make", "in a folder", target, m_database, m_data + "serv_order.html" }, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString into = Fixtures::freshFolder(m_dir.path(), "into");
+        const ArchiveRestore::Result result = ArchiveRestore(into, m_key).run(target);
+        QCOMPARE(result.outcome, ArchiveRestore::Outcome::Restored);
+        QCOMPARE(
+            QDir(into).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList { "shop.mdb" });
+        QCOMPARE(Fixtures::fileHash(into + "shop.mdb"), Fixtures::fileHash(m_database));
+    }
+
     // A rename that fails half-way puts every file back as it was,
     // an older kept copy included.
     void failedRenameWalksBack()
