@@ -66,8 +66,6 @@ Snapshot::Outcome Snapshot::take(Database &db, const QByteArray &key, const QStr
         discard();
         return Outcome::Failed;
     }
-    if (opensBeside(db, m_file.source))
-        return Outcome::Taken;
     try {
         Database copy;
         copy.open(m_file.source, key);
@@ -78,28 +76,4 @@ Snapshot::Outcome Snapshot::take(Database &db, const QByteArray &key, const QStr
         return Outcome::Failed;
     }
     return Outcome::Taken;
-}
-
-bool Snapshot::opensBeside(Database &db, const QString &copy)
-{
-    // Attached without a key of its own, the copy is read with the key the
-    // connection already derived (the copy has the same salt): the proof
-    // costs a read, not a second key derivation. Files the attached default
-    // settings cannot read (older page sizes) take the full open instead.
-    bool read = false;
-    try {
-        db.exec(QStringLiteral("ATTACH DATABASE ? AS snapshot_check"), { copy });
-    } catch (const StoreError &) {
-        return false;
-    }
-    try {
-        db.scalar(QStringLiteral("SELECT count(*) FROM snapshot_check.sqlite_master"));
-        read = true;
-    } catch (const StoreError &) {
-    }
-    try {
-        db.exec(QStringLiteral("DETACH DATABASE snapshot_check"));
-    } catch (const StoreError &) {
-    }
-    return read;
 }

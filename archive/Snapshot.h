@@ -33,7 +33,6 @@ public:
 
 private:
     void discard();
-    static bool opensBeside(Database &db, const QString &copy);
 
     QString m_folder;
     FileIdentity m_file;
