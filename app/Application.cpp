@@ -5,10 +5,13 @@
 #include "app/LocalDrive.h"
 #include "app/OpenDataStore.h"
 #include "app/PrintEngine.h"
+#include "app/RegisterRoute.h"
+#include "app/RegisterWindow.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
 #include "app/frmNastr.h"
 #include "app/srvMain.h"
+#include "archive/srArhiv.h"
 #include "common/Prompt.h"
 #include "common/Version.h"
 #include "documents/PrintDispatch.h"
@@ -23,6 +26,7 @@
 #include "settings/CurrentSettings.h"
 #include "settings/SettingsStore.h"
 #include "store/Database.h"
+#include "widgets/fmMess.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -59,6 +63,8 @@ Application::~Application()
     // The engine goes with the program.
     m_printEngine.reset();
     closeSplash();
+    m_archive.reset();
+    m_notice.reset();
     m_main.reset();
     m_db->close();
 }
@@ -100,6 +106,7 @@ Application::Outcome Application::start()
 
     // What earlier runs left on its way to the printer, the clients' data in it.
     PrintDispatch(m_env.folders.program).clearWorkFolder(ShippedTemplates::names());
+    createArchiveWindow();
     m_main->show();
     if (m_splash)
         m_splash->raise();
@@ -202,6 +209,57 @@ void Application::wireCommands()
         PrintDispatch dispatch(m_env.folders.program);
         frmGet::run(serviceContext(), session, dispatch, m_main.get());
     });
+}
+
+srArhiv *Application::archiveWindow() const
+{
+    return m_archive.get();
+}
+
+fmMess *Application::notice() const
+{
+    return m_notice.get();
+}
+
+void Application::createArchiveWindow()
+{
+    srvMain *main = m_main.get();
+    // Apart from the main window, which is disabled while they show.
+    m_notice = std::make_unique<fmMess>();
+    srArhiv::Hooks hooks;
+    hooks.reopenStore = [this] { return openDataStore(); };
+    hooks.refreshRegisters = [this] { refreshVisibleRegisters(); };
+    hooks.workFolder = Folders::work();
+    m_archive = std::make_unique<srArhiv>(*m_db, *m_settings, *m_notice, main, std::move(hooks));
+    srArhiv *archive = m_archive.get();
+
+    main->setCommand(Commands::Archive, [archive] { archive->createArchive(); });
+    main->setCommand(Commands::Restore, [archive] { archive->restoreArchive(); });
+    connect(archive, &srArhiv::statusChanged, main, &srvMain::setArchiveStatus);
+    // The timer starts at the first show and again whenever the settings change.
+    connect(main, &srvMain::firstShown, archive, &srArhiv::restartTimer);
+    if (m_settingsWindow)
+        connect(m_settingsWindow, &frmNastr::settingsClosed, archive, &srArhiv::restartTimer);
+    connect(main, &srvMain::minuteChanged, archive, &srArhiv::removeOldArchives);
+    connect(main, &srvMain::closing, archive, [archive] {
+        if (CurrentSettings::current().chkArchAuto)
+            archive->archiveOnExit();
+    });
+    archive->publishStatus();
+}
+
+void Application::refreshVisibleRegisters()
+{
+    for (RegisterRoute *route : { m_main->secondHandRegister(), m_main->serviceRegister() }) {
+        RegisterWindow *window = route ? route->current() : nullptr;
+        if (!window || !window->widget() || !window->widget()->isVisible())
+            continue;
+        try {
+            window->refresh();
+        } catch (...) {
+            // Its next refresh shows the data.
+        }
+    }
 }
 
 bool Application::openDataStore()

@@ -14,6 +14,8 @@ class SettingsStore;
 class SingleInstance;
 class SplashWindow;
 class frmNastr;
+class fmMess;
+class srArhiv;
 class srvMain;
 class QTimer;
 
@@ -50,6 +52,8 @@ public:
     QWidget *splash() const;
     // The settings window, made once the data store opened.
     frmNastr *settingsWindow() const { return m_settingsWindow; }
+    srArhiv *archiveWindow() const;
+    fmMess *notice() const;
 
     // Opens the data store again (after an archive or restore closed it).
     bool openDataStore();
@@ -57,6 +61,8 @@ public:
 private:
     bool createMainWindow();
     void wireCommands();
+    void createArchiveWindow();
+    void refreshVisibleRegisters();
     ServiceContext serviceContext();
     qlonglong openServices();
     void closeSplash();
@@ -73,6 +79,8 @@ private:
     std::unique_ptr<PrintEngine> m_printEngine;
     QPointer<SplashWindow> m_splash;
     frmNastr *m_settingsWindow = nullptr; // a child of the main window
+    std::unique_ptr<fmMess> m_notice;
+    std::unique_ptr<srArhiv> m_archive;
     bool m_firstRun = false;
     QString m_dataFolder;
     QString m_motherService;

@@ -243,6 +243,18 @@ void srvMain::buildStatusBar()
     bar->addWidget(m_dateLabel);
     bar->addWidget(m_clockLabel);
     bar->addWidget(spare);
+    m_archiveLabel = new QLabel(bar);
+    m_archiveLabel->setObjectName(QStringLiteral("lbArchive"));
+    m_archiveLabel->setTextFormat(Qt::PlainText);
+    bar->addPermanentWidget(m_archiveLabel);
+}
+
+void srvMain::setArchiveStatus(const QString &text, bool failed, const QString &detail)
+{
+    m_archiveLabel->setText(text);
+    m_archiveLabel->setToolTip(detail);
+    m_archiveLabel->setStyleSheet(failed ? QStringLiteral("color: #c00000;") : QString());
+    m_archiveLabel->setProperty("failed", failed);
 }
 
 void srvMain::place(const QRect &screen)

@@ -79,6 +79,10 @@ public:
     void setIntervals(const Intervals &intervals);
     Intervals intervals() const;
 
+    // The status bar's line on the automatic archives; red when the last
+    // attempt failed.
+    void setArchiveStatus(const QString &text, bool failed, const QString &detail);
+
     // Asks before closing; set false to close without asking (end of a test).
     void setAskBeforeClosing(bool ask) { m_askBeforeClosing = ask; }
 
@@ -115,6 +119,7 @@ private:
     QLabel *m_publisher = nullptr;
     QLabel *m_dateLabel = nullptr;
     QLabel *m_clockLabel = nullptr;
+    QLabel *m_archiveLabel = nullptr;
     QTimer *m_startTimer = nullptr;
     QTimer *m_clockTimer = nullptr;
     std::function<void()> m_closeSplash;

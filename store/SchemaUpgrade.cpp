@@ -167,6 +167,12 @@ void optional(Database &db, const char *name, void (*step)(Database &))
 
 } // namespace
 
+const QStringList &tablesItAdds()
+{
+    static const QStringList tables = { QStringLiteral("NewBank") };
+    return tables;
+}
+
 void run(Database &db)
 {
     // One transaction for the whole upgrade: a failed step leaves the file

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class Database;
 
 // Brings a database made by an earlier version of the program up to date.
@@ -9,5 +11,9 @@ class Database;
 namespace SchemaUpgrade {
 
 void run(Database &db);
+
+// The tables the upgrade makes when a file lacks them: a file of an earlier
+// version may be without these and still be the shop's database.
+const QStringList &tablesItAdds();
 
 } // namespace SchemaUpgrade

@@ -1,0 +1,102 @@
+#include "archive/ArchiveRules.h"
+
+#include "settings/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ArchiveRules {
+
+const QStringList &dataFolderFiles()
+{
+    // serv_export.html is left out: the export protocol's template is the
+    // program's own and comes back with every installation.
+    static const QStringList files = {
+        QStringLiteral("logo.jpg"),
+        QStringLiteral("consignation.html"),
+        QStringLiteral("serv_order.html"),
+        QStringLiteral("salecontract.html"),
+        QStringLiteral("invoice_template.html"),
+        QStringLiteral("logo.jpg.backup"),
+    };
+    return files;
+}
+
+const QStringList &restorableNames()
+{
+    static const QStringList names = QStringList { DatabaseName } + dataFolderFiles();
+    return names;
+}
+
+QStringList fileList(const QString &databasePath)
+{
+    QStringList list;
+    const QFileInfo database(databasePath);
+    if (databasePath.isEmpty() || !database.isFile())
+        return list;
+    list << database.absoluteFilePath();
+    const QDir data = database.absoluteDir();
+    for (const QString &name : dataFolderFiles()) {
+        const QFileInfo file(data.filePath(name));
+        if (file.isFile())
+            list << file.absoluteFilePath();
+    }
+    return list;
+}
+
+QString datedName(const QDateTime &moment)
+{
+    return moment.toString(QStringLiteral("yyyy.MM.dd hh-mm")) + QLatin1Char('.') + Suffix;
+}
+
+QString folder(const QString &setting)
+{
+    return Folders::withSeparator(setting);
+}
+
+int intervalMinutes(int index, int previous)
+{
+    switch (index) {
+    case 0:
+        return 15;
+    case 1:
+        return 30;
+    case 2:
+        return 60;
+    default:
+        return previous;
+    }
+}
+
+bool isArchivedFile(const QString &target, const QStringList &files)
+{
+    const QFileInfo chosen(target);
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (chosen.absoluteFilePath() == info.absoluteFilePath())
+            return true;
+        // Another spelling of the same file: a link, or a path through one.
+        if (chosen.exists() && chosen.canonicalFilePath() == info.canonicalFilePath())
+            return true;
+    }
+    return false;
+}
+
+QStringList removeOldArchives(const QString &folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return removed;
+    const QStringList found
+        = dir.entryList({ QStringLiteral("20*.") + Suffix }, QDir::Files | QDir::Hidden, QDir::Name);
+    // The names begin with the date, so the first by name is the oldest.
+    for (qsizetype i = 0; i + KeptByDate < found.size(); ++i) {
+        if (!QFile::remove(dir.filePath(found.at(i))))
+            break;
+        removed << found.at(i);
+    }
+    return removed;
+}
+
+} // namespace ArchiveRules

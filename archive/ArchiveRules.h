@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// What goes into an archive, how archives are named and which old ones go.
+namespace ArchiveRules {
+
+inline const QString Title = QStringLiteral("Service bases");
+inline const QString DatabaseName = QStringLiteral("shop.mdb");
+// The identity list stored with the files: name, size, time and SHA-256 of each.
+inline const QString ManifestName = QStringLiteral("manifest.txt");
+inline const QString OnExitName = QStringLiteral("AutoArchive.srv");
+inline const QString OnExitBackupName = QStringLiteral("backup of AutoArchive.srv");
+inline const QString Suffix = QStringLiteral("srv");
+// Timed archives (and manual ones saved under their proposed name) kept.
+constexpr int KeptByDate = 50;
+
+// The files of the data folder archived after the database, in their order.
+const QStringList &dataFolderFiles();
+// The only names a restore writes into the data folder.
+const QStringList &restorableNames();
+
+// The database file, then each file of dataFolderFiles() that exists in the
+// database's folder.
+QStringList fileList(const QString &databasePath);
+
+// "yyyy.MM.dd hh-mm.srv": the name of a timed archive and the one proposed
+// for a manual archive.
+QString datedName(const QDateTime &moment);
+
+// The archive folder of the settings, with its trailing separator.
+QString folder(const QString &setting);
+
+// The timed archive interval for an index of the settings: 0 is 15 minutes,
+// 1 is 30, 2 is 60; any other index keeps `previous`.
+int intervalMinutes(int index, int previous);
+
+// Whether a chosen archive path is one of the files that go into it.
+bool isArchivedFile(const QString &target, const QStringList &files);
+
+// Deletes the oldest archives named "20*.srv" in `folder` (by name) until at
+// most KeptByDate are left; returns the names deleted.
+QStringList removeOldArchives(const QString &folder);
+
+} // namespace ArchiveRules

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "archive/FileIdentity.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Writes one archive file: a zip with the comment "Service bases", the
+// identity list first, then the files in the order given. The database is
+// stored as it is (its encrypted pages do not compress: deflating them makes
+// the archive larger and takes seconds); everything else is deflated at the
+// fastest level. libzip writes a temporary file beside the target and renames
+// it into place only when it is complete, so an archive is either whole or
+// not there; an earlier file of the same name stays until then.
+class ArchiveWriter {
+public:
+    // The name of the file being written and the percentage of the whole.
+    using Progress = std::function<void(const QString &name, int percent)>;
+
+    struct Result {
+        bool written = false;
+        // 100 - compressed * 100 / uncompressed, whole numbers.
+        int compressionPercent = 0;
+        qint64 uncompressedBytes = 0;
+        qint64 compressedBytes = 0;
+        QString error; // libzip's or the file system's text, for the record
+    };
+
+    // Files without a hash are read for it first.
+    static Result write(const QString &target, QList<FileIdentity> files, const Progress &progress = {});
+
+    // The identity list as stored in the archive.
+    static QByteArray manifest(const QList<FileIdentity> &files);
+
+    // Whether an entry of this name is stored rather than deflated.
+    static bool storedAsIs(const QString &name);
+};

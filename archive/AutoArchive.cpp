@@ -1,0 +1,87 @@
+#include "archive/AutoArchive.h"
+
+#include "archive/ArchiveRules.h"
+#include "archive/ArchiveStatus.h"
+#include "archive/Snapshot.h"
+#include "settings/Folders.h"
+#include "store/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+AutoArchive::Result failed(const QString &reason, const QString &detail)
+{
+    AutoArchive::Result r;
+    r.outcome = AutoArchive::Outcome::Failed;
+    r.reason = reason;
+    r.detail = detail;
+    return r;
+}
+
+} // namespace
+
+AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place, const QDateTime &now,
+    SettingsStore *record, const ArchiveWriter::Progress &progress)
+{
+    Result result = [&]() -> Result {
+        const QString folder = ArchiveRules::folder(place.archiveFolder);
+        if (folder.isEmpty() || !QDir().mkpath(folder) || !Folders::makePrivate(folder, false))
+            return failed(QStringLiteral("няма папка за архиви"), folder);
+
+        const QStringList files = ArchiveRules::fileList(db.isOpen() ? db.path() : QString());
+        if (files.isEmpty()) {
+            Result none;
+            none.outcome = Outcome::NoFiles;
+            return none;
+        }
+
+        Snapshot snapshot;
+        switch (snapshot.take(db, place.key, place.workFolder)) {
+        case Snapshot::Outcome::Busy: {
+            Result busy;
+            busy.outcome = Outcome::Busy;
+            return busy;
+        }
+        case Snapshot::Outcome::Failed:
+            return failed(QStringLiteral("базата не може да се копира"), snapshot.error());
+        case Snapshot::Outcome::Taken:
+            break;
+        }
+
+        const QString path = folder + (mode == Mode::OnExit ? ArchiveRules::OnExitName : ArchiveRules::datedName(now));
+        if (mode == Mode::OnExit && QFileInfo::exists(path)) {
+            // A rename replaces an older backup in one step; a copy would
+            // refuse to overwrite it or leave half a file.
+            const QString backup = folder + ArchiveRules::OnExitBackupName;
+            if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) != 0)
+                return failed(QStringLiteral("предишният архив не може да се запази"),
+                    QString::fromLocal8Bit(std::strerror(errno)));
+        }
+
+        QList<FileIdentity> entries { snapshot.file() };
+        for (qsizetype i = 1; i < files.size(); ++i)
+            entries << FileIdentity::of(files.at(i));
+        const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress);
+        if (!written.written)
+            return failed(QStringLiteral("архивът не може да се запише"), written.error);
+        Result ok;
+        ok.outcome = Outcome::Written;
+        ok.path = path;
+        return ok;
+    }();
+
+    if (record) {
+        if (result.outcome == Outcome::Written)
+            ArchiveStatus::recordSuccess(*record, now);
+        else if (result.outcome == Outcome::Failed)
+            ArchiveStatus::recordFailure(*record, now, result.reason);
+    }
+    return result;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "archive/ArchiveWriter.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+class Database;
+class SettingsStore;
+
+// The archives made without asking: on exit into "AutoArchive.srv" (the one
+// before it kept as "backup of AutoArchive.srv") and by the timer under the
+// date and time. The database stays open; a consistent snapshot of it is
+// archived. The outcome is recorded in the settings store for the status bar;
+// the operator sees no message either way.
+class AutoArchive {
+public:
+    enum class Mode { OnExit, OnTime };
+    enum class Outcome {
+        Written,
+        Busy, // a transaction of this program is open: nothing was done
+        NoFiles,
+        Failed,
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::Failed;
+        QString path;
+        QString reason; // in the operator's words, for the status bar
+        QString detail; // the system's text, for the curious
+    };
+
+    struct Place {
+        QString archiveFolder; // with its trailing separator
+        QString workFolder; // private, for the snapshot
+        QByteArray key;
+    };
+
+    static Result run(Mode mode, Database &db, const Place &place, const QDateTime &now, SettingsStore *record,
+        const ArchiveWriter::Progress &progress = {});
+};
