@@ -9,6 +9,7 @@
 #include "app/srvMain.h"
 #include "common/Prompt.h"
 #include "common/Version.h"
+#include "secondhand/frmSndHand.h"
 #include "service/frmServ.h"
 #include "service/frmServices.h"
 #include "service/srTransact.h"
@@ -141,6 +142,9 @@ void Application::wireCommands()
         window.exec();
     });
     m_main->setServiceRegister([this]() -> RegisterWindow * { return new frmServ(serviceContext()); });
+    // The intake, the sale and the contracts plug into the register's hooks
+    // (frmSndHand::Hooks); until they do, those commands stay disabled.
+    m_main->setSecondHandRegister([this]() -> RegisterWindow * { return new frmSndHand(serviceContext()); });
 }
 
 bool Application::openDataStore()
