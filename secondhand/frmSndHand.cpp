@@ -66,16 +66,17 @@ frmSndHand::frmSndHand(const ServiceContext &context, QWidget *parent)
     body->addWidget(m_grid, 1);
     body->addWidget(m_details);
 
+    // The search panel opens above the list rather than over it, so that it
+    // never hides the rows it found.
+    buildSearchPanel();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolbar);
     layout->addWidget(m_filterBar);
+    layout->addWidget(m_searchPanel);
     layout->addWidget(m_title);
     layout->addLayout(body, 1);
-
-    // Over the list, outside the layout: it floats near the list's top left.
-    buildSearchPanel();
     m_period->setPeriod(Format::firstDayOfMonth(Clock::today()), Clock::today());
     filterChanged();
     updateCommands();
@@ -471,7 +472,6 @@ void frmSndHand::toggleSearch()
 {
     if (!isSearching()) {
         m_searchPanel->open();
-        placeSearchPanel();
         m_filterBar->setEnabled(false);
         m_searchAction->setChecked(true);
         updateCommands();
@@ -484,15 +484,6 @@ void frmSndHand::toggleSearch()
     updateCommands();
     filterChanged();
     m_filter->setFocus();
-}
-
-void frmSndHand::placeSearchPanel()
-{
-    const QRect list = m_grid->geometry();
-    m_searchPanel->adjustSize();
-    const int width = std::min(std::max(m_searchPanel->sizeHint().width(), 620), std::max(list.width() - 24, 200));
-    m_searchPanel->setGeometry(list.left() + 12, list.top() + 28, width, m_searchPanel->sizeHint().height());
-    m_searchPanel->raise();
 }
 
 void frmSndHand::search()
@@ -563,13 +554,6 @@ void frmSndHand::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         opening();
-}
-
-void frmSndHand::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (isSearching())
-        placeSearchPanel();
 }
 
 void frmSndHand::closeEvent(QCloseEvent *event)

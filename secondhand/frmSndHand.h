@@ -82,7 +82,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildToolbar();
@@ -93,7 +92,6 @@ private:
     void rowChanged();
     void updateCommands();
     void updateInformation(const std::optional<Consignment> &record);
-    void placeSearchPanel();
     void toggleColumnChooser(bool open);
     // The current record read again into its row, where it stands.
     void reloadCurrentRow();
