@@ -2,7 +2,10 @@
 #include "app/Application.h"
 #include "app/Commands.h"
 #include "app/OpenDataStore.h"
+#include "app/RegisterRoute.h"
+#include "app/RegisterWindow.h"
 #include "app/srvMain.h"
+#include "secondhand/frmSndHand.h"
 #include "settings/DatabaseKey.h"
 #include "settings/SettingsStore.h"
 #include "store/Database.h"
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QMdiArea>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -127,6 +131,17 @@ private slots:
         QVERIFY(app.mainWindow()->action(Commands::Services)->isEnabled());
         QCOMPARE(app.database().scalar(QStringLiteral("SELECT Name FROM Services WHERE id = 0")).toString(),
             QStringLiteral("Собствен сервиз"));
+
+        // "Справка" of the second-hand group opens its register, once.
+        srvMain *main = app.mainWindow();
+        QVERIFY(main->commandEnabled(Commands::SecondHandRegister));
+        main->runCommand(Commands::SecondHandRegister);
+        RegisterWindow *secondHand = main->secondHandRegister()->current();
+        QVERIFY(secondHand && qobject_cast<frmSndHand *>(secondHand->widget()));
+        QVERIFY(secondHand->widget()->isVisible());
+        main->runCommand(Commands::SecondHandRegister);
+        QCOMPARE(main->secondHandRegister()->current(), secondHand);
+        QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
     }
 
     void secondStartIsNoFirstRun()
@@ -449,7 +464,7 @@ private slots:
     void templatesFollowTheProgram()
     {
         Home home;
-        for (const QString name : { QStringLiteral("serv_order.html"), QStringLiteral("consignation.html") }) {
+        for (const QString &name : { QStringLiteral("serv_order.html"), QStringLiteral("consignation.html") }) {
             QVERIFY(Fixtures::writeFile(home.env.folders.program + name,
                 Fixtures::readFile(QStringLiteral(QUILLMAR_SOURCE_DIR "data/") + name)));
         }
