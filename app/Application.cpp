@@ -18,8 +18,12 @@
 #include "documents/ShippedTemplates.h"
 #include "invoice/fmBank.h"
 #include "invoice/frmFirm.h"
+#include "secondhand/ConsignmentContract.h"
 #include "secondhand/ConsignmentSession.h"
+#include "secondhand/SaleContract.h"
 #include "secondhand/frmGet.h"
+#include "secondhand/frmSale2nd.h"
+#include "secondhand/frmSndHand.h"
 #include "service/frmServ.h"
 #include "service/frmServices.h"
 #include "service/srTransact.h"
@@ -33,6 +37,8 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -208,6 +214,33 @@ void Application::wireCommands()
         ConsignmentSession session;
         PrintDispatch dispatch(m_env.folders.program);
         frmGet::run(serviceContext(), session, dispatch, m_main.get());
+    });
+    // The second-hand register: its intake, sale and reprints are the consignment
+    // windows and contracts. One contract-print choice lives as long as the
+    // register does.
+    m_main->setSecondHandRegister([this]() -> RegisterWindow * {
+        auto *window = new frmSndHand(serviceContext());
+        auto session = std::make_shared<ConsignmentSession>();
+        const PrintDispatch dispatch(m_env.folders.program);
+        frmSndHand::Hooks hooks;
+        hooks.intake = [this, session, dispatch](QWidget *parent) -> qlonglong {
+            PrintDispatch own = dispatch;
+            return frmGet::run(serviceContext(), *session, own, parent);
+        };
+        hooks.sale = [this, dispatch](const Consignment &record, QWidget *parent) {
+            PrintDispatch own = dispatch;
+            return frmSale2nd::run(serviceContext(), record.id, own, parent);
+        };
+        hooks.printConsignmentContract = [this, dispatch](const Consignment &record) {
+            PrintDispatch own = dispatch;
+            ConsignmentContract::print(record, serviceContext(), own);
+        };
+        hooks.printSaleContract = [this, dispatch](const Consignment &record) {
+            PrintDispatch own = dispatch;
+            SaleContract::print(record, serviceContext(), own);
+        };
+        window->setHooks(hooks);
+        return window;
     });
 }
 

@@ -69,7 +69,8 @@ void PrintEngine::install(PrintEngine *engine)
 {
     current = engine;
     if (engine)
-        PrintDispatch::setKeptEngine([](const QStringList &arguments) { return current && current->submit(arguments); });
+        PrintDispatch::setKeptEngine(
+            [](const QStringList &arguments) { return current && current->submit(arguments); });
     else
         PrintDispatch::setKeptEngine({});
 }
@@ -140,7 +141,7 @@ void PrintEngine::processEnded()
 
 bool PrintEngine::peerIsEngine(QLocalSocket &socket) const
 {
-    struct ucred peer {};
+    struct ucred peer { };
     socklen_t size = sizeof(peer);
     if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0
         || size != sizeof(peer))

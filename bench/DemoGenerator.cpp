@@ -525,12 +525,14 @@ void DemoGenerator::writeConsignments()
         QDate datePay = paidAtIntake ? dateGet : QDate();
         QDate dateSale;
         bool saled = false;
+        bool returnedToOwner = false;
         QString buyer, buyerAdres, buyerInfo, saleInfo;
 
         const int daysToSale = 1 + m_random.skewed(25, 400);
         const QDate returned = dateGet.addDays(m_random.between(30, 200));
         if (!paidAtIntake && m_random.chance(0.07) && returned <= end) {
             saled = true;
+            returnedToOwner = true;
             dateSale = returned;
             buyer = u"Върнат на собственика"_s;
             salePrice = dlvPrice;
@@ -569,8 +571,9 @@ void DemoGenerator::writeConsignments()
         }
 
         devices.write({ dogNo, seller.names, seller.adres, seller.lk, seller.egn, art, artNote, serial, dlvPrice,
-            salePrice, dateGet, orNull(dateSale), orNull(datePay), saled, datePay.isValid(), buyer, buyerAdres,
-            buyerInfo, saleInfo });
+            salePrice, dateGet, orNull(dateSale), orNull(datePay), saled,
+            // A return marks the seller paid without a payout date, as the register's return does.
+            datePay.isValid() || returnedToOwner, buyer, buyerAdres, buyerInfo, saleInfo });
     }
     tx.commit();
     std::stable_sort(m_soldDevices.begin(), m_soldDevices.end(),

@@ -2,6 +2,7 @@
 // holding every order, a "contains" search on the client name, and a change of
 // the current row (information panel and command states), each next to the
 // time the sqlcipher command-line tool takes for the same query.
+#include "BenchTools.h"
 #include "grid/GridView.h"
 #include "service/OrderRegister.h"
 #include "service/frmServ.h"
@@ -13,57 +14,15 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTextStream>
 
-#include <algorithm>
 #include <sqlcipher/sqlite3.h>
 
-namespace {
-
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1.0e6;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// The tool's own "Run Time: real" for one query, in milliseconds.
-double cliTime(const QString &file, int pageSize, const QString &sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlcipher"), { QStringLiteral("-batch"), file });
-    p.write("PRAGMA key = '" + DatabaseKey::builtIn() + "';\nPRAGMA cipher_page_size = " + QByteArray::number(pageSize)
-        + ";\nPRAGMA cache_size = -65536;\n.timer on\n" + sql.toUtf8() + ";\n" + sql.toUtf8() + ";\n");
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    QRegularExpression re(QStringLiteral("Run Time: real ([0-9.]+)"));
-    double last = -1;
-    for (auto it = re.globalMatch(out); it.hasNext();)
-        last = it.next().captured(1).toDouble() * 1000.0;
-    return last; // the second run, with a warm cache like the program's
-}
-
-} // namespace
+using BenchTools::cliTime;
+using BenchTools::median;
+using BenchTools::ms;
+using BenchTools::residentKb;
 
 int main(int argc, char *argv[])
 {

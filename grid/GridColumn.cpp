@@ -89,6 +89,14 @@ GridColumn GridColumn::hidden() const
     return copy;
 }
 
+GridColumn GridColumn::internalOnly() const
+{
+    GridColumn copy = *this;
+    copy.visible = false;
+    copy.internal = true;
+    return copy;
+}
+
 GridColumn GridColumn::withWidth(int pixels) const
 {
     GridColumn copy = *this;

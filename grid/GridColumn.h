@@ -41,6 +41,7 @@ struct GridColumn {
     Qt::Alignment alignment; // horizontal; empty means the kind's usual one
     int width = 0; // initial width in pixels; 0 leaves it to fitting
     bool visible = true;
+    bool internal = false; // the list's own (a record key): never shown, not in the column chooser
     GridTotal total = GridTotal::None;
     QString suffix; // after every value and the total: Currency::afterFigure()
     std::optional<QString> totalSuffix; // when the total's differs from the cells'
@@ -57,6 +58,7 @@ struct GridColumn {
     GridColumn summed() const;
     GridColumn counted() const;
     GridColumn hidden() const;
+    GridColumn internalOnly() const; // hidden for good: see `internal`
     GridColumn withWidth(int pixels) const;
     GridColumn aligned(Qt::Alignment horizontal) const;
     GridColumn withSuffix(const QString &cells, std::optional<QString> totalText = std::nullopt) const;

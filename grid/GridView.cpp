@@ -302,7 +302,7 @@ QList<int> GridView::shownColumns() const
 void GridView::setColumnShown(const QString &key, bool shown)
 {
     const int column = m_model->columnOf(key);
-    if (column < 0 || column == m_model->previewColumn())
+    if (column < 0 || column == m_model->previewColumn() || m_model->column(column).internal)
         return;
     // The last column stays: a grid without columns cannot be given one back
     // through its own header.
@@ -326,7 +326,7 @@ QMenu *GridView::createColumnMenu(QWidget *parent)
     menu->setObjectName(QStringLiteral("gridColumnMenu"));
     const QList<int> shown = shownColumns();
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        if (c == m_model->previewColumn())
+        if (c == m_model->previewColumn() || m_model->column(c).internal)
             continue;
         const GridColumn &column = m_model->column(c);
         QAction *action = menu->addAction(column.caption.isEmpty() ? column.key : column.caption);
@@ -374,7 +374,7 @@ void GridView::applyLayoutState(const GridLayoutState &state)
         known.append({ saved.position, c });
         if (saved.width > 0)
             m_header->resizeSection(c, saved.width);
-        if (c != m_model->previewColumn())
+        if (c != m_model->previewColumn() && !m_model->column(c).internal)
             m_header->setSectionHidden(c, !saved.visible);
     }
     std::stable_sort(known.begin(), known.end());

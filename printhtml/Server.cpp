@@ -69,7 +69,7 @@ bool PrintServer::listen(const QString &path, QString *error)
 
 bool PrintServer::peerIsOwnUser(qintptr descriptor)
 {
-    struct ucred peer {};
+    struct ucred peer { };
     socklen_t size = sizeof(peer);
     if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof(peer))
         return false;

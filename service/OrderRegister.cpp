@@ -2,6 +2,7 @@
 
 #include "common/Currency.h"
 #include "common/Format.h"
+#include "grid/QueryRows.h"
 #include "store/Database.h"
 
 #include <QLocale>
@@ -46,8 +47,6 @@ GridRows load(
     Statement st = db.prepare(QString::fromLatin1(ListSelect) + where);
     st.bindAll(params);
     GridRows rows(ColumnCount);
-    // Each value goes straight into the rows, never through a QVariant: a full
-    // register is over a million cells.
     while (st.step()) {
         const int row = rows.addRow();
         for (int c = 0; c < ColumnCount; ++c) {
@@ -71,33 +70,7 @@ GridRows load(
                 continue;
             }
             // The three dates arrive as dates, not as text to convert later.
-            if (c >= 3 && c <= 5) {
-                if (value.type == Statement::Type::Text) {
-                    const QDate d = Statement::dateOf(value.utf8);
-                    if (d.isValid())
-                        rows.setDate(row, c, d);
-                }
-                continue;
-            }
-            switch (value.type) {
-            case Statement::Type::Integer:
-                rows.setInteger(row, c, value.integer);
-                break;
-            case Statement::Type::Real:
-                rows.setReal(row, c, value.real);
-                break;
-            case Statement::Type::Text:
-                if (value.utf8.isNull())
-                    rows.set(row, c, QString());
-                else
-                    rows.setUtf8(row, c, value.utf8.data(), value.utf8.size());
-                break;
-            case Statement::Type::Blob:
-                rows.set(row, c, st.value(c));
-                break;
-            case Statement::Type::Null:
-                break;
-            }
+            QueryRows::put(rows, row, c, st, c, value, c >= 3 && c <= 5 ? QueryRows::As::Date : QueryRows::As::Value);
         }
     }
     return rows;

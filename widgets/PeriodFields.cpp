@@ -46,6 +46,11 @@ void PeriodFields::setEnabled(bool enabled)
 {
     m_from->setEnabled(enabled);
     m_to->setEnabled(enabled);
+    // "Днес" sets a date: not while the dates are off.
+    for (QToolButton *today : { m_fromToday, m_toToday }) {
+        if (today)
+            today->setEnabled(enabled);
+    }
 }
 
 void PeriodFields::addTo(QBoxLayout *row, const QString &fromCaption, const QString &toCaption, int gap)

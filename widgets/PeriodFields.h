@@ -31,7 +31,7 @@ public:
 
     // Sets both dates as given: the opening period is no change the rule answers.
     void setPeriod(const QDate &from, const QDate &to);
-    // The dates only; their captions keep their look.
+    // The dates and their "Днес" buttons; their captions keep their look.
     void setEnabled(bool enabled);
 
     // Caption, date and its button for each end, in this order, with `gap`

@@ -79,6 +79,8 @@ void SearchBar::fieldChanged()
     if (m_setup.limit)
         m_text->setMaxLength(m_setup.limit(chosen));
     if (number) {
+        // A number is looked up whole: the hidden way is the first one.
+        m_way->setCurrentIndex(0);
         m_text->clear();
         m_text->setValidator(m_digits);
     } else {

@@ -2,8 +2,11 @@
 #include "app/Application.h"
 #include "app/Commands.h"
 #include "app/OpenDataStore.h"
+#include "app/RegisterRoute.h"
+#include "app/RegisterWindow.h"
 #include "app/frmNastr.h"
 #include "app/srvMain.h"
+#include "secondhand/frmSndHand.h"
 #include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"
 #include "settings/SettingsStore.h"
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMdiArea>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -157,6 +161,17 @@ private slots:
         QVERIFY(app.mainWindow()->action(Commands::Services)->isEnabled());
         QCOMPARE(app.database().scalar(QStringLiteral("SELECT Name FROM Services WHERE id = 0")).toString(),
             QStringLiteral("Собствен сервиз"));
+
+        // "Справка" of the second-hand group opens its register, once.
+        srvMain *main = app.mainWindow();
+        QVERIFY(main->commandEnabled(Commands::SecondHandRegister));
+        main->runCommand(Commands::SecondHandRegister);
+        RegisterWindow *secondHand = main->secondHandRegister()->current();
+        QVERIFY(secondHand && qobject_cast<frmSndHand *>(secondHand->widget()));
+        QVERIFY(secondHand->widget()->isVisible());
+        main->runCommand(Commands::SecondHandRegister);
+        QCOMPARE(main->secondHandRegister()->current(), secondHand);
+        QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
     }
 
     void secondStartIsNoFirstRun()

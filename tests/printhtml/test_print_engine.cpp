@@ -1,8 +1,8 @@
 // The kept print engine: one printhtml that the program starts once and hands
 // every document to over its private socket, with the one-shot start as the
 // way out whenever the engine is not there or not ours.
-#include "documents/PrintDispatch.h"
 #include "app/PrintEngine.h"
+#include "documents/PrintDispatch.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -29,7 +29,8 @@ const QString Printhtml = Program + PrintDispatch::programName;
 QString pdfText(const QString &pdf)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
+    process.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
 }
@@ -39,7 +40,7 @@ bool writeDocument(const QString &path, const QString &text)
     QFile file(path);
     return file.open(QIODevice::WriteOnly)
         && file.write((QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><h1>") + text
-                          + QStringLiteral("</h1></body></html>"))
+               + QStringLiteral("</h1></body></html>"))
                           .toUtf8())
         > 0;
 }
@@ -122,13 +123,13 @@ private slots:
 
         const QString document = m_work + QStringLiteral("outcome.html");
         QTest::newRow("missing file") << QStringList { QStringLiteral("file=") + m_work + QStringLiteral("няма.html"),
-            QStringLiteral("printername=") + m_work + QStringLiteral("a.pdf") } << 2;
-        QTest::newRow("unwritable output")
-            << QStringList { QStringLiteral("file=") + document,
-                   QStringLiteral("printername=") + m_root.filePath(QStringLiteral("няма/папка/a.pdf")) }
-            << 5;
-        QTest::newRow("unknown parameter") << QStringList { QStringLiteral("file=") + document,
-            QStringLiteral("colour=red") } << 1;
+            QStringLiteral("printername=") + m_work + QStringLiteral("a.pdf") }
+                                      << 2;
+        QTest::newRow("unwritable output") << QStringList { QStringLiteral("file=") + document,
+            QStringLiteral("printername=") + m_root.filePath(QStringLiteral("няма/папка/a.pdf")) }
+                                           << 5;
+        QTest::newRow("unknown parameter")
+            << QStringList { QStringLiteral("file=") + document, QStringLiteral("colour=red") } << 1;
     }
 
     // The engine answers each job as the one-shot run would end, and goes on.
@@ -203,8 +204,8 @@ private slots:
             QFile::setPermissions(folder, QFile::Permissions(0x7777));
         QFile::setPermissions(engine.socketPath(), QFile::Permissions(0x7777));
         const QString pdf = m_work + QStringLiteral("other.pdf");
-        const QByteArray request = "[\"file=" + (m_work + QStringLiteral("other.html")).toUtf8() + "\",\"printername="
-            + pdf.toUtf8() + "\"]\n";
+        const QByteArray request = "[\"file=" + (m_work + QStringLiteral("other.html")).toUtf8()
+            + "\",\"printername=" + pdf.toUtf8() + "\"]\n";
         const QByteArray path = QFile::encodeName(engine.socketPath());
 
         const pid_t child = ::fork();

@@ -102,9 +102,11 @@ bool ScriptedPrompt::setUpPrinter(QPrinter &)
     return !choice(Kind::PrintDialog, {}, {}, {}).isEmpty();
 }
 
-void ScriptedPrompt::previewPrint(QPrinter &, const std::function<void(QPrinter &)> &)
+void ScriptedPrompt::previewPrint(QPrinter &printer, const std::function<void(QPrinter &)> &paint)
 {
     record(Kind::PrintPreview, Icon::None, {}, {});
+    if (m_previewHandler)
+        m_previewHandler(printer, paint);
 }
 
 ScriptedPrompt::Call &ScriptedPrompt::record(Kind kind, Icon icon, const QString &caption, const QString &text)

@@ -50,6 +50,11 @@ public:
     // test set it up.
     void choose(const QString &result);
 
+    // What a print preview does besides being recorded: a test that reads the
+    // paper back has it painted on a printer of its own (a PDF file) here.
+    using PreviewHandler = std::function<void(QPrinter &printer, const std::function<void(QPrinter &)> &paint)>;
+    void setPreviewHandler(PreviewHandler handler) { m_previewHandler = std::move(handler); }
+
     const QList<Call> &calls() const { return m_calls; }
     // The texts of every message and question, in order: the usual thing to compare.
     QStringList texts() const;
@@ -69,7 +74,7 @@ public:
     QString chooseFolder(const QString &caption, const QString &folder) override;
     QString choosePrinter(const QString &caption) override;
     bool setUpPrinter(QPrinter &printer) override;
-    // Only recorded: the preview is the operator's to look at.
+    // Recorded, and handed to the preview handler when there is one.
     void previewPrint(QPrinter &printer, const std::function<void(QPrinter &)> &paint) override;
 
 private:
@@ -80,6 +85,7 @@ private:
     QList<Call> m_calls;
     QQueue<Answer> m_answers;
     QQueue<QString> m_choices;
+    PreviewHandler m_previewHandler;
 };
 
 // Readable failure messages in QCOMPARE.
