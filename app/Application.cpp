@@ -9,6 +9,8 @@
 #include "app/srvMain.h"
 #include "common/Prompt.h"
 #include "common/Version.h"
+#include "invoice/frmClients.h"
+#include "invoice/frmInvoice.h"
 #include "service/frmServ.h"
 #include "service/frmServices.h"
 #include "service/srTransact.h"
@@ -141,6 +143,29 @@ void Application::wireCommands()
         window.exec();
     });
     m_main->setServiceRegister([this]() -> RegisterWindow * { return new frmServ(serviceContext()); });
+    m_main->setCommand(Commands::Clients, [this] {
+        frmClients window(*m_db, m_env.folders.documents, Folders::work(), m_main.get());
+        window.exec();
+    });
+    // The main window checks the firm's data first and sends the operator to the
+    // settings window (its Settings command) when they are incomplete.
+    m_main->setInvoiceEditor([this] {
+        frmInvoice editor(invoiceContext(), m_main.get());
+        editor.exec();
+    });
+}
+
+InvoiceContext Application::invoiceContext()
+{
+    InvoiceContext ctx;
+    ctx.db = m_db.get();
+    ctx.settings = m_settings.get();
+    ctx.documentsFolder = m_env.folders.documents;
+    ctx.workFolder = Folders::work();
+    // The firm data and bank account windows, the numbering and the recording
+    // plug in here: ctx.openFirmData, ctx.openBankAccounts, ctx.nextNumber and
+    // ctx.record. Until then their commands in the editor do nothing.
+    return ctx;
 }
 
 bool Application::openDataStore()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoice/InvoiceContext.h"
 #include "service/ServiceContext.h"
 #include "settings/Folders.h"
 
@@ -51,6 +52,7 @@ private:
     bool createMainWindow();
     void wireCommands();
     ServiceContext serviceContext();
+    InvoiceContext invoiceContext();
     qlonglong openServices();
     void closeSplash();
 
