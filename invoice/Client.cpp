@@ -5,8 +5,7 @@
 
 namespace {
 
-const QString selectClient
-    = QStringLiteral("SELECT id, Name, Adres, BStat, MOL, Contact, Vat FROM Clients ");
+const QString selectClient = QStringLiteral("SELECT id, Name, Adres, BStat, MOL, Contact, Vat FROM Clients ");
 
 Client read(const Statement &st)
 {

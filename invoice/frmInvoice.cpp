@@ -167,7 +167,8 @@ void frmInvoice::buildTop(QWidget *content)
     auto *recipient = new QGroupBox(content);
     recipient->setObjectName(QStringLiteral("pRecipient"));
     auto *recipientForm = new QFormLayout(recipient);
-    QLabel *choose = link(recipient, "lbIzbClient", QStringLiteral("Получател"), QStringLiteral("Избор на клиент от списъка"));
+    QLabel *choose
+        = link(recipient, "lbIzbClient", QStringLiteral("Получател"), QStringLiteral("Избор на клиент от списъка"));
     m_trgName = field(recipient, "trgName", 50);
     m_trgAdres = field(recipient, "trgAdres", 35);
     m_trgID = field(recipient, "trgID", 13);
@@ -190,8 +191,8 @@ void frmInvoice::buildTop(QWidget *content)
     auto *publisher = new QGroupBox(content);
     publisher->setObjectName(QStringLiteral("pPublisher"));
     auto *publisherForm = new QFormLayout(publisher);
-    QLabel *firm = link(
-        publisher, "lbIzdatel", QStringLiteral("Издател"), QStringLiteral("Въвеждане / редакция на данните на фирмата"));
+    QLabel *firm = link(publisher, "lbIzdatel", QStringLiteral("Издател"),
+        QStringLiteral("Въвеждане / редакция на данните на фирмата"));
     m_srcName = shown(publisher, "srcName");
     m_srcAdres = shown(publisher, "srcAdres");
     m_srcID = shown(publisher, "srcID");

@@ -29,10 +29,7 @@ private:
     }
 
     static QLineEdit *edit(frmClients &w, const char *name) { return WindowFixture::control<QLineEdit>(w, name); }
-    static void trigger(frmClients &w, const char *name)
-    {
-        WindowFixture::control<QAction>(w, name)->trigger();
-    }
+    static void trigger(frmClients &w, const char *name) { WindowFixture::control<QAction>(w, name)->trigger(); }
     static void click(QWidget &w, const char *name)
     {
         QTest::mouseClick(WindowFixture::control<QPushButton>(w, name), Qt::LeftButton);
@@ -61,17 +58,46 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<bool>("stored");
 
-        QTest::newRow("EIK") << "Фирма" << "София" << "123456789" << "Иван" << -1 << "" << "" << true;
-        QTest::newRow("personal number") << "Фирма" << "София" << "8001011234" << "Иван" << -1 << "" << "" << true;
-        QTest::newRow("branch") << "Фирма" << "София" << "1234567890123" << "Иван" << -1 << "" << "" << true;
-        QTest::newRow("no name") << "  " << "София" << "123456789" << "Иван" << -1 << "Въведете име на клиента!"
+        QTest::newRow("EIK") << "Фирма"
+                             << "София"
+                             << "123456789"
+                             << "Иван" << -1 << ""
+                             << "" << true;
+        QTest::newRow("personal number") << "Фирма"
+                                         << "София"
+                                         << "8001011234"
+                                         << "Иван" << -1 << ""
+                                         << "" << true;
+        QTest::newRow("branch") << "Фирма"
+                                << "София"
+                                << "1234567890123"
+                                << "Иван" << -1 << ""
+                                << "" << true;
+        QTest::newRow("no name") << "  "
+                                 << "София"
+                                 << "123456789"
+                                 << "Иван" << -1 << "Въведете име на клиента!"
                                  << "eClient" << false;
-        QTest::newRow("no address") << "Фирма" << "" << "123456789" << "Иван" << -1 << "Въведете адрес на клиент!"
+        QTest::newRow("no address") << "Фирма"
+                                    << ""
+                                    << "123456789"
+                                    << "Иван" << -1 << "Въведете адрес на клиент!"
                                     << "eAdres" << false;
-        QTest::newRow("empty code, No") << "Фирма" << "София" << "" << "Иван" << 0 << "" << "eID" << false;
-        QTest::newRow("foreign code, Yes") << "Фирма" << "София" << "12345678" << "Иван" << 1 << "" << "" << true;
-        QTest::newRow("no MOL") << "Фирма" << "София" << "123456789" << "" << -1
-                                << "Въведете материално отговорно лице!" << "eMOL" << false;
+        QTest::newRow("empty code, No") << "Фирма"
+                                        << "София"
+                                        << ""
+                                        << "Иван" << 0 << ""
+                                        << "eID" << false;
+        QTest::newRow("foreign code, Yes") << "Фирма"
+                                           << "София"
+                                           << "12345678"
+                                           << "Иван" << 1 << ""
+                                           << "" << true;
+        QTest::newRow("no MOL") << "Фирма"
+                                << "София"
+                                << "123456789"
+                                << "" << -1 << "Въведете материално отговорно лице!"
+                                << "eMOL" << false;
     }
 
     void saveChecks()
@@ -145,10 +171,18 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("vat");
         QTest::addColumn<QString>("vatAfter");
-        QTest::newRow("10 digits, whole") << "8001011234" << "X" << "BG8001011234";
-        QTest::newRow("13 digits, first 9") << "1234567890123" << "X" << "BG123456789";
-        QTest::newRow("empty VAT stays empty") << "123456789" << "" << "";
-        QTest::newRow("foreign code keeps it") << "12345678" << "DE1" << "DE1";
+        QTest::newRow("10 digits, whole") << "8001011234"
+                                          << "X"
+                                          << "BG8001011234";
+        QTest::newRow("13 digits, first 9") << "1234567890123"
+                                            << "X"
+                                            << "BG123456789";
+        QTest::newRow("empty VAT stays empty") << "123456789"
+                                               << ""
+                                               << "";
+        QTest::newRow("foreign code keeps it") << "12345678"
+                                               << "DE1"
+                                               << "DE1";
     }
 
     void vatFromCode()
@@ -170,7 +204,8 @@ private slots:
     void editsTheClientHandedOver()
     {
         addClient(QStringLiteral("Алфа"));
-        const qlonglong id = addClient(QStringLiteral("Бета"), QStringLiteral("123456789"), QStringLiteral("BG123456789"));
+        const qlonglong id
+            = addClient(QStringLiteral("Бета"), QStringLiteral("123456789"), QStringLiteral("BG123456789"));
         frmClients w(m_db, m_fx.root(), m_fx.work());
         w.editOnOpen(id);
         QVERIFY(WindowFixture::showActive(w));

@@ -56,21 +56,37 @@ private slots:
         QTest::addColumn<double>("vat");
         QTest::addColumn<double>("total");
 
-        QTest::newRow("net 100 with VAT") << true << false << "1*100" << "" << 100.0 << 20.0 << 120.0;
-        QTest::newRow("100 without VAT") << false << false << "1*100" << "" << 100.0 << 0.0 << 100.0;
-        QTest::newRow("3 x 10.00 typed with VAT") << true << true << "3*10" << "" << 25.0 << 5.0 << 30.0;
-        QTest::newRow("10.00 typed with VAT") << true << true << "1*10" << "" << 8.33 << 1.67 << 10.0;
-        QTest::newRow("7 x 1.15 typed with VAT") << true << true << "7*1.15" << "" << 6.71 << 1.34 << 8.05;
+        QTest::newRow("net 100 with VAT") << true << false << "1*100"
+                                          << "" << 100.0 << 20.0 << 120.0;
+        QTest::newRow("100 without VAT") << false << false << "1*100"
+                                         << "" << 100.0 << 0.0 << 100.0;
+        QTest::newRow("3 x 10.00 typed with VAT") << true << true << "3*10"
+                                                  << "" << 25.0 << 5.0 << 30.0;
+        QTest::newRow("10.00 typed with VAT") << true << true << "1*10"
+                                              << "" << 8.33 << 1.67 << 10.0;
+        QTest::newRow("7 x 1.15 typed with VAT") << true << true << "7*1.15"
+                                                 << "" << 6.71 << 1.34 << 8.05;
         // The VAT of the unrounded net would be 0.09 beside a total of 0.59.
-        QTest::newRow("half a kilo at 0.99") << true << false << "0.5*0.99" << "" << 0.49 << 0.10 << 0.59;
-        QTest::newRow("1.5 kg at 2.03") << true << false << "1.5*2.03" << "" << 3.04 << 0.61 << 3.65;
-        QTest::newRow("1.125 kg at 10.01") << true << false << "1.125*10.01" << "" << 11.26 << 2.25 << 13.51;
-        QTest::newRow("0.75 kg at 19.99 typed with VAT") << true << true << "0.75*19.99" << "" << 12.49 << 2.50 << 14.99;
-        QTest::newRow("two lines, stotinki") << true << false << "2.345*1.15;1*3.33" << "" << 6.03 << 1.21 << 7.24;
-        QTest::newRow("10 % of 123.40") << true << false << "1*123.4" << "p10" << 111.06 << 22.21 << 133.27;
-        QTest::newRow("5.00 off 3 x 10.00 typed with VAT") << true << true << "3*10" << "a5" << 20.0 << 4.0 << 24.0;
-        QTest::newRow("5 % without VAT, fractional") << false << false << "1.5*7.77" << "p5" << 11.07 << 0.0 << 11.07;
-        QTest::newRow("12.5 % of 0.5 kg at 0.99") << true << false << "0.5*0.99" << "p12.5" << 0.43 << 0.09 << 0.52;
+        QTest::newRow("half a kilo at 0.99") << true << false << "0.5*0.99"
+                                             << "" << 0.49 << 0.10 << 0.59;
+        QTest::newRow("1.5 kg at 2.03") << true << false << "1.5*2.03"
+                                        << "" << 3.04 << 0.61 << 3.65;
+        QTest::newRow("1.125 kg at 10.01") << true << false << "1.125*10.01"
+                                           << "" << 11.26 << 2.25 << 13.51;
+        QTest::newRow("0.75 kg at 19.99 typed with VAT") << true << true << "0.75*19.99"
+                                                         << "" << 12.49 << 2.50 << 14.99;
+        QTest::newRow("two lines, stotinki") << true << false << "2.345*1.15;1*3.33"
+                                             << "" << 6.03 << 1.21 << 7.24;
+        QTest::newRow("10 % of 123.40") << true << false << "1*123.4"
+                                        << "p10" << 111.06 << 22.21 << 133.27;
+        QTest::newRow("5.00 off 3 x 10.00 typed with VAT") << true << true << "3*10"
+                                                           << "a5" << 20.0 << 4.0 << 24.0;
+        QTest::newRow("5 % without VAT, fractional") << false << false << "1.5*7.77"
+                                                     << "p5" << 11.07 << 0.0 << 11.07;
+        QTest::newRow("4.00 off 2.5 kg at 3.99, final prices") << false << true << "2.5*3.99"
+                                                               << "a4" << 5.98 << 0.0 << 5.98;
+        QTest::newRow("12.5 % of 0.5 kg at 0.99") << true << false << "0.5*0.99"
+                                                  << "p12.5" << 0.43 << 0.09 << 0.52;
     }
 
     void totals()
@@ -137,13 +153,20 @@ private slots:
         QTest::addColumn<double>("price");
         QTest::addColumn<Cell>("backTo");
 
-        QTest::newRow("good") << "Кабел" << "метри" << 2.5 << 3.0 << Cell::None;
-        QTest::newRow("quantity 0") << "" << "бр." << 0.0 << 0.0 << Cell::Quantity;
-        QTest::newRow("price 0") << "" << "бр." << 1.0 << 0.0 << Cell::Price;
-        QTest::newRow("blank item") << "   " << "бр." << 1.0 << 5.0 << Cell::Item;
-        QTest::newRow("half a piece") << "Кабел" << "бр." << 1.5 << 5.0 << Cell::Quantity;
-        QTest::newRow("half a piece and no item") << "" << "бр." << 1.5 << 5.0 << Cell::Quantity;
-        QTest::newRow("half a kilo") << "Кабел" << "кг." << 0.5 << 5.0 << Cell::None;
+        QTest::newRow("good") << "Кабел"
+                              << "метри" << 2.5 << 3.0 << Cell::None;
+        QTest::newRow("quantity 0") << ""
+                                    << "бр." << 0.0 << 0.0 << Cell::Quantity;
+        QTest::newRow("price 0") << ""
+                                 << "бр." << 1.0 << 0.0 << Cell::Price;
+        QTest::newRow("blank item") << "   "
+                                    << "бр." << 1.0 << 5.0 << Cell::Item;
+        QTest::newRow("half a piece") << "Кабел"
+                                      << "бр." << 1.5 << 5.0 << Cell::Quantity;
+        QTest::newRow("half a piece and no item") << ""
+                                                  << "бр." << 1.5 << 5.0 << Cell::Quantity;
+        QTest::newRow("half a kilo") << "Кабел"
+                                     << "кг." << 0.5 << 5.0 << Cell::None;
     }
 
     void postingRefusals()
@@ -189,7 +212,8 @@ private slots:
         InvoiceDocument invoice(true);
         addLines(invoice, QStringLiteral("1*1;").repeated(24), false);
         QCOMPARE(invoice.appendRefusal(), Refusal::Full);
-        QCOMPARE(invoice.refusalText(Refusal::Full), QStringLiteral("Mожете да въвеждате максимум 24 реда в документа!"));
+        QCOMPARE(
+            invoice.refusalText(Refusal::Full), QStringLiteral("Mожете да въвеждате максимум 24 реда в документа!"));
         QCOMPARE(InvoiceDocument::refusalCaption(Refusal::Full), QStringLiteral("Съобшение"));
         QCOMPARE(invoice.discountOpenRefusal(), Refusal::Full);
 
@@ -246,9 +270,12 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("item");
-        QTest::newRow("percent") << 0 << 10.0 << "" << "Отстъпка 10,00%";
-        QTest::newRow("fractional percent") << 0 << 12.5 << "" << "Отстъпка 12,50%";
-        QTest::newRow("amount") << 1 << 5.0 << "" << "Отстъпка";
+        QTest::newRow("percent") << 0 << 10.0 << ""
+                                 << "Отстъпка 10,00%";
+        QTest::newRow("fractional percent") << 0 << 12.5 << ""
+                                            << "Отстъпка 12,50%";
+        QTest::newRow("amount") << 1 << 5.0 << ""
+                                << "Отстъпка";
         const QString reason = QStringLiteral("абвгдежзийклмнопрстуфхцчшщъьюя").left(30);
         QTest::newRow("30-character reason") << 1 << 5.0 << reason << QStringLiteral("Отстъпка - ") + reason;
     }
@@ -367,12 +394,18 @@ private slots:
         QTest::addColumn<QString>("vat");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("vatAfter");
-        QTest::newRow("9 digits") << "123456789" << "" << true << "BG123456789";
-        QTest::newRow("13 digits") << "1234567890123" << "" << true << "BG123456789";
-        QTest::newRow("10 digits stay") << "1234567890" << "" << false << "";
-        QTest::newRow("empty stays") << "" << "" << false << "";
-        QTest::newRow("typed VAT kept") << "123456789" << "DE987654321" << true << "DE987654321";
-        QTest::newRow("blank VAT filled") << "123456789" << "  " << true << "BG123456789";
+        QTest::newRow("9 digits") << "123456789"
+                                  << "" << true << "BG123456789";
+        QTest::newRow("13 digits") << "1234567890123"
+                                   << "" << true << "BG123456789";
+        QTest::newRow("10 digits stay") << "1234567890"
+                                        << "" << false << "";
+        QTest::newRow("empty stays") << ""
+                                     << "" << false << "";
+        QTest::newRow("typed VAT kept") << "123456789"
+                                        << "DE987654321" << true << "DE987654321";
+        QTest::newRow("blank VAT filled") << "123456789"
+                                          << "  " << true << "BG123456789";
     }
 
     void codeLeave()
@@ -391,11 +424,16 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("vat");
         QTest::addColumn<bool>("lengthAccepted");
-        QTest::newRow("EIK") << "123456789" << "BG123456789" << true;
-        QTest::newRow("personal number") << "8001011234" << "BG8001011234" << true;
-        QTest::newRow("branch EIK") << "1234567890123" << "BG123456789" << true;
-        QTest::newRow("foreign length") << "12345678" << "" << false;
-        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("EIK") << "123456789"
+                             << "BG123456789" << true;
+        QTest::newRow("personal number") << "8001011234"
+                                         << "BG8001011234" << true;
+        QTest::newRow("branch EIK") << "1234567890123"
+                                    << "BG123456789" << true;
+        QTest::newRow("foreign length") << "12345678"
+                                        << "" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
     }
 
     void vatFromCode()
@@ -415,9 +453,21 @@ private slots:
         QTest::addColumn<QString>("vatAfter");
         QTest::addColumn<QString>("receivedBy");
         QTest::addColumn<bool>("complete");
-        QTest::newRow("all given") << "BG111222333" << "Мария Петрова" << "София" << "BG111222333" << "Мария Петрова" << true;
-        QTest::newRow("VAT from the code, MOL receives") << "" << "" << "София" << "BG123456789" << "Иван Иванов" << true;
-        QTest::newRow("no address") << "" << "" << "" << "BG123456789" << "Иван Иванов" << false;
+        QTest::newRow("all given") << "BG111222333"
+                                   << "Мария Петрова"
+                                   << "София"
+                                   << "BG111222333"
+                                   << "Мария Петрова" << true;
+        QTest::newRow("VAT from the code, MOL receives") << ""
+                                                         << ""
+                                                         << "София"
+                                                         << "BG123456789"
+                                                         << "Иван Иванов" << true;
+        QTest::newRow("no address") << ""
+                                    << ""
+                                    << ""
+                                    << "BG123456789"
+                                    << "Иван Иванов" << false;
     }
 
     void takeClient()
@@ -443,9 +493,12 @@ private slots:
     {
         QTest::addColumn<QString>("iban");
         QTest::addColumn<QString>("grouped");
-        QTest::newRow("Bulgarian") << "BG80BNBG96611020345678" << "BG80 BNBG 9661 1020 3456 78";
-        QTest::newRow("one left") << "BG80B" << "BG80 B";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("Bulgarian") << "BG80BNBG96611020345678"
+                                   << "BG80 BNBG 9661 1020 3456 78";
+        QTest::newRow("one left") << "BG80B"
+                                  << "BG80 B";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void ibanGroups()

@@ -66,8 +66,8 @@ private:
     }
 
     // Types one line as the operator does: "Добавяне", the four cells, F10.
-    static void typeLine(frmInvoice &w, const QString &item, double quantity, double price,
-        const QString &unit = QStringLiteral("бр."))
+    static void typeLine(
+        frmInvoice &w, const QString &item, double quantity, double price, const QString &unit = QStringLiteral("бр."))
     {
         click(w, "lbIns");
         c<QLineEdit>(w, "eStoka")->setText(item);
@@ -126,8 +126,12 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("sum");
         // The last letter of "Сумa" is a Latin a.
-        QTest::newRow("VAT") << true << "ДАНЪЧНА ФАКТУРА" << "Цена без ДДС" << "Сум\u0061 без ДДС";
-        QTest::newRow("without VAT") << false << "ОПРОСТЕНА ФАКТУРА" << "Цена" << "Сум\u0061";
+        QTest::newRow("VAT") << true << "ДАНЪЧНА ФАКТУРА"
+                             << "Цена без ДДС"
+                             << "Сум\u0061 без ДДС";
+        QTest::newRow("without VAT") << false << "ОПРОСТЕНА ФАКТУРА"
+                                     << "Цена"
+                                     << "Сум\u0061";
     }
 
     void opensNew()
@@ -409,9 +413,24 @@ private slots:
         QTest::addColumn<QString>("vatShown");
         QTest::addColumn<QString>("receivedBy");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("complete") << "Варна" << "BG111222333" << "Мария" << "BG111222333" << "Мария" << "";
-        QTest::newRow("VAT from the code") << "Варна" << "" << "" << "BG123456789" << "Иван Иванов" << "";
-        QTest::newRow("no address") << "" << "" << "" << "BG123456789" << "Иван Иванов" << "Непълно въведени данни!";
+        QTest::newRow("complete") << "Варна"
+                                  << "BG111222333"
+                                  << "Мария"
+                                  << "BG111222333"
+                                  << "Мария"
+                                  << "";
+        QTest::newRow("VAT from the code") << "Варна"
+                                           << ""
+                                           << ""
+                                           << "BG123456789"
+                                           << "Иван Иванов"
+                                           << "";
+        QTest::newRow("no address") << ""
+                                    << ""
+                                    << ""
+                                    << "BG123456789"
+                                    << "Иван Иванов"
+                                    << "Непълно въведени данни!";
     }
 
     void clientChoice()
@@ -422,9 +441,9 @@ private slots:
         QFETCH(QString, vatShown);
         QFETCH(QString, receivedBy);
         QFETCH(QString, notice);
-        Client { 0, QStringLiteral("Алфа"), QStringLiteral("Русе"), QStringLiteral("987654321"), QStringLiteral("А"), {},
-            {} }
-            .insert(m_db);
+        Client {
+            0, QStringLiteral("Алфа"), QStringLiteral("Русе"), QStringLiteral("987654321"), QStringLiteral("А"), {}, {}
+        }.insert(m_db);
         const qlonglong id = Client { 0, QStringLiteral("Фирма ООД"), adres, QStringLiteral("1234567890123"),
             QStringLiteral("Иван Иванов"), contact, vat }
                                  .insert(m_db);
@@ -477,10 +496,18 @@ private slots:
         QTest::addColumn<QString>("vat");
         QTest::addColumn<QString>("vatAfter");
         QTest::addColumn<bool>("stays");
-        QTest::newRow("9 digits") << "123456789" << "" << "BG123456789" << false;
-        QTest::newRow("13 digits") << "1234567890123" << "" << "BG123456789" << false;
-        QTest::newRow("typed VAT kept") << "123456789" << "BG999888777" << "BG999888777" << false;
-        QTest::newRow("10 digits stay") << "1234567890" << "" << "" << true;
+        QTest::newRow("9 digits") << "123456789"
+                                  << ""
+                                  << "BG123456789" << false;
+        QTest::newRow("13 digits") << "1234567890123"
+                                   << ""
+                                   << "BG123456789" << false;
+        QTest::newRow("typed VAT kept") << "123456789"
+                                        << "BG999888777"
+                                        << "BG999888777" << false;
+        QTest::newRow("10 digits stay") << "1234567890"
+                                        << ""
+                                        << "" << true;
     }
 
     void codeFillsOnlyAnEmptyVat()
@@ -612,7 +639,8 @@ private slots:
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
         QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Изход"));
-        QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Желаете ли да излезете без запис на данните във фактурата?"));
+        QCOMPARE(
+            m_fx.prompt()->last().text, QStringLiteral("Желаете ли да излезете без запис на данните във фактурата?"));
         m_fx.prompt()->answer(Prompt::Answer::Yes);
         click(w, "btnExit");
         QVERIFY(!w.isVisible());
