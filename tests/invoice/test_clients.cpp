@@ -221,6 +221,21 @@ private slots:
         QCOMPARE(clients(), 2);
     }
 
+    void panelMovesByItsCaption()
+    {
+        frmClients w(m_db, m_fx.root(), m_fx.work());
+        QVERIFY(WindowFixture::showActive(w));
+        trigger(w, "btnNew");
+        auto *panel = WindowFixture::control<QWidget>(w, "pEdit");
+        auto *caption = WindowFixture::control<QWidget>(*panel, "PanelCaptionBar");
+        const QPoint before = panel->pos();
+        QTest::mousePress(caption, Qt::LeftButton, {}, QPoint(40, 5));
+        QTest::mouseMove(caption, QPoint(140, 55));
+        QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(140, 55));
+        QCOMPARE(panel->pos(), before + QPoint(100, 50));
+        QVERIFY(w.isEditing());
+    }
+
     void escapeCancelsThenCloses()
     {
         addClient(QStringLiteral("Алфа"));
