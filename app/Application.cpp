@@ -17,7 +17,9 @@
 #include "documents/PrintDispatch.h"
 #include "documents/ShippedTemplates.h"
 #include "invoice/fmBank.h"
+#include "invoice/frmClients.h"
 #include "invoice/frmFirm.h"
+#include "invoice/frmInvoice.h"
 #include "secondhand/ConsignmentContract.h"
 #include "secondhand/ConsignmentSession.h"
 #include "secondhand/SaleContract.h"
@@ -242,6 +244,16 @@ void Application::wireCommands()
         window->setHooks(hooks);
         return window;
     });
+    m_main->setCommand(Commands::Clients, [this] {
+        frmClients window(*m_db, m_env.folders.documents, Folders::work(), m_main.get());
+        window.exec();
+    });
+    // The main window checks the firm's data first and sends the operator to the
+    // settings window (its Settings command) when they are incomplete.
+    m_main->setInvoiceEditor([this] {
+        frmInvoice editor(invoiceContext(), m_main.get());
+        editor.exec();
+    });
 }
 
 srArhiv *Application::archiveWindow() const
@@ -293,6 +305,30 @@ void Application::refreshVisibleRegisters()
             // Its next refresh shows the data.
         }
     }
+}
+
+InvoiceContext Application::invoiceContext()
+{
+    InvoiceContext ctx;
+    ctx.db = m_db.get();
+    ctx.settings = m_settings.get();
+    ctx.documentsFolder = m_env.folders.documents;
+    ctx.workFolder = Folders::work();
+    ctx.openFirmData = [this](QWidget *parent) {
+        frmFirm window(
+            *m_db, [this] { reloadSettings(); }, parent);
+        window.setBankAccounts([this] { openBankAccounts(); });
+        window.exec();
+    };
+    ctx.openBankAccounts = [this](QWidget *parent) -> std::optional<qlonglong> {
+        fmBank window(*m_db, parent);
+        window.exec();
+        const qlonglong id = window.currentAccountId();
+        return id > 0 ? std::optional<qlonglong>(id) : std::nullopt;
+    };
+    // The numbering and the recording of the document plug in here
+    // (ctx.nextNumber, ctx.record); until then "Запис и печат" stays disabled.
+    return ctx;
 }
 
 bool Application::openDataStore()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoice/InvoiceContext.h"
 #include "service/ServiceContext.h"
 #include "settings/Folders.h"
 
@@ -64,6 +65,7 @@ private:
     void createArchiveWindow();
     void refreshVisibleRegisters();
     ServiceContext serviceContext();
+    InvoiceContext invoiceContext();
     qlonglong openServices();
     void closeSplash();
     // The current settings loaded again, and the main window's caption with them.

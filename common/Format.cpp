@@ -2,6 +2,7 @@
 
 #include "common/Money.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Format {
@@ -13,18 +14,20 @@ QString formatDate(const QDate &date)
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-QString formatMoney(double amount)
+QString formatNumber(double value, int decimals)
 {
-    if (!std::isfinite(amount))
+    if (!std::isfinite(value))
         return QString();
 
-    const double rounded = Money::round2(amount);
-    // After round2 the value is the double nearest to a whole number of stotinki, so
-    // printing it with two decimals cannot round a second time. A negative amount
+    decimals = std::clamp(decimals, 0, 9);
+    const double rounded = Money::roundTo(value, decimals);
+    // After rounding the value is the double nearest to a whole number of the last
+    // decimal, so printing it with that many decimals cannot round a second time. A negative amount
     // that rounded to zero shows as "0,00", not "-0,00".
     const bool negative = rounded < 0.0;
-    const QString plain = QString::number(std::fabs(rounded), 'f', 2);
-    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    const QString plain = QString::number(std::fabs(rounded), 'f', decimals);
+    const qsizetype dot = plain.indexOf(QLatin1Char('.'));
+    const qsizetype point = dot < 0 ? plain.size() : dot;
     const QString whole = plain.left(point);
 
     // The thousands separator is a plain space, not the no-break space of the
@@ -38,7 +41,13 @@ QString formatMoney(double amount)
         grouped.append(whole.at(i));
     }
 
-    return (negative ? QStringLiteral("-") : QString()) + grouped + QLatin1Char(',') + plain.mid(point + 1);
+    const QString sign = negative ? QStringLiteral("-") : QString();
+    return dot < 0 ? sign + grouped : sign + grouped + QLatin1Char(',') + plain.mid(point + 1);
+}
+
+QString formatMoney(double amount)
+{
+    return formatNumber(amount, 2);
 }
 
 QDate firstDayOfMonth(const QDate &date)

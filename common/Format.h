@@ -13,6 +13,10 @@ QString formatDate(const QDate &date);
 // rounded with Money::round2 first. An empty text for NaN and infinities.
 QString formatMoney(double amount);
 
+// As formatMoney with `decimals` decimals (0 to 9): quantities and unit prices
+// are typed and shown with more than the stotinki ("1 234,500").
+QString formatNumber(double value, int decimals);
+
 // The default start of a period; invalid in, invalid out.
 QDate firstDayOfMonth(const QDate &date);
 

@@ -5,10 +5,13 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class Database;
 
 // One of the firm's bank accounts (table NewBank), offered on invoices paid
-// by bank transfer.
+// by bank transfer. Invoices name only an ordinary account: the firm's VAT
+// account takes no customer payments.
 struct BankAccount {
     qlonglong id = 0; // 0: not stored yet
     QString bank;
@@ -27,6 +30,19 @@ struct BankAccount {
 
     // A new account gets its id here. Throws StoreError when the database refuses.
     void store(Database &db);
+
+    static std::optional<BankAccount> byId(const Database &db, qlonglong id);
+    // The account with `id` when it exists and may be printed on an invoice.
+    static std::optional<BankAccount> forInvoice(const Database &db, qlonglong id);
+
+    // "BIC: " and the BIC (the prefix alone without one).
+    QString bicLabel() const;
+    // "IBAN: " and the IBAN in groups of four.
+    QString ibanLabel() const;
+
+    // Groups of four characters, each followed by one blank, as bank papers print
+    // it; the one or two characters left at the end follow the last blank.
+    static QString grouped(const QString &iban);
 };
 
 // The checks of the account's edit panel, in its order, on a normalised

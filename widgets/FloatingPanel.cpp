@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,4 +80,40 @@ void FloatingPanel::placeOver(const QRect &area, int lowestTop)
     place.moveTop(std::max(place.top(), lowestTop));
     setGeometry(place);
     raise();
+}
+
+void FloatingPanel::setDraggable()
+{
+    m_captionBar->installEventFilter(this);
+    m_captionBar->setCursor(Qt::SizeAllCursor);
+}
+
+bool FloatingPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_captionBar || !parentWidget())
+        return QFrame::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton) {
+            m_grab = mouse->position().toPoint() + m_captionBar->pos();
+            return true;
+        }
+        break;
+    case QEvent::MouseMove:
+        if (!m_grab.isNull() && (mouse->buttons() & Qt::LeftButton)) {
+            const QPoint wanted = mapToParent(mouse->position().toPoint() + m_captionBar->pos()) - m_grab;
+            const QRect room = parentWidget()->rect();
+            move(std::clamp(wanted.x(), 0, std::max(0, room.width() - width())),
+                std::clamp(wanted.y(), 0, std::max(0, room.height() - height())));
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        m_grab = QPoint();
+        break;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPair>
+#include <QPoint>
 
 class QPushButton;
 class QToolButton;
@@ -24,11 +25,19 @@ public:
     QPair<QPushButton *, QPushButton *> addButtons(
         const QString &acceptText, const QString &acceptName, const QString &cancelText, const QString &cancelName);
 
+    // Lets the operator move the panel by dragging its caption bar, within its
+    // parent, to see what it covers.
+    void setDraggable();
+
     // Centred over `area` (the parent's coordinates), its top never above
     // `lowestTop`, and raised above its siblings.
     void placeOver(const QRect &area, int lowestTop = 0);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *m_captionBar;
+    QPoint m_grab; // where in the panel the caption bar was taken; null when not dragging
     QVBoxLayout *m_body;
 };

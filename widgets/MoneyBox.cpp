@@ -32,7 +32,7 @@ MoneyBox::MoneyBox(QWidget *parent, bool allowNegative)
 
 QString MoneyBox::textFromValue(double value) const
 {
-    return Format::formatMoney(value);
+    return Format::formatNumber(value, decimals());
 }
 
 double MoneyBox::valueFromText(const QString &text) const
@@ -42,12 +42,12 @@ double MoneyBox::valueFromText(const QString &text) const
 
 QValidator::State MoneyBox::validate(QString &text, int &) const
 {
-    static const QRegularExpression unsignedAmount(QStringLiteral(R"(^\d*([,.]\d{0,2})?$)"));
-    static const QRegularExpression signedAmount(QStringLiteral(R"(^-?\d*([,.]\d{0,2})?$)"));
+    const QRegularExpression amount(
+        QStringLiteral(R"(^%1\d*([,.]\d{0,%2})?$)").arg(m_signed ? QStringLiteral("-?") : QString()).arg(decimals()));
     const QString digits = plain(text);
     if (digits.isEmpty() || (m_signed && digits == QLatin1String("-")))
         return QValidator::Intermediate;
-    if (!(m_signed ? signedAmount : unsignedAmount).match(digits).hasMatch())
+    if (!amount.match(digits).hasMatch())
         return QValidator::Invalid;
     const double value = valueFromText(digits);
     return value >= minimum() && value <= maximum() ? QValidator::Acceptable : QValidator::Invalid;

@@ -4,7 +4,8 @@
 
 // A money amount as the program shows it everywhere ("1 234,50"), right
 // aligned, typed with a decimal comma or point. Without `allowNegative` the
-// minus key is simply refused.
+// minus key is simply refused. Two decimals unless setDecimals() asks for more
+// (a quantity, a unit price).
 class MoneyBox : public QDoubleSpinBox {
 public:
     explicit MoneyBox(QWidget *parent = nullptr, bool allowNegative = false);

@@ -10,6 +10,8 @@ class TestFormat : public QObject {
 private slots:
     void formatMoney_data();
     void formatMoney();
+    void formatNumber_data();
+    void formatNumber();
     void formatDate_data();
     void formatDate();
     void firstDayOfMonth_data();
@@ -43,6 +45,27 @@ void TestFormat::formatMoney()
     QFETCH(double, amount);
     QFETCH(QString, expected);
     QCOMPARE(Format::formatMoney(amount), expected);
+}
+
+void TestFormat::formatNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("quantity") << 1234.5 << 3 << "1 234,500";
+    QTest::newRow("unit price") << 8.333333 << 5 << "8,33333";
+    QTest::newRow("exact half to even at the last decimal") << 0.0625 << 3 << "0,062";
+    QTest::newRow("whole") << 1234.5 << 0 << "1 234";
+    QTest::newRow("negative") << -12.34 << 3 << "-12,340";
+    QTest::newRow("two decimals as money") << 2.675 << 2 << "2,67";
+}
+
+void TestFormat::formatNumber()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    QCOMPARE(Format::formatNumber(value, decimals), expected);
 }
 
 void TestFormat::formatDate_data()
