@@ -51,19 +51,36 @@ void configure(QWebEngineSettings *settings)
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
 }
 
+QWebEngineProfile *sharedProfile = nullptr;
+LocalOnlyInterceptor *sharedInterceptor = nullptr;
+
 } // namespace
+
+void PrintJob::shareProfile(QWebEngineProfile *profile, LocalOnlyInterceptor *interceptor)
+{
+    sharedProfile = profile;
+    sharedInterceptor = interceptor;
+}
+
+void PrintJob::setUpProfile(QWebEngineProfile &profile, LocalOnlyInterceptor &interceptor)
+{
+    profile.setUrlRequestInterceptor(&interceptor);
+    profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile.setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+}
 
 PrintJob::PrintJob(QObject *parent)
     : QObject(parent)
-    , m_interceptor(std::make_unique<LocalOnlyInterceptor>())
-    , m_profile(std::make_unique<QWebEngineProfile>())
+    , m_ownInterceptor(sharedProfile ? nullptr : std::make_unique<LocalOnlyInterceptor>())
+    , m_ownProfile(sharedProfile ? nullptr : std::make_unique<QWebEngineProfile>())
+    , m_interceptor(sharedProfile ? sharedInterceptor : m_ownInterceptor.get())
+    , m_profile(sharedProfile ? sharedProfile : m_ownProfile.get())
     , m_view(std::make_unique<QWebEngineView>())
 {
-    m_profile->setUrlRequestInterceptor(m_interceptor.get());
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    if (m_ownProfile)
+        setUpProfile(*m_ownProfile, *m_ownInterceptor);
 
-    auto *page = new QWebEnginePage(m_profile.get(), m_view.get());
+    auto *page = new QWebEnginePage(m_profile, m_view.get());
     configure(page->settings());
     m_view->setPage(page);
     // Never shown, but layout for the screen (before the print layout) gets a

@@ -25,6 +25,13 @@ public:
     explicit PrintJob(QObject *parent = nullptr);
     ~PrintJob() override;
 
+    // The kept mode prints one job after another in one profile (still off the
+    // record: it keeps nothing on disk), so that the page renderer is started
+    // once. Both live longer than every job; null goes back to a profile per job.
+    static void shareProfile(QWebEngineProfile *profile, LocalOnlyInterceptor *interceptor);
+    // A profile as every job uses it, its requests going through `interceptor`.
+    static void setUpProfile(QWebEngineProfile &profile, LocalOnlyInterceptor &interceptor);
+
     // Names the print job and the PDF's Title. Without a name the
     // document's own <title> is used, and without that the file name.
     void setName(const QString &name) { m_name = name; }
@@ -51,8 +58,10 @@ private:
 
     // Destroyed bottom-up: the page (inside the view) before its profile,
     // and the profile before the interceptor it points to.
-    std::unique_ptr<LocalOnlyInterceptor> m_interceptor;
-    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::unique_ptr<LocalOnlyInterceptor> m_ownInterceptor; // none with a shared profile
+    std::unique_ptr<QWebEngineProfile> m_ownProfile;
+    LocalOnlyInterceptor *m_interceptor;
+    QWebEngineProfile *m_profile;
     std::unique_ptr<QWebEngineView> m_view;
     std::unique_ptr<QTemporaryFile> m_copy;
     QString m_name;

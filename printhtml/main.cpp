@@ -6,6 +6,8 @@
 #include "printhtml/EngineSetup.h"
 #include "printhtml/ExitCode.h"
 #include "printhtml/HtmlDocument.h"
+#include "printhtml/LocalOnlyInterceptor.h"
+#include "printhtml/PrintJob.h"
 #include "printhtml/PrintRequest.h"
 #include "printhtml/PrintRun.h"
 #include "printhtml/Server.h"
@@ -46,9 +48,8 @@ void loadTranslations(QApplication &app, QTranslator &texts)
 
 // Starts the web engine's own processes once, so that the first document does
 // not wait for them.
-void warmUp()
+void warmUp(QWebEngineProfile &profile)
 {
-    QWebEngineProfile profile;
     QWebEnginePage page(&profile);
     QEventLoop loop;
     QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
@@ -98,13 +99,22 @@ int serve(char *argv0, const QStringList &arguments)
     QTranslator qtTexts;
     loadTranslations(app, qtTexts);
 
+    // One profile for every job of the session, off the record like the one-shot
+    // run's: the page renderer then starts once, not for every document.
+    LocalOnlyInterceptor interceptor;
+    QWebEngineProfile profile;
+    PrintJob::setUpProfile(profile, interceptor);
+    PrintJob::shareProfile(&profile, &interceptor);
+
     PrintServer server;
     QString error;
     if (!server.listen(socketPath, &error))
         return fail(RenderFailed, QStringLiteral("cannot listen on %1: %2").arg(socketPath, error));
-    warmUp();
+    warmUp(profile);
     QTextStream(stdout) << "ready" << Qt::endl;
-    return app.exec();
+    const int exitCode = app.exec();
+    PrintJob::shareProfile(nullptr, nullptr);
+    return exitCode;
 }
 
 } // namespace
