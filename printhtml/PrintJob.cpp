@@ -53,13 +53,27 @@ void configure(QWebEngineSettings *settings)
 
 QWebEngineProfile *sharedProfile = nullptr;
 LocalOnlyInterceptor *sharedInterceptor = nullptr;
+QWebEngineView *sharedView = nullptr;
 
 } // namespace
 
-void PrintJob::shareProfile(QWebEngineProfile *profile, LocalOnlyInterceptor *interceptor)
+void PrintJob::shareEngine(QWebEngineProfile *profile, LocalOnlyInterceptor *interceptor, QWebEngineView *view)
 {
     sharedProfile = profile;
     sharedInterceptor = interceptor;
+    sharedView = profile ? view : nullptr;
+}
+
+std::unique_ptr<QWebEngineView> PrintJob::makeView(QWebEngineProfile &profile)
+{
+    auto view = std::make_unique<QWebEngineView>();
+    auto *page = new QWebEnginePage(&profile, view.get());
+    configure(page->settings());
+    view->setPage(page);
+    // Never shown, but layout for the screen (before the print layout) gets a
+    // sensible width: an A4 page at 96 dpi.
+    view->resize(794, 1123);
+    return view;
 }
 
 void PrintJob::setUpProfile(QWebEngineProfile &profile, LocalOnlyInterceptor &interceptor)
@@ -75,18 +89,13 @@ PrintJob::PrintJob(QObject *parent)
     , m_ownProfile(sharedProfile ? nullptr : std::make_unique<QWebEngineProfile>())
     , m_interceptor(sharedProfile ? sharedInterceptor : m_ownInterceptor.get())
     , m_profile(sharedProfile ? sharedProfile : m_ownProfile.get())
-    , m_view(std::make_unique<QWebEngineView>())
+    , m_ownView(sharedView ? nullptr : makeView(*m_profile))
+    , m_view(sharedView ? sharedView : m_ownView.get())
 {
     if (m_ownProfile)
         setUpProfile(*m_ownProfile, *m_ownInterceptor);
 
-    auto *page = new QWebEnginePage(m_profile, m_view.get());
-    configure(page->settings());
-    m_view->setPage(page);
-    // Never shown, but layout for the screen (before the print layout) gets a
-    // sensible width: an A4 page at 96 dpi.
-    m_view->resize(794, 1123);
-
+    QWebEnginePage *page = m_view->page();
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
         [this](QWebEnginePage::RenderProcessTerminationStatus, int exitCode) {
             finish(PrintHtml::RenderFailed,
@@ -117,7 +126,7 @@ void PrintJob::toPdf(const QString &html, const QString &document, const QString
 
 void PrintJob::toPrinter(const QString &html, const QString &document, QPrinter *printer)
 {
-    connect(m_view.get(), &QWebEngineView::printFinished, this, [this, printer](bool ok) {
+    connect(m_view, &QWebEngineView::printFinished, this, [this, printer](bool ok) {
         if (ok)
             finish(PrintHtml::Printed);
         else

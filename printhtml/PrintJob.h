@@ -26,11 +26,14 @@ public:
     ~PrintJob() override;
 
     // The kept mode prints one job after another in one profile (still off the
-    // record: it keeps nothing on disk), so that the page renderer is started
-    // once. Both live longer than every job; null goes back to a profile per job.
-    static void shareProfile(QWebEngineProfile *profile, LocalOnlyInterceptor *interceptor);
+    // record: it keeps nothing on disk) and one page, so that the page renderer
+    // is started once. All three live longer than every job; nulls go back to a
+    // profile and a page per job.
+    static void shareEngine(QWebEngineProfile *profile, LocalOnlyInterceptor *interceptor, QWebEngineView *view);
     // A profile as every job uses it, its requests going through `interceptor`.
     static void setUpProfile(QWebEngineProfile &profile, LocalOnlyInterceptor &interceptor);
+    // A view with its page in `profile`, set up as every job's.
+    static std::unique_ptr<QWebEngineView> makeView(QWebEngineProfile &profile);
 
     // Names the print job and the PDF's Title. Without a name the
     // document's own <title> is used, and without that the file name.
@@ -62,7 +65,8 @@ private:
     std::unique_ptr<QWebEngineProfile> m_ownProfile;
     LocalOnlyInterceptor *m_interceptor;
     QWebEngineProfile *m_profile;
-    std::unique_ptr<QWebEngineView> m_view;
+    std::unique_ptr<QWebEngineView> m_ownView; // none with a shared page
+    QWebEngineView *m_view;
     std::unique_ptr<QTemporaryFile> m_copy;
     QString m_name;
     bool m_loaded = false;

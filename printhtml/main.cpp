@@ -23,6 +23,9 @@
 #include <QTranslator>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <memory>
 
 #include <csignal>
 
@@ -48,9 +51,8 @@ void loadTranslations(QApplication &app, QTranslator &texts)
 
 // Starts the web engine's own processes once, so that the first document does
 // not wait for them.
-void warmUp(QWebEngineProfile &profile)
+void warmUp(QWebEnginePage &page)
 {
-    QWebEnginePage page(&profile);
     QEventLoop loop;
     QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -99,21 +101,23 @@ int serve(char *argv0, const QStringList &arguments)
     QTranslator qtTexts;
     loadTranslations(app, qtTexts);
 
-    // One profile for every job of the session, off the record like the one-shot
-    // run's: the page renderer then starts once, not for every document.
+    // One profile and one page for every job of the session, off the record like
+    // the one-shot run's: the page renderer then starts once, not for every
+    // document. The view goes before the profile it uses.
     LocalOnlyInterceptor interceptor;
     QWebEngineProfile profile;
     PrintJob::setUpProfile(profile, interceptor);
-    PrintJob::shareProfile(&profile, &interceptor);
+    const std::unique_ptr<QWebEngineView> view = PrintJob::makeView(profile);
+    PrintJob::shareEngine(&profile, &interceptor, view.get());
 
     PrintServer server;
     QString error;
     if (!server.listen(socketPath, &error))
         return fail(RenderFailed, QStringLiteral("cannot listen on %1: %2").arg(socketPath, error));
-    warmUp(profile);
+    warmUp(*view->page());
     QTextStream(stdout) << "ready" << Qt::endl;
     const int exitCode = app.exec();
-    PrintJob::shareProfile(nullptr, nullptr);
+    PrintJob::shareEngine(nullptr, nullptr, nullptr);
     return exitCode;
 }
 
