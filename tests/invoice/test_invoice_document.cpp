@@ -18,8 +18,8 @@ namespace {
 // fractional quantity is weighed, so its unit is the kilogram.
 void addLines(InvoiceDocument &doc, const QString &lines, bool gross)
 {
-    for (const QString &spec : lines.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList parts = spec.split(QLatin1Char('*'));
+    for (const QString &entry : lines.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(QLatin1Char('*'));
         InvoiceLine line = doc.newLine();
         line.item = QStringLiteral("Стока");
         line.quantity = parts.at(0).toDouble();
