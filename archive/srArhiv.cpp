@@ -209,8 +209,17 @@ void srArhiv::createArchive()
         m_notice->showMessage(QStringLiteral("Архивирането базите данни е успешно. Компресията е ")
                 + QString::number(result.compressionPercent) + QStringLiteral(" %"),
             0, m_main);
+        placeNoticeBelow();
     }
     m_closeTimer.start();
+}
+
+void srArhiv::placeNoticeBelow()
+{
+    // Both are centred on the main window; the notice goes just under the
+    // finished bar instead of over it.
+    const QRect bar = frameGeometry();
+    m_notice->move(bar.center().x() - m_notice->width() / 2, bar.bottom() + 8);
 }
 
 void srArhiv::restoreArchive()
@@ -241,8 +250,10 @@ void srArhiv::restoreArchive()
     const ArchiveRestore::Result result = restore.run(source);
     switch (result.outcome) {
     case ArchiveRestore::Outcome::Restored:
-        if (m_notice)
+        if (m_notice) {
             m_notice->showMessage(QStringLiteral("Възстановяването от архива е успешно"), 0, m_main);
+            placeNoticeBelow();
+        }
         m_closeTimer.start();
         return;
     case ArchiveRestore::Outcome::Refused:

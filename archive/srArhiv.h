@@ -74,6 +74,7 @@ signals:
 private:
     void refreshWindow();
     void showProgress(const QString &name, int percent);
+    void placeNoticeBelow();
     void showOver();
     void closeWindow();
     void automatic(AutoArchive::Mode mode);
