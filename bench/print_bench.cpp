@@ -3,6 +3,7 @@
 // the one-shot printhtml on the same filled file in the same run.
 //
 //     print_bench <program folder with printhtml> <serv_order.html> [--prints 20]
+#include "BenchTools.h"
 #include "app/PrintEngine.h"
 #include "documents/DocumentTemplate.h"
 #include "documents/PrintDispatch.h"
@@ -21,18 +22,10 @@
 
 #include <algorithm>
 
+using BenchTools::median;
+using BenchTools::ms;
+
 namespace {
-
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1.0e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 // Waits for the engine's answer to the job just submitted.
 int answer(PrintEngine &engine)

@@ -246,12 +246,9 @@ QString joinedWithAnd(QStringList components)
     return components.join(QLatin1Char(' '));
 }
 
-struct EuroScale {
-    QStringView one;
-    QStringView many;
-};
-// Thousands are feminine, the larger groups masculine.
-constexpr EuroScale kEuroScales[] = {
+// Thousands are feminine, the larger groups masculine; written without the
+// trailing blanks of the leva form's words.
+constexpr Scale kEuroScales[] = {
     { u"хиляда", u"хиляди" },
     { u"един милион", u"милиона" },
     { u"един милиард", u"милиарда" },
@@ -281,7 +278,7 @@ QString euroInWords(double amount)
         const int value = groups.at(i);
         if (value == 0)
             continue;
-        const EuroScale &scale = kEuroScales[i - 1];
+        const Scale &scale = kEuroScales[i - 1];
         if (value == 1) {
             components << scale.one.toString();
         } else {
