@@ -326,8 +326,7 @@ InvoiceContext Application::invoiceContext()
         const qlonglong id = window.currentAccountId();
         return id > 0 ? std::optional<qlonglong>(id) : std::nullopt;
     };
-    // The numbering and the recording of the document plug in here
-    // (ctx.nextNumber, ctx.record); until then "Запис и печат" stays disabled.
+    // The printed invoice plugs in here (ctx.print).
     return ctx;
 }
 

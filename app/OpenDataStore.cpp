@@ -24,6 +24,7 @@ const QString DatabaseFile = QStringLiteral("shop.mdb");
 const QString ErrorCaption = QStringLiteral("Грешка");
 // The edited templates the operator was already told about.
 const QString TemplatesInLeva = QStringLiteral("Templates in leva");
+const QString DuplicateNumbers = QStringLiteral("Duplicate invoice numbers");
 
 } // namespace
 
@@ -155,7 +156,32 @@ bool OpenDataStore::run()
         return false;
     }
     updateTemplates();
+    reportDuplicateNumbers();
     return true;
+}
+
+// A file from an earlier version may hold an invoice number twice; it opens
+// as it is (the documents are the shop's), and the operator hears of it once
+// for each new set of numbers.
+void OpenDataStore::reportDuplicateNumbers()
+{
+    QStringList numbers;
+    try {
+        for (const qlonglong number : SchemaUpgrade::duplicateInvoiceNumbers(m_db))
+            numbers << QStringLiteral("%1").arg(number, 10, 10, QLatin1Char('0'));
+    } catch (const StoreError &) {
+        return;
+    }
+    const QString list = numbers.join(QStringLiteral(", "));
+    if (list == m_settings.string(DuplicateNumbers))
+        return;
+    m_settings.setString(DuplicateNumbers, list);
+    if (numbers.isEmpty())
+        return;
+    m_prompt.warning(QStringLiteral("Съобщение"),
+        QStringLiteral("В базата данни има фактури с повтарящи се номера:\r%1\r"
+                       "Новите фактури ще продължат след най-големия номер.")
+            .arg(list));
 }
 
 void OpenDataStore::updateTemplates()

@@ -37,6 +37,7 @@ private:
     // Brings the shop's untouched templates up to date and names, once, the
     // edited ones that still print leva.
     void updateTemplates();
+    void reportDuplicateNumbers();
 
     Database &m_db;
     SettingsStore &m_settings;

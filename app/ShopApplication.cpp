@@ -21,8 +21,5 @@ bool ShopApplication::notify(QObject *receiver, QEvent *event)
 
 void ShopApplication::reportUnexpected(const QString &what)
 {
-    QString text = QStringLiteral("Възникна неочаквана грешка. Действието не е завършено.");
-    if (!what.isEmpty())
-        text += QStringLiteral("\n\n") + what;
-    Prompt::instance().error(QStringLiteral("Грешка"), text);
+    ::reportUnexpected(what);
 }

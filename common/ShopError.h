@@ -21,3 +21,7 @@ public:
 private:
     QString m_message;
 };
+
+// The general error box: an action that failed on the way and was not
+// completed. `what` (the failure's own message) follows when there is one.
+void reportUnexpected(const QString &what);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "documents/DocumentJob.h"
+#include "invoice/BankAccount.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,9 +14,9 @@ class SettingsStore;
 class QWidget;
 
 // What the invoice editor works with. The windows of the firm data and of the
-// bank accounts, the numbering and the recording belong to other parts of the
-// program: the application plugs them in here, and the editor runs without
-// them (their commands then do nothing or stay disabled).
+// bank accounts and the printing belong to other parts of the program: the
+// application plugs them in here, and the editor runs without them (their
+// commands then do nothing).
 struct InvoiceContext {
     Database *db = nullptr;
     SettingsStore *settings = nullptr;
@@ -26,9 +29,10 @@ struct InvoiceContext {
     // Opens the bank accounts window modally; the id of the account the operator
     // left selected, or nothing when the list is empty.
     std::function<std::optional<qlonglong>(QWidget *parent)> openBankAccounts;
-    // The number of a new document; nothing leaves the number unset.
-    std::function<std::optional<qlonglong>(QWidget *parent)> nextNumber;
-    // Records and prints the document ("Запис и печат"); true when it was
-    // recorded, which closes the editor.
-    std::function<bool(InvoiceDocument &document, QWidget *editor)> record;
+    // Prints a recorded document (`reprint`: again, from the register) and
+    // tells how it went; the printed invoice's own messages are its own. Unset,
+    // documents are recorded without a print.
+    std::function<DocumentOutcome(
+        const InvoiceDocument &document, const std::optional<BankAccount> &account, bool reprint, QWidget *editor)>
+        print;
 };

@@ -44,6 +44,8 @@ public:
     static constexpr int maxLines = 24;
     static constexpr double vatRate = 0.2;
     static constexpr double maxDiscountPercent = 40;
+    // The code that stands for a private person, who has no code of a firm.
+    static inline const QString privatePersonCode = QStringLiteral("0000000000");
 
     // The units the unit drop-down offers, in its order; the first is the default.
     static const QStringList &units();

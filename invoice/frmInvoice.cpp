@@ -3,15 +3,20 @@
 #include "common/Clock.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
+#include "common/ShopError.h"
 #include "grid/GridView.h"
 #include "invoice/Client.h"
 #include "invoice/DiscountPanel.h"
+#include "invoice/InvoiceNumbering.h"
 #include "invoice/LineEditor.h"
 #include "invoice/frmClients.h"
 #include "invoice/frmIzbor.h"
+#include "invoice/frmUserCode.h"
 #include "settings/CurrentSettings.h"
 #include "settings/SettingsStore.h"
 #include "store/Database.h"
+#include "store/Schema.h"
+#include "store/StoreError.h"
 #include "widgets/DateField.h"
 #include "widgets/MoneyBox.h"
 #include "widgets/TextInputFilter.h"
@@ -85,17 +90,27 @@ QLabel *link(QWidget *parent, const char *name, const QString &text, const QStri
     return label;
 }
 
-QString padded(qlonglong number)
-{
-    return QStringLiteral("%1").arg(number, 10, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 frmInvoice::frmInvoice(const InvoiceContext &context, QWidget *parent)
     : QDialog(parent)
     , m_ctx(context)
     , m_doc(CurrentSettings::current().chkDDS, Clock::today())
+{
+    build();
+    openNew();
+}
+
+frmInvoice::frmInvoice(const InvoiceContext &context, const InvoiceRecord::Stored &stored, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(context)
+    , m_doc(stored.document)
+{
+    build();
+    openStored(stored);
+}
+
+void frmInvoice::build()
 {
     setObjectName(QStringLiteral("frmInvoice"));
     setWindowTitle(QStringLiteral("Фактура"));
@@ -128,7 +143,6 @@ frmInvoice::frmInvoice(const InvoiceContext &context, QWidget *parent)
     connect(edit, &QShortcut::activated, this, &frmInvoice::editLine);
 
     TextInputFilter::attachAll(this);
-    openNew();
 }
 
 frmInvoice::~frmInvoice() = default;
@@ -167,7 +181,7 @@ void frmInvoice::buildTop(QWidget *content)
     auto *recipient = new QGroupBox(content);
     recipient->setObjectName(QStringLiteral("pRecipient"));
     auto *recipientForm = new QFormLayout(recipient);
-    QLabel *choose
+    m_chooseClient
         = link(recipient, "lbIzbClient", QStringLiteral("Получател"), QStringLiteral("Избор на клиент от списъка"));
     m_trgName = field(recipient, "trgName", 50);
     m_trgAdres = field(recipient, "trgAdres", 35);
@@ -175,13 +189,13 @@ void frmInvoice::buildTop(QWidget *content)
     m_trgID->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_trgID));
     m_trgMOL = field(recipient, "trgMOL", 35);
     m_trgVAT = field(recipient, "trgVAT", 35);
-    recipientForm->addRow(choose);
+    recipientForm->addRow(m_chooseClient);
     recipientForm->addRow(QStringLiteral("Получател"), m_trgName);
     recipientForm->addRow(QStringLiteral("Адрес"), m_trgAdres);
     recipientForm->addRow(QStringLiteral("ЕИК No "), m_trgID);
     recipientForm->addRow(QStringLiteral("МОЛ"), m_trgMOL);
     recipientForm->addRow(QStringLiteral("ДДС No "), m_trgVAT);
-    connect(choose, &QLabel::linkActivated, this, [this] { m_recipientMenu->popup(QCursor::pos()); });
+    connect(m_chooseClient, &QLabel::linkActivated, this, [this] { m_recipientMenu->popup(QCursor::pos()); });
     m_recipientMenu = new QMenu(this);
     m_recipientMenu->setObjectName(QStringLiteral("menuTarget"));
     QAction *fromList = m_recipientMenu->addAction(QStringLiteral("Избор от списък фирми"));
@@ -265,12 +279,14 @@ void frmInvoice::buildTop(QWidget *content)
     m_bank = new MoneyBox(content);
     m_bank->setObjectName(QStringLiteral("eBank"));
     const QString sign = m_doc.currency().sign();
+    m_cashSign = new QLabel(sign, content);
+    m_bankSign = new QLabel(sign, content);
     payment->addWidget(m_chkCash, 0, 0);
     payment->addWidget(m_cash, 0, 1);
-    payment->addWidget(new QLabel(sign, content), 0, 2);
+    payment->addWidget(m_cashSign, 0, 2);
     payment->addWidget(m_chkBank, 1, 0);
     payment->addWidget(m_bank, 1, 1);
-    payment->addWidget(new QLabel(sign, content), 1, 2);
+    payment->addWidget(m_bankSign, 1, 2);
     QLabel *bankLink = link(content, "lbBank", QStringLiteral("банкова сметка"));
     m_bankAccount = new QLabel(content);
     m_bankAccount->setObjectName(QStringLiteral("bankAccount"));
@@ -382,11 +398,8 @@ void frmInvoice::openNew()
         e->setReadOnly(false);
     }
 
-    if (m_ctx.nextNumber) {
-        if (const std::optional<qlonglong> number = m_ctx.nextNumber(this))
-            m_doc.number = *number;
-    }
-    m_no->setText(m_doc.number > 0 ? QStringLiteral("№ ") + padded(m_doc.number) : QString());
+    giveNumber();
+    m_no->setText(m_doc.number > 0 ? InvoiceNumbering::shown(m_doc.number) : QString());
 
     m_doc.payment().setCashTicked(true);
     m_doc.payment().setBankTicked(false);
@@ -485,8 +498,12 @@ void frmInvoice::updateCommands()
     for (QPushButton *b : { m_ins, m_edit, m_del, m_prn, m_exit })
         b->setEnabled(browsing);
     m_otst->setEnabled(browsing && !m_doc.hasDiscount());
-    // Recording and printing come with the numbering of documents.
-    m_prn->setEnabled(browsing && bool(m_ctx.record));
+    // Recording needs the database and a number.
+    m_prn->setEnabled(browsing && m_ctx.db && m_doc.number > 0);
+    // An issued document's lines are as they were printed.
+    for (QPushButton *b : { m_ins, m_edit, m_del, m_otst })
+        b->setVisible(!m_reprint);
+    m_chooseClient->setEnabled(!m_reprint);
     m_rec->setVisible(m_editing);
     m_cancel->setVisible(m_editing);
     m_line->setVisible(m_editing);
@@ -498,6 +515,7 @@ void frmInvoice::updateCommands()
 
 void frmInvoice::showBank(const std::optional<BankAccount> &account)
 {
+    m_account = account;
     m_bankAccount->setText(account ? account->bank : QString());
     m_bankBIC->setText(account ? account->bicLabel() : QString());
     m_bankIBAN->setText(account ? account->ibanLabel() : QString());
@@ -522,6 +540,8 @@ void frmInvoice::refuse(InvoiceDocument::Refusal refusal)
 
 void frmInvoice::appendLine()
 {
+    if (m_reprint)
+        return;
     if (m_editing) {
         postLine();
         if (m_editing)
@@ -537,6 +557,8 @@ void frmInvoice::appendLine()
 
 void frmInvoice::editLine()
 {
+    if (m_reprint)
+        return;
     if (m_editing || !m_edit->isEnabled())
         return;
     const InvoiceDocument::Refusal refusal = m_doc.editRefusal();
@@ -550,6 +572,8 @@ void frmInvoice::editLine()
 
 void frmInvoice::deleteLine()
 {
+    if (m_reprint)
+        return;
     if (m_editing || !m_del->isEnabled())
         return;
     const int row = currentRow();
@@ -604,6 +628,8 @@ void frmInvoice::cancelLine()
 
 void frmInvoice::openDiscount()
 {
+    if (m_reprint)
+        return;
     if (m_editing || !m_otst->isEnabled())
         return;
     const InvoiceDocument::Refusal refusal = m_doc.discountOpenRefusal();
@@ -772,9 +798,243 @@ InvoiceDocument &frmInvoice::gatheredDocument()
 
 void frmInvoice::recordCommand()
 {
-    if (m_editing || !m_ctx.record)
+    if (m_editing || !m_ctx.db)
         return;
-    InvoiceDocument &doc = gatheredDocument();
+    gatheredDocument();
+    if (m_reprint)
+        return printAgain();
+    recordNew();
+}
+
+void frmInvoice::giveNumber()
+{
+    if (!m_ctx.db)
+        return;
+    Database &db = *m_ctx.db;
+    // After a data reset or the restore of an older archive the database lacks
+    // documents that were issued: their numbers are not given again.
+    if (InvoiceNumbering::databaseBehind(db, m_ctx.settings)) {
+        const qlonglong highest = InvoiceNumbering::highestStored(db);
+        const qlonglong mark = InvoiceNumbering::mark(m_ctx.settings);
+        const QString missing = highest > 0
+            ? QStringLiteral("Фактури след № %1 липсват в базата данни.").arg(InvoiceNumbering::padded(highest))
+            : QStringLiteral("Фактурите до № %1 липсват в базата данни.").arg(InvoiceNumbering::padded(mark));
+        Prompt::instance().information(QStringLiteral("Съобщение"),
+            missing
+                + QStringLiteral("\rПоследната издадена фактура е № %1, новата ще получи № %2.")
+                      .arg(InvoiceNumbering::padded(mark), InvoiceNumbering::padded(mark + 1)));
+    }
+    if (const std::optional<qlonglong> next = InvoiceNumbering::next(db, m_ctx.settings)) {
+        m_doc.number = *next;
+        return;
+    }
+    const std::optional<qlonglong> start
+        = frmUserCode::ask(InvoiceNumbering::mark(m_ctx.settings), parentWidget() ? parentWidget() : this);
+    if (start)
+        m_doc.number = *start;
+    else
+        m_givenUp = true;
+}
+
+void frmInvoice::openStored(const InvoiceRecord::Stored &stored)
+{
+    m_reprint = true;
+    m_headerId = stored.headerId;
+    m_prn->setText(QStringLiteral("Повторен печат"));
+    m_discount->hide();
+
+    // The publisher as the firm stands now; the document as it was issued.
+    readPublisher();
+    m_chkDDS->setChecked(false);
+    m_chkDDS->hide();
+    setColumns();
+    const QString sign = m_doc.currency().sign();
+    m_cashSign->setText(sign);
+    m_bankSign->setText(sign);
+
+    m_updating = true;
+    m_type->clear();
+    m_type->addItems(InvoiceDocument::typeNames(m_doc.vatMode()));
+    m_type->setCurrentIndex(m_doc.type());
+    m_updating = false;
+    m_type->setEnabled(false);
+    m_date->setText(Format::formatDate(m_doc.date()));
+    m_no->setText(InvoiceNumbering::shown(m_doc.number));
+    m_refNo->setText(m_doc.amendedNumber);
+    m_refNo->setReadOnly(true);
+    if (m_doc.amendedDate.isValid())
+        m_refDate->setDate(m_doc.amendedDate);
+    m_refDate->setReadOnly(true);
+
+    const InvoiceParty &to = m_doc.recipient;
+    m_trgName->setText(to.name);
+    m_trgAdres->setText(to.adres);
+    m_trgID->setText(to.id);
+    m_trgMOL->setText(to.mol);
+    m_trgVAT->setText(to.vat);
+    for (QLineEdit *e : { m_trgName, m_trgAdres, m_trgID, m_trgMOL, m_trgVAT })
+        e->setReadOnly(true);
+    // Who receives the goods this time: the client's contact, else the MOL.
+    QString receiver = to.mol;
+    if (m_ctx.db && stored.clientId > 0) {
+        const std::optional<Client> client = Client::byId(*m_ctx.db, stored.clientId);
+        if (client && !client->contact.isEmpty())
+            receiver = client->contact;
+    }
+    m_poluchatel->setText(receiver);
+    m_lk->clear();
+    m_datePol->setText(Format::formatDate(m_doc.date()));
+
+    // The account the document was paid to, when it was paid by bank; else the
+    // one remembered for new documents.
+    showBank(std::nullopt);
+    std::optional<BankAccount> account;
+    if (m_ctx.db && m_doc.payment().bank() > 0 && m_doc.bankAccountId > 0)
+        account = BankAccount::forInvoice(*m_ctx.db, m_doc.bankAccountId);
+    if (!account && m_ctx.settings && m_ctx.db && m_ctx.settings->contains(idBank))
+        account = BankAccount::forInvoice(*m_ctx.db, m_ctx.settings->integer(idBank));
+    showBank(account);
+    m_storedCash = m_doc.payment().cashTicked() ? m_doc.payment().cash() : 0;
+    m_storedBank = m_doc.payment().bankTicked() ? m_doc.payment().bank() : 0;
+    m_storedBankId = stored.document.bankAccountId;
+
+    refreshLines();
+    updateCommands();
+}
+
+void frmInvoice::reprint(const InvoiceContext &context, qlonglong headerId, QWidget *parent)
+{
+    if (!context.db)
+        return;
+    const std::optional<InvoiceRecord::Stored> stored = InvoiceRecord::load(*context.db, headerId);
+    if (!stored)
+        return;
+    if (stored->annulled) {
+        Prompt::instance().warning(
+            QStringLiteral("Съобщение"), QStringLiteral("Не може да отпечатате анулирана фактура!"));
+        return;
+    }
+    frmInvoice editor(context, *stored, parent);
+    editor.exec();
+}
+
+int frmInvoice::exec()
+{
+    if (m_givenUp)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+bool frmInvoice::recipientComplete()
+{
+    // Trimmed in place, so what is checked is what is stored and printed.
+    for (QLineEdit *e : { m_trgName, m_trgAdres, m_trgMOL, m_trgVAT, m_poluchatel })
+        e->setText(e->text().trimmed());
+    gatheredDocument();
+    const bool privatePerson = m_trgID->text() == InvoiceDocument::privatePersonCode;
+    for (QLineEdit *e : { m_trgName, m_trgAdres, m_trgMOL, m_trgVAT, m_poluchatel }) {
+        // A private person has no VAT number.
+        if (e == m_trgVAT && privatePerson)
+            continue;
+        if (e->text().isEmpty()) {
+            m_notice->showMessage(incomplete, 1000, this);
+            e->setFocus();
+            return false;
+        }
+    }
+    if (!ClientRules::codeLengthAccepted(m_trgID->text())) {
+        m_notice->showMessage(incomplete, 1000, this);
+        m_trgID->setFocus();
+        m_trgID->selectAll();
+        return false;
+    }
+    return true;
+}
+
+void frmInvoice::takeClientIntoList()
+{
+    Database &db = *m_ctx.db;
+    const InvoiceParty &to = m_doc.recipient;
+    try {
+        // The chosen client, else the one of the same name as the list keeps it
+        // (cut to its width), so a long name is found again and not added twice.
+        std::optional<Client> client;
+        if (m_doc.clientId > 0)
+            client = Client::byId(db, m_doc.clientId);
+        if (!client)
+            client = Client::byName(db, Schema::fitToWidth(QStringLiteral("Clients"), QStringLiteral("Name"), to.name));
+        if (client) {
+            if (client->contact.isEmpty()) {
+                client->contact = m_poluchatel->text();
+                client->update(db);
+            }
+            return;
+        }
+        const Prompt::Answer answer = Prompt::instance().question(
+            QStringLiteral("Добавяне"), QStringLiteral("Желаете ли да добавите този клиент в списъка?"));
+        if (answer != Prompt::Answer::Yes)
+            return;
+        Client added;
+        added.name = to.name;
+        added.adres = to.adres;
+        added.bstat = to.id;
+        added.mol = to.mol;
+        added.contact = m_poluchatel->text();
+        added.vat = to.vat;
+        m_doc.clientId = added.insert(db);
+    } catch (const StoreError &) {
+        // The client list is a convenience: the document is recorded without it.
+    }
+}
+
+bool frmInvoice::issuerComplete()
+{
+    for (QLineEdit *e : { m_place, m_syst })
+        e->setText(e->text().trimmed());
+    gatheredDocument();
+    if (m_place->text().isEmpty()) {
+        m_notice->showMessage(incomplete, 1000, this);
+        m_place->setFocus();
+        return false;
+    }
+    if (m_ctx.settings)
+        m_ctx.settings->setString(factPlace, m_place->text());
+    if (m_syst->text().isEmpty()) {
+        m_notice->showMessage(incomplete, 1000, this);
+        m_syst->setFocus();
+        return false;
+    }
+    if (m_ctx.settings)
+        m_ctx.settings->setString(factCompiler, m_syst->text());
+    // Every invoice names the publisher's VAT number, also without registration.
+    if (m_doc.publisher.vat.trimmed().isEmpty()) {
+        m_notice->showMessage(incomplete, 1000, this);
+        m_srcVAT->setFocus();
+        return false;
+    }
+    const InvoiceParty &from = m_doc.publisher;
+    if (from.name.trimmed().isEmpty() || from.adres.trimmed().isEmpty() || from.id.trimmed().isEmpty()
+        || from.mol.trimmed().isEmpty()) {
+        m_notice->showMessage(incomplete, 1000, this);
+        publisherCommand();
+        return false;
+    }
+    return true;
+}
+
+void frmInvoice::recordNew()
+{
+    InvoiceDocument &doc = m_doc;
+    if (doc.lineCount() == 0 || doc.total() == 0)
+        return;
+    if (doc.total() < 0) {
+        Prompt::instance().error(QStringLiteral("Грешка"),
+            QStringLiteral("Сумата на фактурата е отрицателна, вероятно сте въвели голяма отстъпка"));
+        return;
+    }
+    if (Prompt::instance().question(QStringLiteral("Съобщение"), QStringLiteral("Желаете ли да приключите фактурата?"))
+        != Prompt::Answer::Yes)
+        return;
     // A note without the invoice it amends is no valid note.
     if (doc.amendedInvoiceMissing()) {
         m_notice->showMessage(incomplete, 1000, this);
@@ -782,10 +1042,68 @@ void frmInvoice::recordCommand()
         missing->setFocus();
         return;
     }
-    if (m_ctx.record(doc, this)) {
-        m_closing = true;
-        accept();
+    if (!recipientComplete())
+        return;
+    takeClientIntoList();
+    if (!issuerComplete())
+        return;
+    // Paid to the account shown, by its id: one bank may hold two of the firm's accounts.
+    const PaymentSplit &payment = doc.payment();
+    if (!(payment.bankTicked() && payment.bank() > 0))
+        doc.bankAccountId = 0;
+
+    const qlonglong numberShown = doc.number;
+    // The date of issue is the day it is recorded, also for an editor opened
+    // the evening before.
+    doc.setDate(Clock::today());
+    try {
+        InvoiceRecord::record(*m_ctx.db, m_ctx.settings, doc);
+    } catch (const StoreError &e) {
+        // Nothing was stored: the number stays free and the editor open.
+        doc.number = numberShown;
+        reportUnexpected(e.message());
+        return;
     }
+    m_no->setText(InvoiceNumbering::shown(doc.number));
+    m_date->setText(Format::formatDate(doc.date()));
+    m_closing = true;
+    m_notice->showMessage(QStringLiteral("Фактурата е записана успешно"), 1500, this);
+    printDocument(false);
+    // The notice outlives the editor: it goes over the window that opened it.
+    if (QWidget *owner = parentWidget())
+        m_notice->setParent(owner, m_notice->windowFlags());
+    m_notice->showMessage(
+        QStringLiteral("Повторен печат на фактурата можете да направите от справка фактури"), 2500, parentWidget());
+    accept();
+}
+
+void frmInvoice::printAgain()
+{
+    if (!issuerComplete())
+        return;
+    PaymentSplit &payment = m_doc.payment();
+    const double cash = payment.cashTicked() ? payment.cash() : 0;
+    const double bank = payment.bankTicked() ? payment.bank() : 0;
+    const qlonglong bankId = bank > 0 ? m_doc.bankAccountId : 0;
+    // The document stays as issued; only a payment changed in this reprint is stored.
+    if (cash != m_storedCash || bank != m_storedBank || bankId != m_storedBankId) {
+        try {
+            InvoiceRecord::updatePayment(*m_ctx.db, m_headerId, cash, bank, bankId);
+        } catch (const StoreError &e) {
+            reportUnexpected(e.message());
+            return;
+        }
+    }
+    m_closing = true;
+    printDocument(true);
+    accept();
+}
+
+DocumentOutcome frmInvoice::printDocument(bool reprint)
+{
+    if (!m_ctx.print)
+        return DocumentOutcome::Printed;
+    return m_ctx.print(m_doc, m_account, reprint, this);
 }
 
 void frmInvoice::codeLeft()
@@ -822,7 +1140,16 @@ bool frmInvoice::eventFilter(QObject *watched, QEvent *event)
 void frmInvoice::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_grid->setFocus();
+    if (m_givenUp) {
+        // Shown without a number: it closes at once, without a question.
+        m_closing = true;
+        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
+        return;
+    }
+    if (m_reprint)
+        m_prn->setFocus();
+    else
+        m_grid->setFocus();
 }
 
 void frmInvoice::reject()
@@ -831,7 +1158,7 @@ void frmInvoice::reject()
         return closeDiscount();
     if (m_editing)
         return cancelLine();
-    if (m_doc.lineCount() > 0 && !m_closing) {
+    if (m_doc.lineCount() > 0 && !m_closing && !m_reprint) {
         const Prompt::Answer answer = Prompt::instance().question(
             QStringLiteral("Изход"), QStringLiteral("Желаете ли да излезете без запис на данните във фактурата?"));
         if (answer != Prompt::Answer::Yes)

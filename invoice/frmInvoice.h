@@ -3,6 +3,7 @@
 #include "invoice/BankAccount.h"
 #include "invoice/InvoiceContext.h"
 #include "invoice/InvoiceDocument.h"
+#include "invoice/InvoiceRecord.h"
 
 #include <QDialog>
 
@@ -21,15 +22,29 @@ class QMenu;
 class QPushButton;
 class fmMess;
 
-// "Фактура": one invoice, debit or credit note composed. The window gathers
-// what is typed into an InvoiceDocument, asks it what the rules say and shows
-// the answer; numbering, recording and printing come in through the context.
+// "Фактура": one invoice, debit or credit note composed, numbered, recorded
+// and printed. The window gathers what is typed into an InvoiceDocument, asks
+// it what the rules say and shows the answer. Opened on a stored document it
+// prints that document again as it was issued ("Повторен печат"): only the
+// receipt block, the place, the compiler and the payment can change.
 class frmInvoice : public QDialog {
     Q_OBJECT
 
 public:
+    // A new document, numbered as it opens.
     explicit frmInvoice(const InvoiceContext &context, QWidget *parent = nullptr);
+    // The stored document with header id `headerId`, to be printed again.
+    frmInvoice(const InvoiceContext &context, const InvoiceRecord::Stored &stored, QWidget *parent = nullptr);
     ~frmInvoice() override;
+
+    // The register's reprint: refuses an annulled document, else shows the
+    // editor on it modally.
+    static void reprint(const InvoiceContext &context, qlonglong headerId, QWidget *parent);
+
+    bool isReprint() const { return m_reprint; }
+    // The operator gave up the starting number: the editor closes without a document.
+    bool numberGivenUp() const { return m_givenUp; }
+    int exec() override;
 
     const InvoiceDocument &document() const { return m_doc; }
     // The document with everything typed so far taken over from the fields.
@@ -49,8 +64,19 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void build();
     void buildTop(QWidget *content);
     void openNew();
+    void giveNumber();
+    void openStored(const InvoiceRecord::Stored &stored);
+    // The checks before recording or printing again, with their notices; false
+    // stops the command.
+    bool recipientComplete();
+    void takeClientIntoList();
+    bool issuerComplete();
+    void recordNew();
+    void printAgain();
+    DocumentOutcome printDocument(bool reprint);
     void readPublisher();
     void fillTypes();
     void setColumns();
@@ -83,6 +109,14 @@ private:
 
     InvoiceContext m_ctx;
     InvoiceDocument m_doc;
+    bool m_reprint = false;
+    bool m_givenUp = false;
+    qlonglong m_headerId = 0;
+    // The payment as stored, to tell whether a reprint changed it.
+    double m_storedCash = 0;
+    double m_storedBank = 0;
+    qlonglong m_storedBankId = 0;
+    std::optional<BankAccount> m_account;
     bool m_editing = false;
     bool m_updating = false;
     bool m_closing = false;
@@ -132,6 +166,9 @@ private:
     QPushButton *m_prn;
     QPushButton *m_exit;
     QMenu *m_recipientMenu;
+    QLabel *m_chooseClient;
+    QLabel *m_cashSign;
+    QLabel *m_bankSign;
     DiscountPanel *m_discount;
     fmMess *m_notice;
 };

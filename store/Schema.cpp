@@ -79,8 +79,12 @@ QList<Table> build()
             of("data", Type::Date), text("ClientName", 50), text("ClientAdres", 50), text("ClientMOL", 50),
             text("ClientNDR", 10), text("ClientBul", 13), text("clientVat", 15), of("idClient", Type::Short),
             of("endSum", Type::Double), of("sumBank", Type::Double), of("sumCash", Type::Double),
-            of("idBank", Type::Short), of("Anulated", Type::Bool), text("Deleted", 25) },
-        { QStringLiteral("idFact"), QStringLiteral("data") } });
+            of("idBank", Type::Short), of("Anulated", Type::Bool), text("Deleted", 25), text("refFactNo", 10),
+            of("refData", Type::Date), of("vatMode", Type::Bool) },
+        { QStringLiteral("data") },
+        // An invoice number is issued once: the index keeps a second document
+        // with the same number out whatever writes it.
+        { { QStringLiteral("FactData_idFact_unique"), { QStringLiteral("idFact") }, {}, true } } });
 
     t.append({ QStringLiteral("FactStocks"),
         { key("id", Type::Counter), text("FactNo", 10), of("idFact", Type::Long), text("Stooka", 50),
@@ -210,9 +214,9 @@ QString createIndexSql(const QString &tableName, const Index &index)
     QStringList columns;
     for (const QString &f : index.fields)
         columns << Database::quoted(f);
-    QString sql
-        = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-              .arg(Database::quoted(index.name), Database::quoted(tableName), columns.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                      .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), Database::quoted(index.name),
+                          Database::quoted(tableName), columns.join(QStringLiteral(", ")));
     if (!index.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + index.where;
     return sql;

@@ -38,6 +38,7 @@ struct Index {
     QString name;
     QStringList fields;
     QString where {}; // empty: every row
+    bool unique = false; // refuses a second row with the same values
 };
 
 struct Table {

@@ -111,6 +111,15 @@ void vatNumbers(Database &db)
     addMissing(db, FactData, QStringLiteral("clientVat"), Schema::Type::Text, 15);
 }
 
+// A debit or credit note names the invoice it amends, and each document keeps
+// whether it was issued with VAT, so that it prints again as it was issued.
+void invoiceReference(Database &db)
+{
+    addMissing(db, FactData, QStringLiteral("refFactNo"), Schema::Type::Text, 10);
+    addMissing(db, FactData, QStringLiteral("refData"), Schema::Type::Date);
+    addMissing(db, FactData, QStringLiteral("vatMode"), Schema::Type::Bool);
+}
+
 void ownWorkValue(Database &db)
 {
     addMissing(db, QStringLiteral("serv_orders"), QStringLiteral("InnerValue"), Schema::Type::Single);
@@ -138,14 +147,31 @@ void serviceNamesIndex(Database &db)
         db.exec(QStringLiteral("DROP INDEX %1").arg(Database::quoted(name)));
 }
 
+bool hasDuplicates(Database &db, const QString &table, const QStringList &fields)
+{
+    QStringList columns;
+    for (const QString &f : fields)
+        columns << Database::quoted(f);
+    const QString list = columns.join(QStringLiteral(", "));
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM %1 GROUP BY %2 HAVING count(*) > 1 LIMIT 1")
+                    .arg(Database::quoted(table), list))
+        .isValid();
+}
+
 // Indexes added after the first files were made (the register's ready
 // orders): without them a list reads and decrypts a whole table.
 void laterIndexes(Database &db)
 {
     for (const Schema::Table &t : Schema::tables()) {
         for (const Schema::Index &index : t.indexes) {
-            if (db.hasTable(t.name) && !db.hasIndex(t.name, index.name))
-                db.exec(Schema::createIndexSql(t.name, index));
+            if (!db.hasTable(t.name) || db.hasIndex(t.name, index.name))
+                continue;
+            // Rows that break a unique index are the shop's data: they stay,
+            // and the file opens without the index.
+            if (index.unique && hasDuplicates(db, t.name, index.fields))
+                continue;
+            db.exec(Schema::createIndexSql(t.name, index));
         }
     }
 }
@@ -166,6 +192,16 @@ void optional(Database &db, const char *name, void (*step)(Database &))
 }
 
 } // namespace
+
+QList<qlonglong> duplicateInvoiceNumbers(const Database &db)
+{
+    QList<qlonglong> numbers;
+    Statement st
+        = db.prepare(QStringLiteral("SELECT idFact FROM FactData GROUP BY idFact HAVING count(*) > 1 ORDER BY idFact"));
+    while (st.step())
+        numbers << st.integer(0);
+    return numbers;
+}
 
 const QStringList &tablesItAdds()
 {
@@ -188,12 +224,16 @@ void run(Database &db)
     vatRegistration(db);
     vatNumbers(db);
     ownWorkValue(db);
+    invoiceReference(db);
 
     // An index that cannot be dropped changes nothing the program relies on.
     optional(db, "lines_index", linesIndex);
     // The old unique index still keeps the names unique when it stays, and
     // the register is only slower without its index.
     optional(db, "service_names_index", serviceNamesIndex);
+    // The unique index on the invoice numbers is among them: a file that
+    // already holds a number twice opens without it, and the open step names
+    // the numbers (duplicateInvoiceNumbers) instead of refusing the file.
     optional(db, "later_indexes", laterIndexes);
 
     tx.commit();

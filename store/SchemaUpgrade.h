@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 class Database;
@@ -15,5 +16,9 @@ void run(Database &db);
 // The tables the upgrade makes when a file lacks them: a file of an earlier
 // version may be without these and still be the shop's database.
 const QStringList &tablesItAdds();
+
+// Invoice numbers stored more than once, in ascending order. A file that holds
+// any opens without the unique index on the numbers; the operator is told which.
+QList<qlonglong> duplicateInvoiceNumbers(const Database &db);
 
 } // namespace SchemaUpgrade

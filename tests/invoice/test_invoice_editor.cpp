@@ -110,6 +110,9 @@ private slots:
         m_settings->setString(QStringLiteral("Fact systavil"), QStringLiteral("Иван Иванов"));
         Clock::set(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
         firm(true);
+        // Documents issued before: a new one is numbered without asking.
+        m_db.insert(QStringLiteral("FactData"),
+            { { QStringLiteral("idFact"), 999 }, { QStringLiteral("FactNo"), QStringLiteral("0000000999") } });
     }
 
     void cleanup()
@@ -144,7 +147,6 @@ private slots:
         addBank(1, QStringLiteral("Банка А"), false);
         m_settings->setInteger(QStringLiteral("idBank"), 1);
         InvoiceContext ctx = context();
-        ctx.nextNumber = [](QWidget *) { return std::optional<qlonglong>(1000); };
         frmInvoice w(ctx);
         QVERIFY(WindowFixture::showActive(w));
 
@@ -173,8 +175,7 @@ private slots:
         QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), sum);
         // Amounts in the currency of the document's date: euro in 2026.
         QCOMPARE(text(w, "cxSumDDS"), QStringLiteral("0,00 €"));
-        // Recording plugs in with the numbering; without it the command waits.
-        QVERIFY(!c<QPushButton>(w, "btnPrn")->isEnabled());
+        QVERIFY(c<QPushButton>(w, "btnPrn")->isEnabled());
         QVERIFY(!c<QLineEdit>(w, "eRefNo")->isEnabled());
         QVERIFY(!c<QPushButton>(w, "lbRec")->isVisible());
     }
@@ -588,41 +589,6 @@ private slots:
         emit c<QLabel>(w, "lbBank")->linkActivated(QString());
         QCOMPARE(c<QLabel>(w, "bankAccount")->text(), QStringLiteral("Банка А"));
         QCOMPARE(w.document().bankAccountId, 1LL);
-    }
-
-    void noteNamesItsInvoice()
-    {
-        InvoiceContext ctx = context();
-        int recorded = 0;
-        InvoiceDocument seen;
-        ctx.record = [&](InvoiceDocument &doc, QWidget *) {
-            ++recorded;
-            seen = doc;
-            return true;
-        };
-        frmInvoice w(ctx);
-        QVERIFY(WindowFixture::showActive(w));
-        c<QComboBox>(w, "cxType")->setCurrentIndex(2);
-        typeLine(w, QStringLiteral("Връщане"), 1, 10);
-        c<QLineEdit>(w, "trgName")->setText(QStringLiteral("Фирма ООД"));
-        click(w, "btnPrn");
-        QCOMPARE(recorded, 0);
-        QCOMPARE(w.notice()->text(), QStringLiteral("Непълно въведени данни"));
-        QCOMPARE(QApplication::focusWidget(), c<QWidget>(w, "eRefNo"));
-        c<QLineEdit>(w, "eRefNo")->setText(QStringLiteral("57"));
-        click(w, "btnPrn");
-        QCOMPARE(recorded, 0);
-        QCOMPARE(QApplication::focusWidget(), c<QWidget>(w, "eRefDate"));
-        c<DateField>(w, "eRefDate")->setDate(QDate(2026, 2, 27));
-        click(w, "btnPrn");
-        QCOMPARE(recorded, 1);
-        QCOMPARE(seen.amendedNumber, QStringLiteral("57"));
-        QCOMPARE(seen.amendedDate, QDate(2026, 2, 27));
-        QCOMPARE(seen.recipient.name, QStringLiteral("Фирма ООД"));
-        QCOMPARE(seen.typeName(), QStringLiteral("ДАНЪЧНО КРЕДИТНО ИЗВЕСТИЕ"));
-        QCOMPARE(seen.total(), 12.0);
-        QCOMPARE(w.result(), int(QDialog::Accepted));
-        QVERIFY(!w.isVisible());
     }
 
     void closing()

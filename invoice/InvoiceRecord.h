@@ -1,0 +1,50 @@
+#pragma once
+
+#include "invoice/InvoiceDocument.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class Database;
+class SettingsStore;
+
+// An issued document in the database: its header in FactData, its lines in
+// FactStocks. Recording writes both or neither; once recorded a document is
+// only read back (to be printed again exactly as issued) and its payment split
+// changed.
+namespace InvoiceRecord {
+
+// A stored document, read back for a reprint.
+struct Stored {
+    qlonglong headerId = 0; // FactData.id
+    bool annulled = false;
+    qlonglong clientId = 0;
+    InvoiceDocument document; // number, date, type, VAT mode, recipient, lines, payment
+};
+
+// Records `document` in one transaction: the number checked again (a number
+// taken meanwhile gives way to the next free one, which `document` then
+// carries), the header and every line in order. The mark of the last issued
+// number is raised only after the commit. Throws StoreError, having stored
+// nothing, when the database refuses any part.
+void record(Database &db, SettingsStore *settings, InvoiceDocument &document);
+
+// The net amount stored as the header's endSum: the net sum as it stands for a
+// VAT-registered firm, else the final prices' sum less 20 % VAT, to the cent.
+double storedNet(const InvoiceDocument &document);
+
+// Whether a document stored without its VAT mode was made by a VAT-registered
+// firm: its lines (net prices) then add up to the stored net amount, while a
+// firm without registration stores lines with final prices beside a net
+// amount a sixth lower.
+bool inferredVatMode(double linesSum, double endSum);
+
+// The document with header id `headerId`, or nothing when there is none.
+std::optional<Stored> load(const Database &db, qlonglong headerId);
+
+// The one change an issued document takes: how it was paid.
+void updatePayment(Database &db, qlonglong headerId, double cash, double bank, qlonglong bankAccountId);
+
+} // namespace InvoiceRecord
