@@ -96,8 +96,7 @@ std::optional<Stored> load(const Database &db, qlonglong headerId)
     // Documents of this version say how they were made; older ones are told
     // by their figures.
     const bool vatMode = h.isNull(15) ? inferredVatMode(linesSum, endSum) : h.integer(15) != 0;
-    Stored s { headerId, h.integer(14) != 0, h.isNull(9) ? 0 : h.integer(9),
-        InvoiceDocument(vatMode, h.date(3)) };
+    Stored s { headerId, h.integer(14) != 0, h.isNull(9) ? 0 : h.integer(9), InvoiceDocument(vatMode, h.date(3)) };
     InvoiceDocument &doc = s.document;
     const int type = int(h.integer(2));
     doc.setType(type >= 0 && type <= 2 ? type : 0);

@@ -6,9 +6,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Width = 473;
+// A longer message widens the window up to this, so that a sentence such as
+// the invoice's reprint hint is read whole.
+constexpr int MaxWidth = 900;
 constexpr int Height = 25;
 constexpr int Border = 1;
 constexpr int Padding = 6;
@@ -46,10 +51,13 @@ fmMess::fmMess(QWidget *parent)
 void fmMess::showMessage(const QString &text, int msec, QWidget *over)
 {
     m_text = text;
-    // The window keeps its size, so a text too long for it loses its end visibly
-    // rather than both ends silently.
-    const int room = Width - 2 * (Border + Padding);
-    m_panel->setText(QFontMetrics(m_panel->font()).elidedText(text, Qt::ElideRight, room));
+    // The window widens for a longer text; one too long even then loses its end
+    // visibly rather than both ends silently.
+    const QFontMetrics metrics(m_panel->font());
+    const int frame = 2 * (Border + Padding);
+    const int width = std::clamp(metrics.horizontalAdvance(text) + frame + 2 * Padding, Width, MaxWidth);
+    setFixedSize(width, Height);
+    m_panel->setText(metrics.elidedText(text, Qt::ElideRight, width - frame));
 
     m_hideTimer.stop();
     centreOver(over);
@@ -77,5 +85,5 @@ void fmMess::centreOver(QWidget *over)
             area = screen->availableGeometry();
     }
     if (area.isValid())
-        move(area.center() - QPoint(Width / 2, Height / 2));
+        move(area.center() - QPoint(width() / 2, Height / 2));
 }

@@ -133,7 +133,15 @@ void TestFmMess::tooLongTextIsShortenedOnScreenOnly()
     auto *panel = notice.findChild<QLabel *>(QStringLiteral("Panel1"));
     QVERIFY(panel->text().endsWith(QChar(0x2026)));
     QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) < notice.width());
-    QCOMPARE(notice.size(), QSize(473, 25));
+    QCOMPARE(notice.size(), QSize(900, 25));
+
+    // A sentence a little longer than the usual window widens it and is read whole.
+    const QString hint = QStringLiteral("Повторен печат на фактурата можете да направите от справка фактури");
+    notice.showMessage(hint, 0);
+    QCOMPARE(panel->text(), hint);
+    QVERIFY(notice.width() >= 473);
+    QVERIFY(notice.width() < 900);
+    QCOMPARE(notice.height(), 25);
 }
 
 QTEST_MAIN(TestFmMess)

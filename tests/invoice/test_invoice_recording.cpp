@@ -50,11 +50,11 @@ private:
         ctx.settings = m_settings.get();
         ctx.documentsFolder = m_fx.root();
         ctx.workFolder = m_fx.work();
-        ctx.print = [this](const InvoiceDocument &doc, const std::optional<BankAccount> &account, bool reprint,
-                        QWidget *) {
-            m_printed.append({ doc, account, reprint });
-            return DocumentOutcome::Printed;
-        };
+        ctx.print
+            = [this](const InvoiceDocument &doc, const std::optional<BankAccount> &account, bool reprint, QWidget *) {
+                  m_printed.append({ doc, account, reprint });
+                  return DocumentOutcome::Printed;
+              };
         return ctx;
     }
 
@@ -77,8 +77,8 @@ private:
         QTest::mouseClick(c<QPushButton>(w, name), Qt::LeftButton);
     }
 
-    static void typeLine(frmInvoice &w, const QString &item, double quantity, double price,
-        const QString &unit = QStringLiteral("бр."))
+    static void typeLine(
+        frmInvoice &w, const QString &item, double quantity, double price, const QString &unit = QStringLiteral("бр."))
     {
         click(w, "lbIns");
         c<QLineEdit>(w, "eStoka")->setText(item);
@@ -123,7 +123,10 @@ private:
                 { QStringLiteral("data"), QDate(2026, 1, 5) } });
     }
 
-    qlonglong count(const QString &table) { return m_db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong(); }
+    qlonglong count(const QString &table)
+    {
+        return m_db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
+    }
 
     // A document recorded straight through the store, for the reprint cases.
     qlonglong recorded(bool vat, const QList<InvoiceLine> &lines, double cash = -1)
@@ -310,7 +313,8 @@ private slots:
         QCOMPARE(p.document.place, QStringLiteral("Пловдив"));
         QVERIFY(p.account);
         QCOMPARE(p.account->id, 2LL);
-        QCOMPARE(w->notice()->text(), QStringLiteral("Повторен печат на фактурата можете да направите от справка фактури"));
+        QCOMPARE(
+            w->notice()->text(), QStringLiteral("Повторен печат на фактурата можете да направите от справка фактури"));
         delete w;
 
         // Known now by name: not offered again; the sequence goes on.
@@ -333,14 +337,30 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("name") << "trgName" << "  " << "trgName";
-        QTest::newRow("address") << "trgAdres" << "" << "trgAdres";
-        QTest::newRow("MOL") << "trgMOL" << "" << "trgMOL";
-        QTest::newRow("VAT number") << "trgVAT" << "" << "trgVAT";
-        QTest::newRow("receiver") << "Poluchatel" << "" << "Poluchatel";
-        QTest::newRow("code of 11") << "trgID" << "12345678901" << "trgID";
-        QTest::newRow("place") << "cxPlace" << " " << "cxPlace";
-        QTest::newRow("compiler") << "cxSyst" << "" << "cxSyst";
+        QTest::newRow("name") << "trgName"
+                              << "  "
+                              << "trgName";
+        QTest::newRow("address") << "trgAdres"
+                                 << ""
+                                 << "trgAdres";
+        QTest::newRow("MOL") << "trgMOL"
+                             << ""
+                             << "trgMOL";
+        QTest::newRow("VAT number") << "trgVAT"
+                                    << ""
+                                    << "trgVAT";
+        QTest::newRow("receiver") << "Poluchatel"
+                                  << ""
+                                  << "Poluchatel";
+        QTest::newRow("code of 11") << "trgID"
+                                    << "12345678901"
+                                    << "trgID";
+        QTest::newRow("place") << "cxPlace"
+                               << " "
+                               << "cxPlace";
+        QTest::newRow("compiler") << "cxSyst"
+                                  << ""
+                                  << "cxSyst";
     }
 
     void checksInOrder()
@@ -428,8 +448,10 @@ private slots:
             << "Фактури след № 0000000003 липсват в базата данни.\rПоследната издадена фактура е № 0000000005, "
                "новата ще получи № 0000000006."
             << "№ 0000000006";
-        QTest::newRow("nothing missing") << 5LL << 5LL << "" << "№ 0000000006";
-        QTest::newRow("another program went on") << 8LL << 5LL << "" << "№ 0000000009";
+        QTest::newRow("nothing missing") << 5LL << 5LL << ""
+                                         << "№ 0000000006";
+        QTest::newRow("another program went on") << 8LL << 5LL << ""
+                                                 << "№ 0000000009";
     }
 
     void numberAfterMissingDocuments()
@@ -533,8 +555,8 @@ private slots:
         QCOMPARE(h.text(3), QString());
         QCOMPARE(h.text(4), QStringLiteral("0000000000"));
 
-        const std::optional<InvoiceRecord::Stored> stored = InvoiceRecord::load(m_db,
-            m_db.scalar(QStringLiteral("SELECT id FROM FactData WHERE idFact = 57")).toLongLong());
+        const std::optional<InvoiceRecord::Stored> stored = InvoiceRecord::load(
+            m_db, m_db.scalar(QStringLiteral("SELECT id FROM FactData WHERE idFact = 57")).toLongLong());
         QVERIFY(stored);
         QCOMPARE(stored->document.amendedNumber, QStringLiteral("0000000056"));
         QCOMPARE(stored->document.amendedDate, QDate(2026, 2, 27));
@@ -622,8 +644,8 @@ private slots:
             QVERIFY(WindowFixture::showActive(w));
             QVERIFY(w.isReprint());
             QCOMPARE(c<QPushButton>(w, "btnPrn")->text(), QStringLiteral("Повторен печат"));
-            QCOMPARE(text(w, "cxNo"), stored->document.number > 0 ? InvoiceNumbering::shown(stored->document.number)
-                                                                  : QString());
+            QCOMPARE(text(w, "cxNo"),
+                stored->document.number > 0 ? InvoiceNumbering::shown(stored->document.number) : QString());
             QCOMPARE(text(w, "cxDate"), QStringLiteral("10.02.2026"));
             QCOMPARE(c<QComboBox>(w, "cxType")->currentText(), QStringLiteral("ДАНЪЧНА ФАКТУРА"));
             QVERIFY(!c<QComboBox>(w, "cxType")->isEnabled());
@@ -661,7 +683,8 @@ private slots:
             emit c<QLabel>(w, "lbBank")->linkActivated(QString());
             click(w, "btnPrn");
         }
-        Statement h = m_db.prepare(QStringLiteral("SELECT sumCash, sumBank, idBank, ClientName FROM FactData WHERE id = ?"));
+        Statement h
+            = m_db.prepare(QStringLiteral("SELECT sumCash, sumBank, idBank, ClientName FROM FactData WHERE id = ?"));
         h.bindAll({ id });
         QVERIFY(h.step());
         QCOMPARE(h.real(0), 4.7);
