@@ -550,7 +550,7 @@ void frmNastr::resetData()
     listener.groupDone
         = [this](Group group) { m_resetGroups.at(DataReset::order().indexOf(group))->setChecked(false); };
     try {
-        DataReset::run(m_db, chosen, listener);
+        DataReset::run(m_db, chosen, &m_store, listener);
     } catch (const std::exception &e) {
         // Rolled back: every group is still there, so its box is ticked again.
         for (const Group group : chosen)

@@ -1,5 +1,6 @@
 #include "archive/DataReset.h"
 
+#include "invoice/InvoiceNumbering.h"
 #include "store/Database.h"
 #include "store/Transaction.h"
 
@@ -55,12 +56,17 @@ QString DataReset::statusText(Group group, const QString &caption)
 
 qlonglong DataReset::rowsToDelete(const Database &db, const QString &table)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + Database::quoted(table) + condition(table))
-        .toLongLong();
+    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + Database::quoted(table) + condition(table)).toLongLong();
 }
 
-void DataReset::run(Database &db, const QList<Group> &chosen, const Listener &listener)
+void DataReset::run(Database &db, const QList<Group> &chosen, SettingsStore *numbering, const Listener &listener)
 {
+    // Invoices recorded before the mark was kept are above it: once they are
+    // gone, nothing else would remember their numbers. Raised before the
+    // deleting starts; a mark that turns out higher than needed after a
+    // rollback still names numbers that were issued.
+    if (chosen.contains(Group::Invoices))
+        InvoiceNumbering::raiseMark(numbering, InvoiceNumbering::highestStored(db));
     Transaction transaction(db);
     for (const Group group : order()) {
         if (!chosen.contains(group))

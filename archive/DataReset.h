@@ -11,6 +11,7 @@
 #include <functional>
 
 class Database;
+class SettingsStore;
 
 // Deletes whole groups of data at the operator's request: the one operation
 // of the program that cannot be taken back. So an archive of everything is
@@ -50,8 +51,10 @@ public:
 
     // Empties the tables of the chosen groups, in order(), in one transaction.
     // Throws StoreError after rolling every table back when the database
-    // refuses a step (or a listener throws one).
-    static void run(Database &db, const QList<Group> &chosen, const Listener &listener = {});
+    // refuses a step (or a listener throws one). Before invoices go, the mark
+    // of the last number issued in `numbering` is raised to the highest one
+    // stored, so numbering goes on above them.
+    static void run(Database &db, const QList<Group> &chosen, SettingsStore *numbering, const Listener &listener = {});
 
     struct Archive {
         bool made = false;
@@ -61,6 +64,6 @@ public:
 
     // The archive "преди нулиране yyyy.MM.dd hh-mm.srv" in the archive folder,
     // made from a consistent snapshot while the database stays open.
-    static Archive archiveFirst(
-        Database &db, const AutoArchive::Place &place, const QDateTime &now, const ArchiveWriter::Progress &progress = {});
+    static Archive archiveFirst(Database &db, const AutoArchive::Place &place, const QDateTime &now,
+        const ArchiveWriter::Progress &progress = {});
 };

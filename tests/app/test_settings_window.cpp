@@ -283,6 +283,8 @@ private slots:
         QCOMPARE(Fixtures::sqlcipher(m_fx.databasePath(), DatabaseKey::builtIn(), "SELECT id FROM Services;").trimmed(),
             QStringLiteral("0"));
         QVERIFY(QFileInfo(archive).size() > 0);
+        // The numbers of the invoices gone stay issued: the next one is 3.
+        QCOMPARE(raw(QStringLiteral("Last issued invoice number")), QStringLiteral("2"));
         QCOMPARE(progress,
             QStringList({ "Изтриване на външни сервизи 2/2", "Изтриване на външни сервизи 0/2",
                 "Изтриване на марки и модели на уредите 2/2", "Изтриване на марки и модели на уредите 0/2",

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QMap>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,8 +55,8 @@ class TestDataReset : public QObject {
             m_db.insert("SndHand", { { "DogNo", i }, { "Art", QStringLiteral("Телевизор") } });
             m_db.insert("Marka", { { "Marka", QStringLiteral("МАРКА %1").arg(i) } });
             m_db.insert("FactData",
-                { { "idFact", i }, { "FactNo", InvoiceNumbering::padded(i) }, { "idType", 0 },
-                    { "data", "2026-12-01" }, { "endSum", 10.0 } });
+                { { "idFact", i }, { "FactNo", InvoiceNumbering::padded(i) }, { "idType", 0 }, { "data", "2026-12-01" },
+                    { "endSum", 10.0 } });
             m_db.insert("Clients", { { "Name", QStringLiteral("Клиент %1").arg(i) } });
         }
         for (int i = 1; i <= 3; ++i) {
@@ -123,7 +124,7 @@ private slots:
         for (const QString &table : AllTables)
             QVERIFY2(before.value(table) > 0, qPrintable(table));
 
-        DataReset::run(m_db, chosen);
+        DataReset::run(m_db, chosen, nullptr);
 
         const Counts after = counts();
         for (const QString &table : AllTables) {
@@ -158,7 +159,7 @@ private slots:
         };
         listener.groupDone = [&](Group) { seen << "done"; };
         DataReset::run(m_db, { Group::Invoices, Group::Payments, Group::Catalogue, Group::Orders, Group::Services },
-            listener);
+            nullptr, listener);
         QCOMPARE(seen,
             QStringList({ "Изтриване на външни сервизи", "Services 2", "Services 0", "done",
                 "Изтриване на сервизни поръчки", "serv_orders 2", "serv_orders 0", "done",
@@ -177,7 +178,7 @@ private slots:
         DataReset::Listener listener;
         listener.tableEmptied = [&](const QString &table) { emptied << table; };
         try {
-            DataReset::run(m_db, DataReset::order(), listener);
+            DataReset::run(m_db, DataReset::order(), nullptr, listener);
             QFAIL("the reset went through");
         } catch (const StoreError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("диска е пълен")), qPrintable(e.message()));
@@ -187,11 +188,20 @@ private slots:
         QCOMPARE(counts(), before);
     }
 
+    void numberingGoesOnAfterInvoices_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("numbers marked as they were issued") << true;
+        QTest::newRow("numbers stored before the mark was kept") << false;
+    }
+
     // The numbers go on above the last one issued, not from 1: the mark of
     // the settings outlives the invoices.
     void numberingGoesOnAfterInvoices()
     {
+        QFETCH(bool, marked);
         SettingsStore store(m_dir.filePath("numbering.ini"));
+        store.setString(InvoiceNumbering::markKey, QString());
         for (const qlonglong number : { 41, 42, 43 }) {
             m_db.insert("FactData",
                 { { "idFact", number }, { "FactNo", InvoiceNumbering::padded(number) }, { "idType", 0 },
@@ -199,16 +209,21 @@ private slots:
             m_db.insert("FactStocks",
                 { { "idFact", number }, { "FactNo", InvoiceNumbering::padded(number) },
                     { "Stooka", QStringLiteral("Ремонт") }, { "Amnt", 1.0 }, { "EUPrice", 20.0 } });
-            InvoiceNumbering::raiseMark(&store, number);
+            if (marked)
+                InvoiceNumbering::raiseMark(&store, number);
         }
         QCOMPARE(InvoiceNumbering::next(m_db, &store), std::optional<qlonglong>(44));
 
-        DataReset::run(m_db, { Group::Invoices });
+        DataReset::run(m_db, { Group::Invoices }, &store);
 
         QCOMPARE(counts().value("FactData"), 0);
         QCOMPARE(InvoiceNumbering::highestStored(m_db), 0);
         QCOMPARE(InvoiceNumbering::next(m_db, &store), std::optional<qlonglong>(44));
         QVERIFY(InvoiceNumbering::databaseBehind(m_db, &store));
+        // Read back from the file, as the next run of the program finds it.
+        store.sync();
+        QCOMPARE(QSettings(store.filePath(), QSettings::IniFormat).value(InvoiceNumbering::markKey).toString(),
+            QStringLiteral("43"));
     }
 
     // The archive before a reset holds the data as it was; a second one in
@@ -225,7 +240,7 @@ private slots:
         QVERIFY(!percents.isEmpty());
         const QByteArray firstBytes = Fixtures::readFile(first.path);
 
-        DataReset::run(m_db, DataReset::order());
+        DataReset::run(m_db, DataReset::order(), nullptr);
         const DataReset::Archive second = DataReset::archiveFirst(m_db, place, now.addSecs(30));
         QVERIFY2(second.made, qPrintable(second.reason));
         QCOMPARE(second.path, m_archives + QStringLiteral("преди нулиране 2026.12.16 19-40 (2).srv"));
