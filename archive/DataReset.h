@@ -17,8 +17,8 @@ class SettingsStore;
 // of the program that cannot be taken back. So an archive of everything is
 // made first, and the deleting itself is one transaction: it empties every
 // chosen table or, on any error, none. Clients, bank accounts, the shop's
-// record and the settings (with the mark of the last invoice number issued)
-// are never touched.
+// record and the settings are never deleted; the mark of the last invoice
+// number issued can only go up.
 class DataReset {
 public:
     // In the order they are handled.
