@@ -110,6 +110,7 @@ Application::Outcome Application::start()
         *m_db, *m_settings, [this] { reloadSettings(); }, m_main.get());
     m_settingsWindow->setBankAccounts([this] { openBankAccounts(); });
     m_settingsWindow->setMountInfoFile(m_env.mountInfoFile);
+    m_settingsWindow->setCloseRegisters([this] { m_main->closeRegisters(); });
     wireCommands();
 
     // What earlier runs left on its way to the printer, the clients' data in it.

@@ -2,9 +2,15 @@
 
 #include "app/LocalDrive.h"
 #include "app/LogoFile.h"
+#include "app/ShopApplication.h"
+#include "archive/DataReset.h"
+#include "common/Clock.h"
 #include "common/Prompt.h"
+#include "common/ShopError.h"
 #include "settings/CurrentSettings.h"
+#include "settings/DatabaseKey.h"
 #include "settings/FirmData.h"
+#include "settings/Folders.h"
 #include "settings/SettingsStore.h"
 #include "settings/ShopRecord.h"
 #include "widgets/LatinCapitalsValidator.h"
@@ -12,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -22,6 +29,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -32,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -246,28 +255,45 @@ QWidget *frmNastr::buildResetTab()
     auto *tab = new QWidget(this);
     tab->setObjectName(QStringLiteral("tabReset"));
     auto *layout = new QVBoxLayout(tab);
-    const QList<QPair<QString, QString>> groups = { { QStringLiteral("chk1"), QStringLiteral("Външни сервизи") },
-        { QStringLiteral("chk2"), QStringLiteral("Сервизни поръчки") },
-        { QStringLiteral("chk3"), QStringLiteral("Финанси към външни сервизи") },
-        { QStringLiteral("chk4"), QStringLiteral("Уреди втора употреба") },
-        { QStringLiteral("chkFact"), QStringLiteral("Фактури ") },
-        { QStringLiteral("chkArts"), QStringLiteral("Артикули и марки на уредите за ремонт и втора употреба") } };
-    for (const auto &[name, caption] : groups) {
-        auto *box = new QCheckBox(caption, tab);
-        box->setObjectName(name);
-        // The reset of data groups is not available yet.
-        box->setEnabled(false);
+    using Group = DataReset::Group;
+    struct Box {
+        QString name;
+        QString caption;
+        Group group;
+    };
+    const QList<Box> boxes = { { QStringLiteral("chk1"), QStringLiteral("Външни сервизи"), Group::Services },
+        { QStringLiteral("chk2"), QStringLiteral("Сервизни поръчки"), Group::Orders },
+        { QStringLiteral("chk3"), QStringLiteral("Финанси към външни сервизи"), Group::Payments },
+        { QStringLiteral("chk4"), QStringLiteral("Уреди втора употреба"), Group::SecondHand },
+        { QStringLiteral("chkFact"), QStringLiteral("Фактури "), Group::Invoices },
+        { QStringLiteral("chkArts"), QStringLiteral("Артикули и марки на уредите за ремонт и втора употреба"),
+            Group::Catalogue } };
+    m_resetGroups.resize(DataReset::order().size());
+    for (const Box &b : boxes) {
+        auto *box = new QCheckBox(b.caption, tab);
+        box->setObjectName(b.name);
         layout->addWidget(box);
-        if (m_resetGroups.size() < 4)
-            m_resetGroups << box;
+        m_resetGroups[DataReset::order().indexOf(b.group)] = box;
+        connect(box, &QCheckBox::toggled, this, &frmNastr::resetChanged);
     }
     m_reset = button(QStringLiteral("Нулиране на данните"), QStringLiteral("btnReset"), tab);
     m_reset->setEnabled(false);
+    connect(m_reset, &QPushButton::clicked, this, &frmNastr::resetData);
     auto *row = new QHBoxLayout;
     row->addWidget(m_reset);
     row->addStretch(1);
+    m_resetStatus = new QLabel(tab);
+    m_resetStatus->setObjectName(QStringLiteral("lbReset"));
+    m_resetStatus->setTextFormat(Qt::PlainText);
+    m_resetStatus->hide();
+    m_resetProgress = new QProgressBar(tab);
+    m_resetProgress->setObjectName(QStringLiteral("pbReset"));
+    m_resetProgress->hide();
     layout->addSpacing(10);
     layout->addLayout(row);
+    layout->addSpacing(10);
+    layout->addWidget(m_resetStatus);
+    layout->addWidget(m_resetProgress);
     layout->addStretch(1);
     return tab;
 }
@@ -373,6 +399,8 @@ void frmNastr::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         m_tabs->setCurrentIndex(0);
         load();
+        // A group ticked on an earlier visit is never carried into a reset
+        // of another one.
         for (QCheckBox *box : m_resetGroups)
             box->setChecked(false);
         m_reset->setEnabled(false);
@@ -429,6 +457,110 @@ void frmNastr::leaveBulstat()
     }
     // Back to the number, without a word: the operator sees it is not complete.
     QTimer::singleShot(0, m_bulstat, [this] { m_bulstat->setFocus(); });
+}
+
+void frmNastr::resetChanged()
+{
+    m_reset->setEnabled(std::any_of(
+        m_resetGroups.cbegin(), m_resetGroups.cend(), [](const QCheckBox *box) { return box->isChecked(); }));
+}
+
+void frmNastr::showResetProgress(int maximum, int value)
+{
+    m_resetProgress->setRange(0, maximum);
+    m_resetProgress->setValue(value);
+    // The window is disabled meanwhile: only its painting is let through.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmNastr::endReset()
+{
+    m_resetStatus->hide();
+    m_resetProgress->hide();
+    setEnabled(true);
+    m_reset->setEnabled(false);
+}
+
+void frmNastr::resetData()
+{
+    using Group = DataReset::Group;
+    QList<Group> chosen;
+    for (qsizetype i = 0; i < m_resetGroups.size(); ++i) {
+        if (m_resetGroups.at(i)->isChecked())
+            chosen << DataReset::order().at(i);
+    }
+    if (chosen.isEmpty())
+        return;
+
+    // A register left open would go on showing rows that are gone.
+    if (m_closeRegisters) {
+        try {
+            m_closeRegisters();
+        } catch (...) {
+        }
+    }
+    if (Prompt::instance().question(QStringLiteral("Съобщение"),
+            QStringLiteral("ВНИМАНИЕ! Данните ще бъдат изтрити!\rЖелаете ли да продължите?"), Prompt::Answer::No)
+        != Prompt::Answer::Yes)
+        return;
+
+    setEnabled(false);
+    m_resetStatus->show();
+    m_resetProgress->show();
+    m_resetStatus->setText(QStringLiteral("Архивиране на данните преди нулирането"));
+    showResetProgress(100, 0);
+    AutoArchive::Place place;
+    place.archiveFolder = CurrentSettings::current().eDirArch;
+    place.workFolder = m_workFolder.isEmpty() ? Folders::work() : m_workFolder;
+    place.key = DatabaseKey::from(m_store);
+    const DataReset::Archive archive = DataReset::archiveFirst(
+        m_db, place, Clock::now(), [this](const QString &, int percent) { showResetProgress(100, percent); });
+    if (!archive.made) {
+        endReset();
+        Prompt::instance().error(QStringLiteral("Грешка"),
+            QStringLiteral("Архивът преди нулирането не може да бъде създаден: %1.\rДанните не са изтрити.")
+                .arg(archive.reason));
+        return;
+    }
+    if (chosen.contains(Group::Invoices)
+        && Prompt::instance().question(QStringLiteral("Съобщение"),
+               QStringLiteral("Издадените фактури трябва да се пазят според Закона за данък върху добавената "
+                              "стойност и Закона за счетоводството. Архив на данните отпреди нулирането е "
+                              "записан в\r%1\r\rФактурите ще бъдат изтрити от базата данни. Номерацията на "
+                              "новите фактури продължава след последния издаден номер.\r\rСигурни ли сте?")
+                   .arg(QDir::toNativeSeparators(archive.path)),
+               Prompt::Answer::No, Prompt::Icon::Warning)
+            != Prompt::Answer::Yes) {
+        endReset();
+        return;
+    }
+
+    DataReset::Listener listener;
+    listener.groupStarted = [this](Group group) {
+        const QCheckBox *box = m_resetGroups.at(DataReset::order().indexOf(group));
+        m_resetStatus->setText(DataReset::statusText(group, box->text()));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    // The table goes in one statement: the bar stands full while it does.
+    listener.tableStarted = [this](const QString &, qlonglong rows) {
+        const int count = int(std::min<qlonglong>(rows, std::numeric_limits<int>::max()));
+        showResetProgress(count, count);
+    };
+    listener.tableEmptied = [this](const QString &) { showResetProgress(m_resetProgress->maximum(), 0); };
+    listener.groupDone
+        = [this](Group group) { m_resetGroups.at(DataReset::order().indexOf(group))->setChecked(false); };
+    try {
+        DataReset::run(m_db, chosen, &m_store, listener);
+    } catch (const std::exception &e) {
+        // Rolled back: every group is still there, so its box is ticked again.
+        for (const Group group : chosen)
+            m_resetGroups.at(DataReset::order().indexOf(group))->setChecked(true);
+        endReset();
+        const auto *own = dynamic_cast<const ShopError *>(&e);
+        ShopApplication::reportUnexpected(own ? own->message() : QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    endReset();
 }
 
 bool frmNastr::saveFirm()

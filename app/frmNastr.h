@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -32,6 +33,10 @@ public:
     void setBankAccounts(std::function<void()> open);
     // Where the folder choices learn whether a folder is on a local disk.
     void setMountInfoFile(const QString &file) { m_mountInfo = file; }
+    // Closes the registers before data is deleted under them.
+    void setCloseRegisters(std::function<void()> close) { m_closeRegisters = std::move(close); }
+    // The private folder where the archive before a reset takes its snapshot.
+    void setWorkFolder(const QString &folder) { m_workFolder = folder; }
 
     // The current settings loaded again and shown; unsaved changes are gone.
     void load();
@@ -48,6 +53,10 @@ public:
     void chooseLogo();
     // Leaving "ЕИК No": the VAT number follows it, or the focus stays.
     void leaveBulstat();
+    // "Нулиране на данните": after the questions and an archive of
+    // everything, the ticked groups are deleted, all of them or (on an
+    // error) none.
+    void resetData();
 
     // Whether the window may close now: with complete firm data, only when no
     // tab has an unsaved change; with incomplete data never (and it says so).
@@ -77,11 +86,16 @@ private:
     void layOutLogo();
     void showLogo();
     void browse(QLineEdit *field, const QString &stored, const QString &caption);
+    void resetChanged();
+    void showResetProgress(int maximum, int value);
+    void endReset();
 
     Database &m_db;
     SettingsStore &m_store;
     std::function<void()> m_reloadSettings;
     std::function<void()> m_openBanks;
+    std::function<void()> m_closeRegisters;
+    QString m_workFolder;
     QString m_mountInfo = QStringLiteral("/proc/self/mountinfo");
     bool m_loading = false;
 
@@ -107,8 +121,10 @@ private:
     QPushButton *m_archiveSave;
     QPushButton *m_archiveCancel;
     // "Нулиране на данните"
-    QList<QCheckBox *> m_resetGroups; // chk1 to chk4, cleared at each show
+    QList<QCheckBox *> m_resetGroups; // in the order the groups are handled, cleared at each show
     QPushButton *m_reset;
+    QLabel *m_resetStatus;
+    QProgressBar *m_resetProgress;
     // "Лого"
     QCheckBox *m_printLogo;
     QWidget *m_logoArea;

@@ -442,6 +442,16 @@ void srvMain::tick()
     m_lastMinute = now.minute();
 }
 
+void srvMain::closeRegisters()
+{
+    for (RegisterRoute *route : { m_secondHandRegister, m_serviceRegister }) {
+        try {
+            route->closeRegister();
+        } catch (...) {
+        }
+    }
+}
+
 void srvMain::closeEvent(QCloseEvent *event)
 {
     if (m_askBeforeClosing
@@ -451,12 +461,7 @@ void srvMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    for (RegisterRoute *route : { m_secondHandRegister, m_serviceRegister }) {
-        try {
-            route->closeRegister();
-        } catch (...) {
-        }
-    }
+    closeRegisters();
     emit closing();
     removeWorkingCopies();
     m_clockTimer->stop();

@@ -55,6 +55,9 @@ public:
 
     RegisterRoute *serviceRegister() const { return m_serviceRegister; }
     RegisterRoute *secondHandRegister() const { return m_secondHandRegister; }
+    // Closes both registers when they are open; a register that fails to
+    // close is left as it is.
+    void closeRegisters();
     QMdiArea *mdiArea() const { return m_mdi; }
 
     // The registers write the information panel for their current record;

@@ -49,6 +49,24 @@ QString datedName(const QDateTime &moment)
     return moment.toString(QStringLiteral("yyyy.MM.dd hh-mm")) + QLatin1Char('.') + Suffix;
 }
 
+QString beforeResetName(const QDateTime &moment)
+{
+    return QStringLiteral("преди нулиране ") + datedName(moment);
+}
+
+QString freeName(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (!QFileInfo::exists(dir.filePath(name)))
+        return name;
+    const QString stem = name.endsWith(QLatin1Char('.') + Suffix) ? name.chopped(Suffix.size() + 1) : name;
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(Suffix);
+        if (!QFileInfo::exists(dir.filePath(candidate)))
+            return candidate;
+    }
+}
+
 QString folder(const QString &setting)
 {
     return Folders::withSeparator(setting);

@@ -30,6 +30,15 @@ QStringList fileList(const QString &databasePath);
 // for a manual archive.
 QString datedName(const QDateTime &moment);
 
+// "преди нулиране yyyy.MM.dd hh-mm.srv": the archive made before a data reset.
+// Its name does not begin with the year, so the cleanup of old dated archives
+// never counts or deletes it.
+QString beforeResetName(const QDateTime &moment);
+
+// `name` when no file of that name is in `folder`, else the first free
+// "<name without .srv> (2).srv", "(3)" and so on.
+QString freeName(const QString &folder, const QString &name);
+
 // The archive folder of the settings, with its trailing separator.
 QString folder(const QString &setting);
 

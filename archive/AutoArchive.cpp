@@ -55,7 +55,20 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
             break;
         }
 
-        const QString path = folder + (mode == Mode::OnExit ? ArchiveRules::OnExitName : ArchiveRules::datedName(now));
+        QString path;
+        switch (mode) {
+        case Mode::OnExit:
+            path = folder + ArchiveRules::OnExitName;
+            break;
+        case Mode::OnTime:
+            path = folder + ArchiveRules::datedName(now);
+            break;
+        case Mode::BeforeReset:
+            // Two resets in one minute: the second archive holds less than
+            // the first, so it must not take the first one's place.
+            path = folder + ArchiveRules::freeName(folder, ArchiveRules::beforeResetName(now));
+            break;
+        }
         if (mode == Mode::OnExit && QFileInfo::exists(path)) {
             // A rename replaces an older backup in one step; a copy would
             // refuse to overwrite it or leave half a file.

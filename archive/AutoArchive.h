@@ -10,13 +10,14 @@ class Database;
 class SettingsStore;
 
 // The archives made without asking: on exit into "AutoArchive.srv" (the one
-// before it kept as "backup of AutoArchive.srv") and by the timer under the
-// date and time. The database stays open; a consistent snapshot of it is
+// before it kept as "backup of AutoArchive.srv"), by the timer under the date
+// and time, and before a data reset under "преди нулиране " and the date and
+// time (never over an earlier one). The database stays open; a consistent snapshot of it is
 // archived. The outcome is recorded in the settings store for the status bar;
 // the operator sees no message either way.
 class AutoArchive {
 public:
-    enum class Mode { OnExit, OnTime };
+    enum class Mode { OnExit, OnTime, BeforeReset };
     enum class Outcome {
         Written,
         Busy, // a transaction of this program is open: nothing was done

@@ -1,7 +1,9 @@
 #include "Fixtures.h"
 #include "app/LogoFile.h"
 #include "app/frmNastr.h"
+#include "common/Clock.h"
 #include "settings/CurrentSettings.h"
+#include "settings/DatabaseKey.h"
 #include "settings/Folders.h"
 #include "settings/SettingsStore.h"
 #include "settings/ShopRecord.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -43,6 +46,7 @@ private:
             CurrentSettings::current() = CurrentSettings::load(m_fx.db(), *m_store, m_folders, m_fx.data(), QString());
         });
         w->setMountInfoFile(m_fx.root() + QStringLiteral("mountinfo"));
+        w->setWorkFolder(m_fx.work());
         return w;
     }
 
@@ -98,6 +102,64 @@ private:
 
     QString logoPath() const { return m_fx.data() + QStringLiteral("logo.jpg"); }
 
+    // Two rows in every table a reset may empty, the own service among the
+    // services, and an archive folder in the settings.
+    QString prepareReset()
+    {
+        Database &db = m_fx.db();
+        if (db.scalar("SELECT count(*) FROM Services WHERE id = 0").toInt() == 0)
+            db.insert("Services", { { "id", 0 }, { "Name", QStringLiteral("Собствен сервиз") } });
+        for (int i = 1; i <= 2; ++i) {
+            db.insert("Services", { { "id", 10 + i }, { "Name", QStringLiteral("Сервиз %1").arg(i) } });
+            db.insert("serv_orders", { { "idPor", i }, { "ClientNames", QStringLiteral("Иван Петров") } });
+            db.insert("Payments", { { "idDost", 11 }, { "Suma", 15.0 } });
+            db.insert("SndHand", { { "DogNo", i }, { "Art", QStringLiteral("Лаптоп") } });
+            db.insert("Marka", { { "Marka", QStringLiteral("МАРКА %1").arg(i) } });
+            db.insert("Models", { { "idMarka", i }, { "Model", QStringLiteral("Модел %1").arg(i) } });
+            db.insert("FactData", { { "idFact", i }, { "FactNo", QStringLiteral("000000000%1").arg(i) } });
+            db.insert("FactStocks", { { "idFact", i }, { "FactNo", QStringLiteral("000000000%1").arg(i) } });
+        }
+        const QString archives = m_fx.fresh(QStringLiteral("archives"));
+        m_store->setString(QStringLiteral("Archives dir"), archives);
+        Clock::set(QDateTime(QDate(2026, 12, 16), QTime(19, 45)));
+        return archives;
+    }
+
+    // Row counts read by the independent tool, in one line.
+    QString rows()
+    {
+        QString script;
+        for (const char *table :
+            { "Services", "serv_orders", "Payments", "SndHand", "Marka", "Models", "FactData", "FactStocks" })
+            script += QStringLiteral("SELECT count(*) FROM \"%1\";").arg(QString::fromLatin1(table));
+        return Fixtures::sqlcipher(m_fx.databasePath(), DatabaseKey::builtIn(), script)
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .join(QLatin1Char(' '));
+    }
+
+    static QStringList ticked(const frmNastr &w)
+    {
+        QStringList names;
+        for (const char *name : { "chk1", "chk2", "chk3", "chk4", "chkFact", "chkArts" }) {
+            if (box(w, name)->isChecked())
+                names << QString::fromLatin1(name);
+        }
+        return names;
+    }
+
+    // The window after a reset, whatever its end: usable again, the progress
+    // gone, the button waiting for a new change.
+    static void restored(const frmNastr &w)
+    {
+        QVERIFY(w.isEnabled());
+        QVERIFY(WindowFixture::control<QLabel>(w, "lbReset")->isHidden());
+        QVERIFY(WindowFixture::control<QProgressBar>(w, "pbReset")->isHidden());
+        QVERIFY(!button(w, "btnReset")->isEnabled());
+    }
+
+    static const inline QString FirstQuestion
+        = QStringLiteral("ВНИМАНИЕ! Данните ще бъдат изтрити!\rЖелаете ли да продължите?");
+
 private slots:
     void init()
     {
@@ -113,6 +175,7 @@ private slots:
 
     void cleanup()
     {
+        Clock::reset();
         m_store.reset();
         m_fx.cleanup();
     }
@@ -141,19 +204,162 @@ private slots:
         QVERIFY(!button(*w, "cbRec")->isEnabled());
     }
 
-    // The reset of data groups waits for its own work: its controls are
-    // there, all disabled, and each show clears the first four boxes.
-    void resetTabDisabled()
+    // Each show clears all six boxes, a group ticked on an earlier visit
+    // included, and disables the button; a change that leaves a box ticked
+    // enables it.
+    void resetTabOnShow()
     {
         auto w = window();
         for (const char *name : { "chk1", "chk2", "chk3", "chk4", "chkFact", "chkArts" })
-            QVERIFY2(!box(*w, name)->isEnabled(), name);
+            box(*w, name)->setChecked(true);
+        QVERIFY(WindowFixture::showActive(*w));
+        QVERIFY(ticked(*w).isEmpty());
         QVERIFY(!button(*w, "btnReset")->isEnabled());
+        QVERIFY(WindowFixture::control<QLabel>(*w, "lbReset")->isHidden());
+        QVERIFY(WindowFixture::control<QProgressBar>(*w, "pbReset")->isHidden());
+        w->findChild<QTabWidget *>()->setCurrentIndex(2);
+        QTest::mouseClick(box(*w, "chk3"), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(button(*w, "btnReset")->isEnabled());
+        QTest::mouseClick(box(*w, "chk3"), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!button(*w, "btnReset")->isEnabled());
+    }
+
+    // No to the first question: nothing archived, nothing deleted, the boxes
+    // and the button as they were.
+    void resetAnsweredNo()
+    {
+        const QString archives = prepareReset();
+        auto w = window();
+        int closings = 0;
+        w->setCloseRegisters([&] { ++closings; });
+        QVERIFY(WindowFixture::showActive(*w));
+        const QString before = rows();
         box(*w, "chk2")->setChecked(true);
         box(*w, "chkFact")->setChecked(true);
+        m_fx.prompt()->answer(Prompt::Answer::No);
+        QTest::mouseClick(button(*w, "btnReset"), Qt::LeftButton);
+        QCOMPARE(closings, 1);
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
+        const ScriptedPrompt::Call question = m_fx.prompt()->last();
+        QCOMPARE(question.caption, QStringLiteral("Съобщение"));
+        QCOMPARE(question.text, FirstQuestion);
+        QCOMPARE(question.icon, Prompt::Icon::Question);
+        QCOMPARE(question.defaultAnswer, Prompt::Answer::No);
+        QCOMPARE(rows(), before);
+        QVERIFY(QDir(archives).isEmpty());
+        QCOMPARE(ticked(*w), QStringList({ "chk2", "chkFact" }));
+        QVERIFY(button(*w, "btnReset")->isEnabled());
+        QVERIFY(w->isEnabled());
+    }
+
+    // Yes to both questions: the archive first, then the groups in their
+    // order, each said on the status line while the bar runs from full to
+    // empty, each box cleared; the own service stays.
+    void resetGoesThrough()
+    {
+        const QString archives = prepareReset();
+        auto w = window();
         QVERIFY(WindowFixture::showActive(*w));
-        QVERIFY(!box(*w, "chk2")->isChecked());
-        QVERIFY(box(*w, "chkFact")->isChecked());
+        const QString archive = archives + QStringLiteral("преди нулиране 2026.12.16 19-45.srv");
+        for (const char *name : { "chkFact", "chkArts", "chk1" })
+            box(*w, name)->setChecked(true);
+        QStringList progress;
+        auto *status = WindowFixture::control<QLabel>(*w, "lbReset");
+        auto *bar = WindowFixture::control<QProgressBar>(*w, "pbReset");
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+            if (status->text().startsWith(QStringLiteral("Изтриване")) && !status->isHidden() && !w->isEnabled())
+                progress << QStringLiteral("%1 %2/%3").arg(status->text()).arg(value).arg(bar->maximum());
+        });
+        m_fx.prompt()->answer({ Prompt::Answer::Yes, Prompt::Answer::Yes });
+        QTest::mouseClick(button(*w, "btnReset"), Qt::LeftButton);
+
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+        const ScriptedPrompt::Call invoices = m_fx.prompt()->last();
+        QVERIFY(invoices.text.startsWith(QStringLiteral("Издадените фактури трябва да се пазят")));
+        QVERIFY(invoices.text.endsWith(QStringLiteral("Сигурни ли сте?")));
+        QVERIFY(invoices.text.contains(archive));
+        QCOMPARE(invoices.defaultAnswer, Prompt::Answer::No);
+        QCOMPARE(rows(), QStringLiteral("1 2 2 2 0 0 0 0"));
+        QCOMPARE(Fixtures::sqlcipher(m_fx.databasePath(), DatabaseKey::builtIn(), "SELECT id FROM Services;").trimmed(),
+            QStringLiteral("0"));
+        QVERIFY(QFileInfo(archive).size() > 0);
+        // The numbers of the invoices gone stay issued: the next one is 3.
+        QCOMPARE(raw(QStringLiteral("Last issued invoice number")), QStringLiteral("2"));
+        QCOMPARE(progress,
+            QStringList({ "Изтриване на външни сервизи 2/2", "Изтриване на външни сервизи 0/2",
+                "Изтриване на марки и модели на уредите 2/2", "Изтриване на марки и модели на уредите 0/2",
+                "Изтриване на марки и модели на уредите 2/2", "Изтриване на марки и модели на уредите 0/2",
+                "Изтриване на фактури 2/2", "Изтриване на фактури 0/2", "Изтриване на фактури 2/2",
+                "Изтриване на фактури 0/2" }));
+        QVERIFY(ticked(*w).isEmpty());
+        restored(*w);
+    }
+
+    // No to the invoices' question: the archive is made, nothing deleted.
+    void resetInvoicesAnsweredNo()
+    {
+        const QString archives = prepareReset();
+        auto w = window();
+        QVERIFY(WindowFixture::showActive(*w));
+        const QString before = rows();
+        box(*w, "chk4")->setChecked(true);
+        box(*w, "chkFact")->setChecked(true);
+        m_fx.prompt()->answer({ Prompt::Answer::Yes, Prompt::Answer::No });
+        w->resetData();
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+        QCOMPARE(rows(), before);
+        QCOMPARE(QDir(archives).entryList(QDir::Files),
+            QStringList({ QStringLiteral("преди нулиране 2026.12.16 19-45.srv") }));
+        QCOMPARE(ticked(*w), QStringList({ "chk4", "chkFact" }));
+        restored(*w);
+    }
+
+    // An archive that cannot be made stops the reset before anything goes,
+    // and the operator learns why.
+    void resetWithoutArchive()
+    {
+        prepareReset();
+        QVERIFY(Fixtures::writeFile(m_fx.root() + QStringLiteral("a file"), "x"));
+        m_store->setString(QStringLiteral("Archives dir"), m_fx.root() + QStringLiteral("a file/archives"));
+        auto w = window();
+        QVERIFY(WindowFixture::showActive(*w));
+        const QString before = rows();
+        box(*w, "chk2")->setChecked(true);
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
+        w->resetData();
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Грешка"));
+        QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Error);
+        QCOMPARE(m_fx.prompt()->last().text,
+            QStringLiteral("Архивът преди нулирането не може да бъде създаден: няма папка за архиви.\r"
+                           "Данните не са изтрити."));
+        QCOMPARE(rows(), before);
+        QCOMPARE(ticked(*w), QStringList({ "chk2" }));
+        restored(*w);
+    }
+
+    // The database refuses a step half-way: every table stays as it was, the
+    // general error box says why, the boxes stay ticked.
+    void resetErrorHalfWay()
+    {
+        prepareReset();
+        m_fx.db().exec(
+            "CREATE TRIGGER refuse BEFORE DELETE ON Payments BEGIN SELECT RAISE(ABORT, 'файлът е повреден'); END");
+        auto w = window();
+        QVERIFY(WindowFixture::showActive(*w));
+        const QString before = rows();
+        for (const char *name : { "chk1", "chk2", "chk3", "chk4" })
+            box(*w, name)->setChecked(true);
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
+        w->resetData();
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Грешка"));
+        QVERIFY(m_fx.prompt()->last().text.startsWith(QStringLiteral("Възникна неочаквана грешка.")));
+        QVERIFY(m_fx.prompt()->last().text.contains(QStringLiteral("файлът е повреден")));
+        QCOMPARE(rows(), before);
+        QVERIFY(!m_fx.db().inTransaction());
+        QCOMPARE(ticked(*w), QStringList({ "chk1", "chk2", "chk3", "chk4" }));
+        restored(*w);
     }
 
     void bulstatLeaving_data()

@@ -1,0 +1,118 @@
+#include "archive/DataReset.h"
+
+#include "invoice/InvoiceNumbering.h"
+#include "store/Database.h"
+#include "store/Transaction.h"
+
+namespace {
+
+// The own service is the shop itself: orders repaired in the shop point at it.
+const QString OwnServiceKept = QStringLiteral(" WHERE id <> 0");
+
+QString condition(const QString &table)
+{
+    return table == QLatin1String("Services") ? OwnServiceKept : QString();
+}
+
+} // namespace
+
+const QList<DataReset::Group> &DataReset::order()
+{
+    static const QList<Group> groups
+        = { Group::Services, Group::Orders, Group::Payments, Group::SecondHand, Group::Catalogue, Group::Invoices };
+    return groups;
+}
+
+QStringList DataReset::tables(Group group)
+{
+    switch (group) {
+    case Group::Services:
+        return { QStringLiteral("Services") };
+    case Group::Orders:
+        return { QStringLiteral("serv_orders") };
+    case Group::Payments:
+        return { QStringLiteral("Payments") };
+    case Group::SecondHand:
+        return { QStringLiteral("SndHand") };
+    case Group::Catalogue:
+        return { QStringLiteral("Marka"), QStringLiteral("Models") };
+    case Group::Invoices:
+        return { QStringLiteral("FactData"), QStringLiteral("FactStocks") };
+    }
+    return {};
+}
+
+QString DataReset::statusText(Group group, const QString &caption)
+{
+    switch (group) {
+    case Group::Catalogue:
+        return QStringLiteral("Изтриване на марки и модели на уредите");
+    case Group::Invoices:
+        return QStringLiteral("Изтриване на фактури");
+    default:
+        return QStringLiteral("Изтриване на ") + caption.toLower();
+    }
+}
+
+qlonglong DataReset::rowsToDelete(const Database &db, const QString &table)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + Database::quoted(table) + condition(table)).toLongLong();
+}
+
+void DataReset::run(Database &db, const QList<Group> &chosen, SettingsStore *numbering, const Listener &listener)
+{
+    // Invoices recorded before the mark was kept are above it: once they are
+    // gone, nothing else would remember their numbers. Raised before the
+    // deleting starts; a mark that turns out higher than needed after a
+    // rollback still names numbers that were issued.
+    if (chosen.contains(Group::Invoices))
+        InvoiceNumbering::raiseMark(numbering, InvoiceNumbering::highestStored(db));
+    Transaction transaction(db);
+    for (const Group group : order()) {
+        if (!chosen.contains(group))
+            continue;
+        if (listener.groupStarted)
+            listener.groupStarted(group);
+        for (const QString &table : tables(group)) {
+            const qlonglong rows = rowsToDelete(db, table);
+            if (rows == 0)
+                continue;
+            if (listener.tableStarted)
+                listener.tableStarted(table, rows);
+            // One statement for the whole table: the rows go together or,
+            // with the transaction, not at all.
+            db.exec(QStringLiteral("DELETE FROM ") + Database::quoted(table) + condition(table));
+            if (listener.tableEmptied)
+                listener.tableEmptied(table);
+        }
+        if (listener.groupDone)
+            listener.groupDone(group);
+    }
+    transaction.commit();
+}
+
+DataReset::Archive DataReset::archiveFirst(
+    Database &db, const AutoArchive::Place &place, const QDateTime &now, const ArchiveWriter::Progress &progress)
+{
+    // Not recorded as an automatic archive: the status bar speaks of the
+    // archives the operator did not ask for.
+    const AutoArchive::Result result
+        = AutoArchive::run(AutoArchive::Mode::BeforeReset, db, place, now, nullptr, progress);
+    Archive archive;
+    switch (result.outcome) {
+    case AutoArchive::Outcome::Written:
+        archive.made = true;
+        archive.path = result.path;
+        break;
+    case AutoArchive::Outcome::Busy:
+        archive.reason = QStringLiteral("незавършен запис в базата");
+        break;
+    case AutoArchive::Outcome::NoFiles:
+        archive.reason = QStringLiteral("няма файлове за архивиране");
+        break;
+    case AutoArchive::Outcome::Failed:
+        archive.reason = result.reason;
+        break;
+    }
+    return archive;
+}
