@@ -3,7 +3,9 @@
 // prints, the first time (with the engine's start) and the later times; beside
 // the one-shot printhtml alone on the same filled file in the same run.
 //
-//     invoice_bench <program folder with printhtml> <invoice_template.html> [--prints 20]
+//     invoice_bench <program folder with printhtml> <invoice_template.html> [--prints 20] [--keep]
+//
+// --keep leaves the PDFs in the working folder it names, for a look at the paper.
 #include "BenchTools.h"
 #include "app/PrintEngine.h"
 #include "common/Prompt.h"
@@ -104,14 +106,22 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 3) {
-        QTextStream(stderr) << "usage: invoice_bench <program folder> <invoice_template.html> [--prints 20]\n";
+        QTextStream(stderr) << "usage: invoice_bench <program folder> <invoice_template.html> [--prints 20] [--keep]\n";
         return 2;
     }
     const QString program = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
     const QString templatePath = QString::fromLocal8Bit(argv[2]);
-    const int prints = argc >= 5 && QByteArray(argv[3]) == "--prints" ? std::max(2, QByteArray(argv[4]).toInt()) : 20;
+    int prints = 20;
+    bool keep = false;
+    for (int i = 3; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--prints" && i + 1 < argc)
+            prints = std::max(2, QByteArray(argv[++i]).toInt());
+        else if (QByteArray(argv[i]) == "--keep")
+            keep = true;
+    }
 
     QTemporaryDir root;
+    root.setAutoRemove(!keep);
     const QString data = root.filePath(QStringLiteral("data/"));
     const QString work = root.filePath(QStringLiteral("work/"));
     const QString runtime = root.filePath(QStringLiteral("run"));
@@ -210,5 +220,7 @@ int main(int argc, char *argv[])
         << "\n";
     out << "fill_median_ms          " << QString::number(median(fills), 'f', 2) << "\n";
     out << "one_shot_median_ms      " << QString::number(median(oneShot), 'f', 1) << "\n";
+    if (keep)
+        out << "kept in                 " << work << "\n";
     return 0;
 }

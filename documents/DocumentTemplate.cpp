@@ -275,8 +275,8 @@ bool DocumentTemplate::repeatBetween(const QString &begin, const QString &end, c
         from = first + 1 + filled.size() + 1;
     }
     if (!found) {
-        // Only the blocks' markers decide; a lone end marker above its begin
-        // still counts as a block, as findBlock sees it.
+        // Both markers there, the end above the begin: an empty block with
+        // nothing to fill, as the other block steps see it.
         const Block block = findBlock(begin, end);
         return block.first >= 0 && block.last >= 0;
     }

@@ -199,6 +199,9 @@ private slots:
             qPrintable(m_arguments.join(QLatin1Char('\n'))));
 
         QCOMPARE(pageCount(pdf), 2);
+        // The job's name is the PDF's title.
+        QVERIFY(poppler(QStringLiteral("pdfinfo"), { pdf })
+                    .contains(QRegularExpression(QStringLiteral("Title:\\s+Invoice № 0000000057 - 16.12.2026\n"))));
         const QStringList expected {
             QStringLiteral("ДАНЪЧНА ФАКТУРА"),
             QStringLiteral("№ 0000000057"),
