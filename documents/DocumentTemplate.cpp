@@ -81,9 +81,18 @@ void DocumentTemplate::replace(const Values &values)
         replace(placeholder, value);
 }
 
-void DocumentTemplate::replaceAtOnce(const Values &values)
+void DocumentTemplate::replaceAtOnce(const Values &values, const Values &html)
 {
-    const QString whole = text();
+    setText(filledAtOnce(text(), values, html));
+}
+
+QString DocumentTemplate::filledAtOnce(const QString &whole, const Values &values, const Values &html) const
+{
+    // Escaped values first, HTML after: one index over both lists.
+    const qsizetype count = values.size() + html.size();
+    const auto entry = [&](qsizetype i) -> const QPair<QString, QString> & {
+        return i < values.size() ? values.at(i) : html.at(i - values.size());
+    };
     QString result;
     result.reserve(whole.size());
     qsizetype at = 0;
@@ -93,10 +102,10 @@ void DocumentTemplate::replaceAtOnce(const Values &values)
             break;
         result += QStringView(whole).mid(at, sign - at);
         qsizetype matched = -1;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            const QString &placeholder = values.at(i).first;
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString &placeholder = entry(i).first;
             if (placeholder.size() > 1 && QStringView(whole).mid(sign).startsWith(placeholder)
-                && (matched < 0 || placeholder.size() > values.at(matched).first.size()))
+                && (matched < 0 || placeholder.size() > entry(matched).first.size()))
                 matched = i;
         }
         if (matched < 0) {
@@ -104,11 +113,11 @@ void DocumentTemplate::replaceAtOnce(const Values &values)
             at = sign + 1;
             continue;
         }
-        result += escaped(cut(values.at(matched).second));
-        at = sign + values.at(matched).first.size();
+        result += matched < values.size() ? escaped(cut(entry(matched).second)) : entry(matched).second;
+        at = sign + entry(matched).first.size();
     }
     result += QStringView(whole).mid(at);
-    setText(result);
+    return result;
 }
 
 DocumentTemplate::Values DocumentTemplate::currencyValues(const Currency &currency)
@@ -243,21 +252,34 @@ bool DocumentTemplate::copyBlock(const QString &begin, const QString &end, Bound
 
 bool DocumentTemplate::repeatBetween(const QString &begin, const QString &end, const QList<Values> &rows)
 {
-    const Block block = findBlock(begin, end);
-    if (block.first < 0 || block.last < 0)
-        return false;
-    if (block.last <= block.first)
-        return true;
+    bool found = false;
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (qsizetype i = from; i < m_lines.size() && last < 0; ++i) {
+            if (first < 0 && m_lines.at(i).contains(begin))
+                first = i;
+            else if (first >= 0 && m_lines.at(i).contains(end))
+                last = i;
+        }
+        if (first < 0 || last < 0)
+            break;
+        found = true;
 
-    const QString rowTemplate = joinLines(m_lines.mid(block.first + 1, block.last - block.first - 1));
-    QStringList filled;
-    for (const Values &row : rows) {
-        QString copy = rowTemplate;
-        for (const auto &[placeholder, value] : row)
-            copy = Text::replaceAll(copy, placeholder, escaped(cut(value)));
-        filled += splitLines(copy);
+        const QString rowTemplate = joinLines(m_lines.mid(first + 1, last - first - 1));
+        QStringList filled;
+        for (const Values &row : rows)
+            filled += splitLines(filledAtOnce(rowTemplate, row, {}));
+        m_lines = m_lines.mid(0, first + 1) + filled + m_lines.mid(last);
+        from = first + 1 + filled.size() + 1;
     }
-    m_lines = m_lines.mid(0, block.first + 1) + filled + m_lines.mid(block.last);
+    if (!found) {
+        // Both markers there, the end above the begin: an empty block with
+        // nothing to fill, as the other block steps see it.
+        const Block block = findBlock(begin, end);
+        return block.first >= 0 && block.last >= 0;
+    }
     return true;
 }
 

@@ -67,8 +67,10 @@ public:
     // like replace(): no inserted value is searched again, so a name typed as
     // "%egn" prints as typed instead of turning into the next placeholder's
     // value. Where placeholders share a beginning ("%date", "%datesale") the
-    // longest that matches wins.
-    void replaceAtOnce(const Values &values);
+    // longest that matches wins. The values of `html` go in the same pass
+    // unescaped, like replaceHtml(): text the operator wrote for the documents
+    // (the advertising) or that the program built itself.
+    void replaceAtOnce(const Values &values, const Values &html = {});
     // Inserts HTML the operator wrote for the documents (the advertising text) or
     // that the program built itself; neither cut nor escaped.
     void replaceHtml(const QString &placeholder, const QString &html);
@@ -120,8 +122,10 @@ public:
         const std::function<QString(const QString &)> &adjust = {});
     // Takes the lines strictly between the markers as a row template and puts one
     // filled copy per row in their place, in row order; row values are escaped
-    // like replace(). Returns false, changing nothing, when either marker is
-    // missing.
+    // and put in at once like replaceAtOnce(), so an item typed with a
+    // placeholder's text prints as typed. Every such block is filled: a sheet
+    // copied before its rows were filled holds one of its own. Returns false,
+    // changing nothing, when either marker is missing.
     bool repeatBetween(const QString &begin, const QString &end, const QList<Values> &rows);
 
     // The notice shown when a block step misses its markers.
@@ -137,6 +141,7 @@ private:
     };
 
     qsizetype lineHolding(const QString &what) const;
+    QString filledAtOnce(const QString &whole, const Values &values, const Values &html) const;
     Block findBlock(const QString &begin, const QString &end) const;
     QString cut(const QString &value) const;
 

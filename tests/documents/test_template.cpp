@@ -75,6 +75,7 @@ private slots:
     void valuesAreReplacedInTheirOrder();
     void replaceAtOnce_data();
     void replaceAtOnce();
+    void replaceAtOnceWithHtml();
 
     void logo_data();
     void logo();
@@ -290,6 +291,16 @@ void TestTemplate::replaceAtOnce()
         { QStringLiteral("%datesale"), QStringLiteral("16.12.2026") },
         { QStringLiteral("%client"), QStringLiteral("<i>Петров & син \"ООД\"</i>") } });
     QCOMPARE(document.text(), expected);
+}
+
+void TestTemplate::replaceAtOnceWithHtml()
+{
+    // The advertising goes in as written, in the same pass: the text it
+    // brings is not searched, nor is it taken by a later placeholder.
+    DocumentTemplate document(QStringLiteral("<p>%adv</p><p>%name</p>"));
+    document.replaceAtOnce({ { QStringLiteral("%name"), QStringLiteral("<i>") } },
+        { { QStringLiteral("%adv"), QStringLiteral("<b>%name</b>") } });
+    QCOMPARE(document.text(), QStringLiteral("<p><b>%name</b></p><p>&lt;i&gt;</p>\n"));
 }
 
 void TestTemplate::logo_data()
@@ -523,6 +534,17 @@ void TestTemplate::repeatBetween_data()
                                         << lines({ "<table>", "<!-- begin of the list of stocks -->", "<tr><td>1</td>",
                                                "<td>Cable &lt;USB&gt; &amp; charger</td></tr>",
                                                "<!-- end of the list of stocks -->", "</table>" });
+    QTest::newRow("an item with a placeholder's text prints as typed")
+        << table << QList<Values> { row("1", "Смазка 50%no %stockitem") } << true
+        << lines({ "<table>", "<!-- begin of the list of stocks -->", "<tr><td>1</td>",
+               "<td>Смазка 50%no %stockitem</td></tr>", "<!-- end of the list of stocks -->", "</table>" });
+    QTest::newRow("every block: a sheet and its copy")
+        << lines({ "<!-- begin of the list of stocks -->", "<i>%no</i>", "<!-- end of the list of stocks -->", "<hr>",
+               "<!-- begin of the list of stocks -->", "<b>%no</b>", "<!-- end of the list of stocks -->" })
+        << QList<Values> { row("1", "x"), row("2", "y") } << true
+        << lines({ "<!-- begin of the list of stocks -->", "<i>1</i>", "<i>2</i>", "<!-- end of the list of stocks -->",
+               "<hr>", "<!-- begin of the list of stocks -->", "<b>1</b>", "<b>2</b>",
+               "<!-- end of the list of stocks -->" });
     QTest::newRow("no rows") << table << QList<Values> {} << true
                              << lines({ "<table>", "<!-- begin of the list of stocks -->",
                                     "<!-- end of the list of stocks -->", "</table>" });
