@@ -16,6 +16,7 @@
 #include "common/Version.h"
 #include "documents/PrintDispatch.h"
 #include "documents/ShippedTemplates.h"
+#include "invoice/InvoicePrint.h"
 #include "invoice/fmBank.h"
 #include "invoice/frmClients.h"
 #include "invoice/frmFirm.h"
@@ -327,7 +328,11 @@ InvoiceContext Application::invoiceContext()
         const qlonglong id = window.currentAccountId();
         return id > 0 ? std::optional<qlonglong>(id) : std::nullopt;
     };
-    // The printed invoice plugs in here (ctx.print).
+    ctx.print = [this](const InvoiceDocument &document, const std::optional<BankAccount> &account, bool reprint,
+                    QWidget *) {
+        PrintDispatch dispatch(m_env.folders.program);
+        return InvoicePrint::print(document, account, reprint, m_dataFolder, dispatch);
+    };
     return ctx;
 }
 

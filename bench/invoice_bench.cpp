@@ -13,8 +13,14 @@
 #include "documents/PrintDispatch.h"
 #include "invoice/BankAccount.h"
 #include "invoice/InvoiceDocument.h"
+#include "invoice/InvoiceNumbering.h"
 #include "invoice/InvoicePrint.h"
+#include "invoice/InvoiceRecord.h"
 #include "settings/CurrentSettings.h"
+#include "settings/DatabaseKey.h"
+#include "settings/SettingsStore.h"
+#include "store/Database.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,11 +84,12 @@ InvoiceDocument fullInvoice()
     return document;
 }
 
-// The recording of "Запис и печат" comes first: numbering the document and
-// writing it. It belongs to the time measured; here it only numbers.
-void record(InvoiceDocument &document, qlonglong number)
+// The recording of "Запис и печат" comes first: the document numbered and
+// written, header and lines in one transaction, into a keyed database file.
+void record(Database &db, SettingsStore &settings, InvoiceDocument &document)
 {
-    document.number = number;
+    document.number = InvoiceNumbering::next(db, &settings).value_or(57);
+    InvoiceRecord::record(db, &settings, document);
 }
 
 // Waits for the engine's answer to the job just submitted.
@@ -132,6 +139,12 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // The shop's database, new and keyed as the program keeps it.
+    Database db;
+    db.open(data + QStringLiteral("shop.mdb"), DatabaseKey::builtIn(), true);
+    Schema::create(db);
+    SettingsStore store(root.filePath(QStringLiteral("settings.ini")));
+
     CurrentSettings &settings = CurrentSettings::current();
     settings.chkPrintLogo = true;
     settings.rbLogoLeft = true;
@@ -177,7 +190,7 @@ int main(int argc, char *argv[])
             QTimer::singleShot(120000, &loop, &QEventLoop::quit);
             loop.exec();
         }
-        record(document, 57 + i);
+        record(db, store, document);
         const DocumentOutcome outcome = InvoicePrint::print(document, account, false, data, dispatch);
         kept << ms(t);
         if (failure.isEmpty() && (outcome != DocumentOutcome::Printed || !QFile::exists(prompt.pdf)))

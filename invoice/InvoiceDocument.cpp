@@ -235,7 +235,12 @@ double InvoiceDocument::netSum() const
 
 double InvoiceDocument::base() const
 {
-    return Money::round2(netSum());
+    // The sum of the line sums as they are printed, so that the paper adds up:
+    // a price typed with VAT leaves fractions of a cent in its line.
+    double sum = 0;
+    for (const InvoiceLine &line : m_lines)
+        sum += Money::round2(line.sum());
+    return Money::round2(sum);
 }
 
 double InvoiceDocument::vat() const

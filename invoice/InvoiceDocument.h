@@ -118,9 +118,9 @@ public:
     // other line to be added, changed or removed.
     Refusal addDiscount(DiscountMode mode, double value, const QString &reason);
 
-    // The totals as printed: base = round2(sum of the lines); VAT = round2(base ×
-    // 0.2) in VAT mode, else 0; total = base + VAT. Rounding the base first makes
-    // the printed base and VAT add up to the printed total to the cent.
+    // The totals as printed: base = the sum of the line sums, each to the cent;
+    // VAT = round2(base × 0.2) in VAT mode, else 0; total = base + VAT. The
+    // printed lines add up to the printed base, and base and VAT to the total.
     double netSum() const; // unrounded, for the discount's limits
     double base() const;
     double vat() const;

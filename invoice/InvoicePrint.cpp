@@ -2,6 +2,7 @@
 
 #include "common/Currency.h"
 #include "common/Format.h"
+#include "common/Money.h"
 #include "common/Prompt.h"
 #include "common/Text.h"
 #include "documents/AmountInWords.h"
@@ -140,7 +141,7 @@ QList<DocumentTemplate::Values> rows(const InvoiceDocument &document)
             { QStringLiteral("%measurment"), line.unit },
             { QStringLiteral("%amount"), Format::formatNumber(line.quantity, 3) },
             { QStringLiteral("%price"), priceFigure(line.price) },
-            { QStringLiteral("%stocksum"), Format::formatMoney(line.sum()) },
+            { QStringLiteral("%stocksum"), Format::formatMoney(Money::round2(line.sum())) },
         });
     }
     return result;

@@ -18,7 +18,8 @@ const QString lines = QStringLiteral("FactStocks");
 
 double storedNet(const InvoiceDocument &document)
 {
-    return document.vatMode() ? document.netSum() : Money::round2(document.netSum() / (1 + InvoiceDocument::vatRate));
+    // The base as printed: the register's value with VAT then equals the total on the paper.
+    return document.vatMode() ? document.base() : Money::round2(document.base() / (1 + InvoiceDocument::vatRate));
 }
 
 bool inferredVatMode(double linesSum, double endSum)

@@ -31,7 +31,7 @@ struct Stored {
 // nothing, when the database refuses any part.
 void record(Database &db, SettingsStore *settings, InvoiceDocument &document);
 
-// The net amount stored as the header's endSum: the net sum as it stands for a
+// The net amount stored as the header's endSum: the printed base for a
 // VAT-registered firm, else the final prices' sum less 20 % VAT, to the cent.
 double storedNet(const InvoiceDocument &document);
 
