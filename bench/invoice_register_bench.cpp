@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
         "SELECT idType, FactNo, data, ClientName, ClientAdres, ClientMOL, ClientBul, endSum, NULL, sumBank, sumCash, "
         "NULL, coalesce(Anulated, 0), ClientNDR, Deleted, id, idFact FROM FactData ");
     const double cliPeriod = cliTime(file, db.pageSize(),
-        select + QStringLiteral("WHERE data <= '2026-12-31' AND data >= '2000-01-01' ORDER BY id"));
+        select + QStringLiteral("WHERE +data <= '2026-12-31' AND +data >= '2000-01-01' ORDER BY id"));
     const double cliSearch
         = cliTime(file, db.pageSize(), select + QStringLiteral("WHERE FactNo GLOB '*12345' ORDER BY id"));
 

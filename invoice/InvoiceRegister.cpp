@@ -5,6 +5,7 @@
 #include "grid/QueryRows.h"
 #include "store/Database.h"
 #include "store/FactDataTable.h"
+#include "store/PeriodScan.h"
 
 #include <algorithm>
 
@@ -95,7 +96,7 @@ QList<GridColumn> columns(bool vatRegistered)
 GridRows forPeriod(const Database &db, const QDate &from, const QDate &to)
 {
     if (from.isValid())
-        return load(db, QStringLiteral("WHERE data <= ? AND data >= ? ORDER BY id"), { to, from });
+        return load(db, QStringLiteral("WHERE +data <= ? AND +data >= ? ORDER BY id"), { to, from });
     return load(db, QStringLiteral("WHERE data <= ? ORDER BY id"), { to });
 }
 

@@ -4,6 +4,7 @@
 #include "invoice/InvoiceRegister.h"
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
+#include "store/PeriodScan.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +79,19 @@ private slots:
                                                     "ORDER BY rowid;")
                                          .arg(low, to.toString(Qt::ISODate)));
         QCOMPARE(ids(InvoiceRegister::forPeriod(m_db, from, to)), expected);
+    }
+
+    // Every result above is the same whichever way the period is read; which
+    // way it is read depends on how much of the table it holds.
+    void longPeriodsAreReadInOnePass()
+    {
+        const auto scan = [this](const QDate &from, const QDate &to) {
+            return PeriodScan::worthAScan(m_db, QStringLiteral("FactData"), QStringLiteral("data"), from, to);
+        };
+        QVERIFY(scan(QDate(2025, 1, 1), QDate(2026, 12, 31)));
+        QVERIFY(scan(QDate(), QDate(2026, 12, 31)));
+        QVERIFY(!scan(QDate(2025, 12, 31), QDate(2025, 12, 31)));
+        QVERIFY(!scan(QDate(2024, 1, 1), QDate(2024, 12, 31)));
     }
 
     void number_data()
