@@ -356,11 +356,14 @@ QMenu *GridView::createColumnMenu(QWidget *parent)
 QMenu *GridView::createFilterMenu(const QString &key, QWidget *parent)
 {
     const int column = m_model->columnOf(key);
-    const GridColumn &definition = m_model->column(std::max(column, 0));
-    auto *menu = new QMenu(QStringLiteral("Филтър: ") + definition.caption, parent);
+    auto *menu = new QMenu(QStringLiteral("Филтър: ") + (column < 0 ? key : m_model->column(column).caption), parent);
     menu->setObjectName(QStringLiteral("gridFilterMenu"));
+    // A column of many values (the clients) scrolls rather than filling the
+    // screen with columns of entries.
+    menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
     if (column < 0)
         return menu;
+    const GridColumn &definition = m_model->column(column);
     const QVariantList current = m_model->columnFilter(column);
     QAction *all = menu->addAction(QStringLiteral("(Всички)"));
     all->setObjectName(QStringLiteral("actFilterAll"));

@@ -17,25 +17,33 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString LoadingText = QStringLiteral("Зареждане данни, моля изчакайте...");
 const QString NothingFoundText = QStringLiteral("Няма намерени данни по зададените критерии");
+// The lines window fits its lines within these bounds.
+const QSize ItemsMinimum(350, 90);
+const QSize ItemsMaximum(550, 250);
 
 QString currencyAfter(const QVariant &unit)
 {
@@ -52,7 +60,10 @@ fmSprFact::fmSprFact(const InvoiceContext &context, const Hooks &hooks, QWidget 
     setObjectName(QStringLiteral("fmSprFact"));
     setWindowTitle(QStringLiteral("Справка издадени фактури"));
     setSizeGripEnabled(false);
-    resize(1000, 620);
+    // Room for every shown column on the usual screen.
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1280, 800);
+    resize(std::min(1200, screen.width() - 40), std::min(720, screen.height() - 60));
 
     buildToolbar();
 
@@ -106,7 +117,7 @@ void fmSprFact::buildToolbar()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    const auto key = [this](QAction *a, const QKeySequence &sequence) {
+    const auto key = [](QAction *a, const QKeySequence &sequence) {
         a->setShortcut(sequence);
         a->setShortcutContext(Qt::WindowShortcut);
     };
@@ -224,11 +235,9 @@ void fmSprFact::buildItems()
     m_items->setFitPadding(6);
     m_itemsPanel->body()->setContentsMargins(2, 2, 2, 0);
     m_itemsPanel->body()->addWidget(m_items, 1);
-    auto *grip = new QSizeGrip(m_itemsPanel);
-    m_itemsPanel->body()->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
-    m_itemsPanel->setMinimumSize(350, 90);
-    m_itemsPanel->setMaximumSize(550, 250);
-    m_itemsPanel->resize(450, 170);
+    m_itemsPanel->setMinimumSize(ItemsMinimum);
+    m_itemsPanel->setMaximumSize(ItemsMaximum);
+    m_itemsPanel->resize(ItemsMaximum);
     m_itemsPanel->hide();
 }
 
@@ -386,6 +395,31 @@ void fmSprFact::loadItems()
     if (header)
         m_items->setRows(InvoiceRegister::lines(*m_ctx.db, *header));
     m_items->fitColumns();
+    if (m_itemsPanel->isHidden())
+        return;
+    // As large as its lines need, within its bounds; the item's text gives up
+    // its width first, so that the sums stay in sight. Measured on the panel as
+    // it is laid out on screen.
+    m_itemsPanel->layout()->activate();
+    const QSize chrome = m_itemsPanel->size() - m_items->size();
+    int width = 2 * m_items->frameWidth() + m_items->verticalScrollBar()->sizeHint().width();
+    for (int c : m_items->shownColumns())
+        width += m_items->columnWidth(c);
+    const int excess = width + chrome.width() - ItemsMaximum.width();
+    if (excess > 0) {
+        const int item = m_items->gridModel()->columnOf(QStringLiteral("Stooka"));
+        const int narrower = std::max(120, m_items->columnWidth(item) - excess);
+        width -= m_items->columnWidth(item) - narrower;
+        m_items->setColumnWidth(item, narrower);
+    }
+    const int rows = m_items->gridModel()->rowCount();
+    const int height = 2 * m_items->frameWidth() + m_items->horizontalHeader()->sizeHint().height()
+        + std::max(rows, 1) * m_items->lineHeight() + m_items->footerHeight();
+    m_itemsPanel->resize(QSize(width, height)
+                             .grownBy({ 0, 0, chrome.width(), chrome.height() })
+                             .expandedTo(ItemsMinimum)
+                             .boundedTo(ItemsMaximum));
+    placeItems();
 }
 
 void fmSprFact::placeItems()
@@ -401,10 +435,9 @@ void fmSprFact::showItems(bool shown)
         m_itemsPanel->hide();
         return;
     }
-    loadItems();
     placeItems();
     m_itemsPanel->show();
-    m_itemsPanel->raise();
+    loadItems();
 }
 
 void fmSprFact::reloadCurrentRow()
