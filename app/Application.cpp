@@ -18,6 +18,7 @@
 #include "documents/ShippedTemplates.h"
 #include "invoice/InvoicePrint.h"
 #include "invoice/fmBank.h"
+#include "invoice/fmSprFact.h"
 #include "invoice/frmClients.h"
 #include "invoice/frmFirm.h"
 #include "invoice/frmInvoice.h"
@@ -246,6 +247,10 @@ void Application::wireCommands()
         window->setHooks(hooks);
         return window;
     });
+    // The invoice register, made anew for each opening; its reprint is the
+    // editor's reprint mode.
+    m_main->setCommand(
+        Commands::InvoiceRegister, [this] { fmSprFact::run(invoiceContext(), fmSprFact::Hooks {}, m_main.get()); });
     m_main->setCommand(Commands::Clients, [this] {
         frmClients window(*m_db, m_env.folders.documents, Folders::work(), m_main.get());
         window.exec();

@@ -41,6 +41,24 @@ Dates otherFollows(End changed, Dates dates, const QDate &today)
     return dates;
 }
 
+Dates firstNotAfterToday(End changed, Dates dates, const QDate &today)
+{
+    if (changed == End::From) {
+        if (!dates.from.isValid())
+            return dates;
+        if (dates.from > today)
+            dates.from = today;
+        if (dates.to.isValid() && dates.to < dates.from)
+            dates.to = dates.from;
+        return dates;
+    }
+    if (!dates.to.isValid())
+        dates.to = today;
+    if (dates.from.isValid() && dates.from > dates.to)
+        dates.from = dates.to;
+    return dates;
+}
+
 } // namespace
 
 Dates afterChange(Rule rule, End changed, Dates dates, const QDate &today)
@@ -50,6 +68,8 @@ Dates afterChange(Rule rule, End changed, Dates dates, const QDate &today)
         return changedGivesWay(changed, dates, today);
     case Rule::OtherFollows:
         return otherFollows(changed, dates, today);
+    case Rule::FirstNotAfterToday:
+        return firstNotAfterToday(changed, dates, today);
     }
     return dates;
 }

@@ -26,6 +26,10 @@ enum class Rule {
     // The account with the services: neither date lies after today, and a date
     // moved past the other one takes the other along. An empty date applies no rule.
     OtherFollows,
+    // The invoice register: the first date never lies after today, a date moved
+    // past the other one takes the other along, and an emptied second date
+    // becomes today. The second date may lie after today.
+    FirstNotAfterToday,
 };
 
 // The period after the operator set `changed` to the value it holds in `dates`.

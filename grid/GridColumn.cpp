@@ -97,6 +97,13 @@ GridColumn GridColumn::internalOnly() const
     return copy;
 }
 
+GridColumn GridColumn::filterOffered() const
+{
+    GridColumn copy = *this;
+    copy.filterable = true;
+    return copy;
+}
+
 GridColumn GridColumn::withWidth(int pixels) const
 {
     GridColumn copy = *this;

@@ -42,6 +42,7 @@ struct GridColumn {
     int width = 0; // initial width in pixels; 0 leaves it to fitting
     bool visible = true;
     bool internal = false; // the list's own (a record key): never shown, not in the column chooser
+    bool filterable = false; // the header's menu offers to show only the rows of chosen values
     GridTotal total = GridTotal::None;
     QString suffix; // after every value and the total: Currency::afterFigure()
     std::optional<QString> totalSuffix; // when the total's differs from the cells'
@@ -59,6 +60,7 @@ struct GridColumn {
     GridColumn counted() const;
     GridColumn hidden() const;
     GridColumn internalOnly() const; // hidden for good: see `internal`
+    GridColumn filterOffered() const; // see `filterable`
     GridColumn withWidth(int pixels) const;
     GridColumn aligned(Qt::Alignment horizontal) const;
     GridColumn withSuffix(const QString &cells, std::optional<QString> totalText = std::nullopt) const;

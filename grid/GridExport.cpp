@@ -10,10 +10,25 @@
 
 namespace GridExport {
 
-XlsxSheet sheetOf(const GridView &view, const QStringList &title)
+XlsxSheet sheetOf(
+    const GridView &view, const QStringList &title, const QStringList &columns, const QHash<QString, QString> &captions)
 {
     XlsxSheet sheet;
     sheet.title = title;
+    const GridModel *model = view.gridModel();
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
+        const int c = model->columnOf(it.key());
+        if (c >= 0)
+            sheet.captions.insert(c, it.value());
+    }
+    if (!columns.isEmpty()) {
+        for (const QString &key : columns) {
+            const int c = model->columnOf(key);
+            if (c >= 0)
+                sheet.columns.append(c);
+        }
+        return sheet;
+    }
     sheet.columns = view.shownColumns();
     const int preview = view.gridModel()->previewColumn();
     if (preview >= 0 && !sheet.columns.contains(preview))
@@ -35,7 +50,8 @@ bool toExcel(const GridView &view, const GridExportOptions &options)
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        XlsxExport::write(path, *view.gridModel(), sheetOf(view, options.title), options.workFolder);
+        XlsxExport::write(path, *view.gridModel(), sheetOf(view, options.title, options.columns, options.captions),
+            options.workFolder);
     } catch (const XlsxError &) {
         QApplication::restoreOverrideCursor();
         Prompt::instance().error(QStringLiteral("Грешка"),

@@ -2,6 +2,7 @@
 
 #include "grid/XlsxExport.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,10 @@ struct GridExportOptions {
     QString filter = QStringLiteral("Microsoft Excel worksheet|*.xlsx");
     QString suffix = QStringLiteral("xlsx");
     QString workFolder; // the program's private working folder, for the rows on their way
+    // The columns written, by key and in this order, shown or not; empty: the
+    // list as shown. With their captions in the file where those differ.
+    QStringList columns;
+    QHash<QString, QString> captions;
 };
 
 // The "Експорт" command of every list: asks for the file through Prompt and
@@ -22,8 +27,10 @@ struct GridExportOptions {
 // preview line's column, rows in the current order, the totals).
 namespace GridExport {
 
-// The sheet a grid's list makes.
-XlsxSheet sheetOf(const GridView &view, const QStringList &title);
+// The sheet a grid's list makes: the shown columns and the preview line's, or
+// `columns` (keys) when given.
+XlsxSheet sheetOf(const GridView &view, const QStringList &title, const QStringList &columns = {},
+    const QHash<QString, QString> &captions = {});
 
 // False when there was nothing to export, the dialog was cancelled or the file
 // could not be written (reported with the caption "Грешка").

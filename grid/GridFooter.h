@@ -14,8 +14,9 @@ class GridFooter : public QWidget {
 public:
     explicit GridFooter(GridView *view);
 
-    // The text shown under a column, as painted; for tests and accessibility.
-    QString textAt(int logicalIndex) const;
+    // The text shown under a column on a line of totals (one line a value of
+    // the model's split, else one), as painted; for tests and accessibility.
+    QString textAt(int logicalIndex, int line = 0) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

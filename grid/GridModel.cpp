@@ -43,6 +43,9 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
     m_previewColumn = -1;
     m_groupColumn = -1;
     m_groupText = {};
+    m_splitColumn = -1;
+    m_splitAfter = {};
+    m_filters.clear();
     m_sorter.reset(&m_rows, &m_columns);
     computeTotals();
     rebuildView();
@@ -106,22 +109,181 @@ void GridModel::computeTotals()
 {
     m_totals = QList<QVariant>(m_columns.size());
     const int count = m_rows.rowCount();
+    const bool filtered = isFiltered();
     for (int c = 0; c < m_columns.size(); ++c) {
         switch (m_columns.at(c).total) {
         case GridTotal::None:
             break;
         case GridTotal::Count:
-            m_totals[c] = count;
+            m_totals[c] = filtered ? shownDataRowCount() : count;
             break;
         case GridTotal::Sum: {
             double sum = 0.0;
-            for (int r = 0; r < count; ++r)
-                sum += numberOf(m_rows, r, c);
+            for (int r = 0; r < count; ++r) {
+                if (!filtered || passes(r))
+                    sum += numberOf(m_rows, r, c);
+            }
             m_totals[c] = sum;
             break;
         }
         }
     }
+    m_totalLines.clear();
+    if (m_splitColumn < 0 || count == 0) {
+        m_totalLines.push_back({ QVariant(), m_totals });
+        return;
+    }
+    // A line per value, in the order the values first come. Meant for a column
+    // of a few values: each row looks for its line among those found so far.
+    std::vector<std::vector<double>> sums;
+    std::vector<int> counts;
+    int last = -1;
+    for (int r = 0; r < count; ++r) {
+        if (filtered && !passes(r))
+            continue;
+        const QVariant value = m_rows.at(r, m_splitColumn);
+        if (last < 0 || m_totalLines[size_t(last)].value != value) {
+            last = -1;
+            for (size_t i = 0; i < m_totalLines.size(); ++i) {
+                if (m_totalLines[i].value == value) {
+                    last = int(i);
+                    break;
+                }
+            }
+            if (last < 0) {
+                last = int(m_totalLines.size());
+                m_totalLines.push_back({ value, QList<QVariant>(m_columns.size()) });
+                sums.emplace_back(size_t(m_columns.size()), 0.0);
+                counts.push_back(0);
+            }
+        }
+        ++counts[size_t(last)];
+        std::vector<double> &line = sums[size_t(last)];
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (m_columns.at(c).total == GridTotal::Sum)
+                line[size_t(c)] += numberOf(m_rows, r, c);
+        }
+    }
+    if (m_totalLines.empty())
+        m_totalLines.push_back({ QVariant(), m_totals });
+    for (size_t i = 0; i < sums.size(); ++i) {
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (m_columns.at(c).total == GridTotal::Sum)
+                m_totalLines[i].totals[c] = sums[i][size_t(c)];
+            else if (m_columns.at(c).total == GridTotal::Count)
+                m_totalLines[i].totals[c] = counts[i];
+        }
+    }
+}
+
+bool GridModel::passes(int source) const
+{
+    for (const auto &[column, values] : m_filters) {
+        if (!values.contains(m_rows.at(source, column)))
+            return false;
+    }
+    return true;
+}
+
+void GridModel::setColumnFilter(int column, const QVariantList &values)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    beginResetModel();
+    m_filters.erase(std::remove_if(m_filters.begin(), m_filters.end(),
+                        [column](const std::pair<int, QVariantList> &f) { return f.first == column; }),
+        m_filters.end());
+    if (!values.isEmpty())
+        m_filters.emplace_back(column, values);
+    computeTotals();
+    rebuildView();
+    endResetModel();
+}
+
+QVariantList GridModel::columnFilter(int column) const
+{
+    for (const auto &[filtered, values] : m_filters) {
+        if (filtered == column)
+            return values;
+    }
+    return {};
+}
+
+void GridModel::clearFilters()
+{
+    if (m_filters.empty())
+        return;
+    beginResetModel();
+    m_filters.clear();
+    computeTotals();
+    rebuildView();
+    endResetModel();
+}
+
+int GridModel::shownDataRowCount() const
+{
+    if (!isFiltered())
+        return m_rows.rowCount();
+    int shown = 0;
+    for (int r = 0; r < m_rows.rowCount(); ++r)
+        shown += passes(r) ? 1 : 0;
+    return shown;
+}
+
+QVariantList GridModel::distinctValues(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    // Keyed by the value's type and text, so 1 and "1" stay apart.
+    QHash<QString, QVariant> seen;
+    for (int r = 0; r < m_rows.rowCount(); ++r) {
+        if (m_rows.isEmpty(r, column))
+            continue;
+        const QVariant value = m_rows.at(r, column);
+        seen.insert(QString::number(value.typeId()) + QLatin1Char(':') + value.toString(), value);
+    }
+    QVariantList values = seen.values();
+    const GridColumn &definition = m_columns.at(column);
+    std::sort(values.begin(), values.end(), [&definition](const QVariant &a, const QVariant &b) {
+        return QString::localeAwareCompare(definition.format(a), definition.format(b)) < 0;
+    });
+    return values;
+}
+
+void GridModel::setTotalsSplit(const QString &key, std::function<QString(const QVariant &value)> after)
+{
+    m_splitColumn = key.isEmpty() ? -1 : columnOf(key);
+    m_splitAfter = m_splitColumn < 0 ? nullptr : std::move(after);
+    computeTotals();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QVariant GridModel::totalLineValue(int line) const
+{
+    return line >= 0 && line < totalLineCount() ? m_totalLines.at(size_t(line)).value : QVariant();
+}
+
+QVariant GridModel::total(int column, int line) const
+{
+    if (line < 0 || line >= totalLineCount() || column < 0 || column >= m_columns.size())
+        return QVariant();
+    return m_totalLines.at(size_t(line)).totals.at(column);
+}
+
+QString GridModel::totalText(int column, int line) const
+{
+    if (column < 0 || column >= m_columns.size() || line < 0 || line >= totalLineCount())
+        return QString();
+    const QVariant value = m_totalLines.at(size_t(line)).value;
+    if (!value.isValid())
+        return totalText(column);
+    if (column == m_splitColumn)
+        return m_columns.at(column).format(value);
+    GridColumn shown = m_columns.at(column);
+    if (m_splitAfter)
+        shown.totalSuffix = m_splitAfter(value);
+    return shown.formatTotal(total(column, line));
 }
 
 QList<GridSortKey> GridModel::effectiveKeys() const
@@ -145,6 +307,9 @@ QList<GridSortKey> GridModel::effectiveKeys() const
 void GridModel::rebuildView()
 {
     std::vector<int> order = m_sorter.order(effectiveKeys());
+    if (isFiltered())
+        order.erase(
+            std::remove_if(order.begin(), order.end(), [this](int source) { return !passes(source); }), order.end());
     m_groups.clear();
 
     if (m_groupColumn < 0) {

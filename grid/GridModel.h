@@ -96,6 +96,30 @@ public:
     QString totalText(int column) const;
     bool hasTotals() const;
 
+    // Column filters: a filtered column shows only the rows whose raw value is
+    // one of the chosen ones, and the filters of several columns all hold. The
+    // totals and the groups are those of the shown rows. New rows keep the
+    // filters; new columns drop them.
+    void setColumnFilter(int column, const QVariantList &values); // empty: no filter on it
+    QVariantList columnFilter(int column) const;
+    void clearFilters();
+    bool isFiltered() const { return !m_filters.empty(); }
+    int shownDataRowCount() const; // the data rows the filters let through
+    // The raw values of a column over the loaded rows, each once, in the order
+    // of their texts: what a filter offers. Empty values are left out.
+    QVariantList distinctValues(int column) const;
+
+    // Totals kept apart for each value of the column `key` (the currency of each
+    // row): the footer then has one line per value, in the order the values first
+    // come in the loaded rows, and `after` gives the text after every total of a
+    // line from its value (" €"). Without it, or on an empty list, there is one
+    // line, the totals above. An empty key ends the split.
+    void setTotalsSplit(const QString &key, std::function<QString(const QVariant &value)> after);
+    int totalLineCount() const { return int(m_totalLines.size()); }
+    QVariant totalLineValue(int line) const; // the split column's value; invalid without a split
+    QVariant total(int column, int line) const;
+    QString totalText(int column, int line) const; // the split column itself shows its value
+
     // Groups rows by the value of `key`, groups in ascending order of that value
     // (descending when the list is sorted so by that column), rows within a
     // group in the list's sort order. `text` makes a group header's text; by
@@ -141,6 +165,15 @@ private:
     std::vector<int> m_view; // per view row: a source row, or -(group + 1)
     std::vector<int> m_viewOfSource; // per source row: its view row
     QList<QVariant> m_totals;
+    struct TotalLine {
+        QVariant value;
+        QList<QVariant> totals;
+    };
+    std::vector<TotalLine> m_totalLines;
+    bool passes(int source) const;
+    std::vector<std::pair<int, QVariantList>> m_filters; // column, the values it lets through
+    int m_splitColumn = -1;
+    std::function<QString(const QVariant &)> m_splitAfter;
     mutable std::vector<int> m_widest; // -2: not computed yet
 
     int m_keyColumn = -1;

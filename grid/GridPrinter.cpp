@@ -239,7 +239,8 @@ GridPrinter::Layout GridPrinter::layout(QPrinter &printer) const
         page.last = i + 1;
     }
     if (totals) {
-        if (y + l.lineHeight > l.tableHeight && page.last > page.first) {
+        const double totalsHeight = l.lineHeight * std::max(model->totalLineCount(), 1);
+        if (y + totalsHeight > l.tableHeight && page.last > page.first) {
             l.pages.append(page);
             page = Layout::Page { int(l.items.size()), int(l.items.size()), false };
         }
@@ -392,8 +393,12 @@ int GridPrinter::render(QPrinter &printer) const
         }
 
         if (page.totals) {
-            drawCells(
-                band, y, l.lineHeight, l.bold, [model](int c) { return model->totalText(c); }, QColor(), -1);
+            const int lines = std::max(model->totalLineCount(), 1);
+            for (int line = 0; line < lines; ++line) {
+                drawCells(
+                    band, y + line * l.lineHeight, l.lineHeight, l.bold,
+                    [model, line](int c) { return model->totalText(c, line); }, QColor(), -1);
+            }
             QPen thick = gridPen;
             thick.setWidthF(l.pen * 2.5);
             painter.setPen(thick);

@@ -56,6 +56,13 @@ GridView::GridView(QWidget *parent)
     connect(m_header, &GridHeader::menuRequested, this, [this](const QPoint &pos) {
         QMenu *menu = createColumnMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        const int column = m_header->logicalIndexAt(m_header->mapFromGlobal(pos));
+        if (column >= 0 && m_model->column(column).filterable) {
+            QMenu *filter = createFilterMenu(m_model->column(column).key, menu);
+            QAction *first = menu->actions().value(0);
+            menu->insertMenu(first, filter);
+            menu->insertSeparator(first);
+        }
         menu->popup(pos);
     });
 
@@ -228,9 +235,11 @@ int GridView::contentWidth(int column) const
 
     QFont bold = font();
     bold.setBold(true);
-    const QString total = m_model->totalText(column);
-    if (!total.isEmpty())
-        widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(total) + 12);
+    for (int line = 0; line < m_model->totalLineCount(); ++line) {
+        const QString total = m_model->totalText(column, line);
+        if (!total.isEmpty())
+            widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(total) + 12);
+    }
 
     return std::max(widest, m_header->captionWidth(definition.caption));
 }
@@ -342,6 +351,46 @@ QMenu *GridView::createColumnMenu(QWidget *parent)
     fit->setObjectName(QStringLiteral("actFitColumns"));
     connect(fit, &QAction::triggered, this, &GridView::fitColumns);
     return menu;
+}
+
+QMenu *GridView::createFilterMenu(const QString &key, QWidget *parent)
+{
+    const int column = m_model->columnOf(key);
+    auto *menu = new QMenu(QStringLiteral("Филтър: ") + (column < 0 ? key : m_model->column(column).caption), parent);
+    menu->setObjectName(QStringLiteral("gridFilterMenu"));
+    // A column of many values (the clients) scrolls rather than filling the
+    // screen with columns of entries.
+    menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
+    if (column < 0)
+        return menu;
+    const GridColumn &definition = m_model->column(column);
+    const QVariantList current = m_model->columnFilter(column);
+    QAction *all = menu->addAction(QStringLiteral("(Всички)"));
+    all->setObjectName(QStringLiteral("actFilterAll"));
+    all->setCheckable(true);
+    all->setChecked(current.isEmpty());
+    connect(all, &QAction::triggered, this, [this, key] { setColumnFilter(key, {}); });
+    menu->addSeparator();
+    for (const QVariant &value : m_model->distinctValues(column)) {
+        QAction *action = menu->addAction(definition.format(value));
+        action->setCheckable(true);
+        action->setChecked(current.size() == 1 && current.first() == value);
+        connect(action, &QAction::triggered, this, [this, key, value] { setColumnFilter(key, { value }); });
+    }
+    return menu;
+}
+
+void GridView::setColumnFilter(const QString &key, const QVariantList &values)
+{
+    m_model->setColumnFilter(m_model->columnOf(key), values);
+    focusFirstRow();
+    updateGeometries();
+    m_footer->update();
+}
+
+void GridView::clearFilters()
+{
+    m_model->clearFilters();
 }
 
 GridLayoutState GridView::layoutState() const
@@ -465,7 +514,7 @@ int GridView::lineHeight() const
 
 int GridView::footerHeight() const
 {
-    return m_model->hasTotals() ? lineHeight() + 4 : 0;
+    return m_model->hasTotals() ? lineHeight() * std::max(m_model->totalLineCount(), 1) + 4 : 0;
 }
 
 int GridView::rowTextLeft() const

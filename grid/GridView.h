@@ -81,6 +81,12 @@ public:
     // The column chooser: a check item per column and a fit command. Owned by
     // `parent`; the header's context menu shows it.
     QMenu *createColumnMenu(QWidget *parent);
+    // The filter of a column that offers one: "(Всички)" and each of its values;
+    // choosing a value shows only its rows. Owned by `parent`; the header's
+    // context menu holds it over such a column.
+    QMenu *createFilterMenu(const QString &key, QWidget *parent);
+    void setColumnFilter(const QString &key, const QVariantList &values);
+    void clearFilters();
 
     // The layout as the operator left it; whoever keeps it stores the state's
     // bytes (GridLayoutState::toBytes) wherever it keeps its settings.

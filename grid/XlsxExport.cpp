@@ -128,7 +128,8 @@ double columnWidth(const GridModel &model, int column)
     const int source = model.widestSourceRow(column);
     if (source >= 0)
         measure(model.rowOfSource(source));
-    widest = std::max(widest, model.totalText(column).size());
+    for (int line = 0; line < model.totalLineCount(); ++line)
+        widest = std::max(widest, model.totalText(column, line).size());
     if (definition.kind == GridKind::Date)
         widest = std::max<qsizetype>(widest, 10);
     // A little air on both sides, as the grid itself leaves.
@@ -165,8 +166,12 @@ void write(const QString &path, const GridModel &model, const XlsxSheet &sheet, 
         if (c >= 0 && c < model.columnCount())
             columns.append(c);
     }
-    for (lxw_col_t i = 0; i < lxw_col_t(columns.size()); ++i)
-        worksheet_set_column(ws, i, i, columnWidth(model, columns.at(int(i))), nullptr);
+    const auto captionOf = [&](int c) { return sheet.captions.value(c, model.column(c).caption); };
+    for (lxw_col_t i = 0; i < lxw_col_t(columns.size()); ++i) {
+        const int c = columns.at(int(i));
+        const double width = std::max(columnWidth(model, c), std::min(WidestColumn, captionOf(c).size() + 2.0));
+        worksheet_set_column(ws, i, i, width, nullptr);
+    }
 
     lxw_error failure = LXW_NO_ERROR;
     const auto check = [&failure](lxw_error e) {
@@ -179,7 +184,7 @@ void write(const QString &path, const GridModel &model, const XlsxSheet &sheet, 
         check(worksheet_write_string(ws, line++, 0, utf8(title), f.title));
 
     for (lxw_col_t i = 0; i < lxw_col_t(columns.size()); ++i)
-        check(worksheet_write_string(ws, line, i, utf8(model.column(columns.at(int(i))).caption), f.caption));
+        check(worksheet_write_string(ws, line, i, utf8(captionOf(columns.at(int(i)))), f.caption));
     ++line;
 
     static const char yes[] = "Да";
@@ -233,13 +238,21 @@ void write(const QString &path, const GridModel &model, const XlsxSheet &sheet, 
     }
 
     if (sheet.totals && model.hasTotals()) {
-        for (lxw_col_t i = 0; i < lxw_col_t(columns.size()); ++i) {
-            const int c = columns.at(int(i));
-            const QVariant total = model.total(c);
-            if (!total.isValid())
-                continue;
-            const bool money = model.column(c).kind == GridKind::Money && model.column(c).total == GridTotal::Sum;
-            check(worksheet_write_number(ws, line, i, total.toDouble(), money ? f.totalMoney : f.totalInteger));
+        // A line per value of the model's split (the sums of each currency),
+        // the split column naming it.
+        for (int totalLine = 0; totalLine < std::max(model.totalLineCount(), 1); ++totalLine, ++line) {
+            for (lxw_col_t i = 0; i < lxw_col_t(columns.size()); ++i) {
+                const int c = columns.at(int(i));
+                const QVariant total = model.total(c, totalLine);
+                if (!total.isValid()) {
+                    const QString text = model.totalText(c, totalLine);
+                    if (!text.isEmpty())
+                        check(worksheet_write_string(ws, line, i, utf8(text), f.group));
+                    continue;
+                }
+                const bool money = model.column(c).kind == GridKind::Money && model.column(c).total == GridTotal::Sum;
+                check(worksheet_write_number(ws, line, i, total.toDouble(), money ? f.totalMoney : f.totalInteger));
+            }
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "common/ShopError.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@ class QDate;
 struct XlsxSheet {
     QStringList title; // band rows above the column captions, left aligned
     QList<int> columns; // model columns, in the order they are shown
+    QHash<int, QString> captions; // model column -> its caption in the file, where it differs from the list's
     bool totals = true; // a row of the footer totals under the last row
     QString name = QStringLiteral("Лист1");
 };

@@ -4,6 +4,7 @@
 #include "grid/QueryRows.h"
 #include "service/DetailTexts.h"
 #include "store/Database.h"
+#include "store/PeriodScan.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -26,31 +27,13 @@ GridRows load(const Database &db, const QString &where, const QVariantList &para
     return QueryRows::read(st, ColumnCount, DateColumns);
 }
 
-// Whether the period holds so many records that one pass over the table reads
-// them sooner than a look-up through the date's index for each. Counted through
-// the index, and only up to an eighth of the table. The list is put in contract
-// order by the grid, so the order the rows come in does not matter.
-bool worthAScan(const Database &db, const QString &field, const QDate &from, const QDate &to)
-{
-    const qlonglong span = db.scalar(QStringLiteral("SELECT (SELECT max(id) FROM SndHand) - "
-                                                    "(SELECT min(id) FROM SndHand) + 1"))
-                               .toLongLong();
-    const qlonglong limit = span / 8;
-    if (limit <= 0)
-        return false;
-    const qlonglong inside = db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM SndHand WHERE %1 >= ? "
-                                                      "AND %1 <= ? LIMIT ?)")
-                                           .arg(field),
-                                   { from, to, limit })
-                                 .toLongLong();
-    return inside >= limit;
-}
-
-// "%1 >= ? AND %1 <= ?" on a date field, through its index or past it.
+// "%1 >= ? AND %1 <= ?" on a date field, through its index or past it. The
+// list is put in contract order by the grid, so the order the rows come in
+// does not matter.
 QString periodOf(const Database &db, const QString &field, bool indexed, const QDate &from, const QDate &to)
 {
-    const QString operand = indexed && !worthAScan(db, field, from, to) ? field : QLatin1Char('+') + field;
-    return QStringLiteral("%1 >= ? AND %1 <= ?").arg(operand);
+    return QStringLiteral("%1 >= ? AND %1 <= ?")
+        .arg(PeriodScan::operand(db, QStringLiteral("SndHand"), field, indexed, from, to));
 }
 
 QString searchColumn(SearchField field)

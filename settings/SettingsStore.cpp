@@ -113,6 +113,12 @@ void SettingsStore::setBytes(const QString &subkey, const QString &name, const Q
     sync();
 }
 
+void SettingsStore::removeSubkey(const QString &subkey)
+{
+    m_settings->remove(subkey);
+    sync();
+}
+
 void SettingsStore::sync()
 {
     if (!QFileInfo::exists(m_path)) {

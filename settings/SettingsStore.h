@@ -34,6 +34,8 @@ public:
     // Values of a subkey (a group of the file), for stored layouts.
     QByteArray bytes(const QString &subkey, const QString &name) const;
     void setBytes(const QString &subkey, const QString &name, const QByteArray &value);
+    // The subkey with every value in it.
+    void removeSubkey(const QString &subkey);
 
     // Writes pending changes and keeps the file private.
     void sync();

@@ -6,6 +6,8 @@
 #include "app/RegisterWindow.h"
 #include "app/frmNastr.h"
 #include "app/srvMain.h"
+#include "grid/GridView.h"
+#include "invoice/fmSprFact.h"
 #include "secondhand/frmSndHand.h"
 #include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"
@@ -13,6 +15,7 @@
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
 #include "widgets/Desktop.h"
+#include "widgets/FloatingPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,6 +175,23 @@ private slots:
         main->runCommand(Commands::SecondHandRegister);
         QCOMPARE(main->secondHandRegister()->current(), secondHand);
         QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+
+        // "Справка фактури" opens the invoice register modally, empty with its
+        // criteria, each time anew.
+        QVERIFY(main->action(Commands::InvoiceRegister)->isEnabled());
+        QList<QObject *> opened;
+        for (int run = 0; run < 2; ++run) {
+            QTimer::singleShot(0, main, [&opened] {
+                auto *w = qobject_cast<fmSprFact *>(QApplication::activeModalWidget());
+                if (!w || !w->grid()->isEmpty() || w->criteria()->isHidden())
+                    return;
+                opened << w;
+                w->reject();
+            });
+            main->runCommand(Commands::InvoiceRegister);
+        }
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void secondStartIsNoFirstRun()

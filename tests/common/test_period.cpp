@@ -61,6 +61,20 @@ void TestPeriod::afterChange_data()
     QTest::newRow("account: first with an empty second") << follows << End::From << future << none << today << none;
     QTest::newRow("account: second in the future with an empty first")
         << follows << End::To << none << future << none << today;
+
+    // The invoice register: the first stops at today and takes the second along;
+    // the second may lie ahead and an emptied one is today.
+    const Rule invoices = Rule::FirstNotAfterToday;
+    QTest::newRow("invoices: first in the future is today, the second follows")
+        << invoices << End::From << future << d10 << today << today;
+    QTest::newRow("invoices: first after the second pulls the second along")
+        << invoices << End::From << d10 << d5 << d10 << d10;
+    QTest::newRow("invoices: second in the future stays") << invoices << End::To << d1 << future << d1 << future;
+    QTest::newRow("invoices: second before the first pulls the first back")
+        << invoices << End::To << d10 << d5 << d5 << d5;
+    QTest::newRow("invoices: emptied second is today") << invoices << End::To << d1 << none << d1 << today;
+    QTest::newRow("invoices: emptied second is today, the first gives way")
+        << invoices << End::To << future << none << today << today;
 }
 
 void TestPeriod::afterChange()

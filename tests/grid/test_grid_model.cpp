@@ -27,6 +27,8 @@ private slots:
     void totals_data();
     void totals();
     void totalsCoverEveryRowWhateverTheOrder();
+    void totalsSplitByAColumn();
+    void columnFilters();
     void groupsRowsWithTheirTotals();
     void groupOrderFollowsASortOnTheGroupColumn();
     void persistentIndexesFollowTheirRows();
@@ -391,6 +393,91 @@ void TestGridModel::totalsCoverEveryRowWhateverTheOrder()
     // New rows, new totals.
     model.setRows(GridSample::rows(3));
     QCOMPARE(model.total(GridSample::Amount).toDouble(), 9.0 + (9.0 + 45.75 + 1) + (9.0 + 91.5 + 2));
+}
+
+void TestGridModel::totalsSplitByAColumn()
+{
+    GridModel model;
+    model.setColumns({ GridColumn::money(QStringLiteral("value"), QStringLiteral("Стойност")).summed(),
+        GridColumn::integer(QStringLiteral("count"), QStringLiteral("Брой")).counted(),
+        GridColumn::text(QStringLiteral("unit"), QStringLiteral("Валута")),
+        GridColumn::text(QStringLiteral("note"), QStringLiteral("Бележка")) });
+    const auto after = [](const QVariant &unit) { return QLatin1Char(' ') + unit.toString(); };
+    model.setTotalsSplit(QStringLiteral("unit"), after);
+
+    // An empty list has its one line of plain totals.
+    QCOMPARE(model.totalLineCount(), 1);
+    QCOMPARE(model.totalText(0, 0), Format::formatMoney(0));
+
+    GridRows rows(4);
+    rows.append({ 10.5, 1, QStringLiteral("BGN") });
+    rows.append({ 2.25, 1, QStringLiteral("EUR") });
+    rows.append({ 1000.0, 1, QStringLiteral("BGN") });
+    rows.append({ 0.75, 1, QStringLiteral("EUR") });
+    rows.append({ 4.0, 1, QStringLiteral("USD") });
+    model.setRows(rows);
+    // A line per value, in the order the values first come; a sort changes nothing.
+    model.sortBy({ { 0, Qt::DescendingOrder } });
+    QCOMPARE(model.totalLineCount(), 3);
+    QCOMPARE(model.totalLineValue(1).toString(), QStringLiteral("EUR"));
+    QCOMPARE(model.total(0, 0).toDouble(), 1010.5);
+    QCOMPARE(model.totalText(0, 0), Format::formatMoney(1010.5) + QStringLiteral(" BGN"));
+    QCOMPARE(model.totalText(0, 1), Format::formatMoney(3.0) + QStringLiteral(" EUR"));
+    QCOMPARE(model.totalText(1, 1), QStringLiteral("2 EUR"));
+    QCOMPARE(model.totalText(1, 2), QStringLiteral("1 USD"));
+    QCOMPARE(model.totalText(2, 2), QStringLiteral("USD"));
+    QCOMPARE(model.totalText(3, 0), QString());
+    // The totals of the whole list stay as they were.
+    QCOMPARE(model.total(0).toDouble(), 1017.5);
+
+    // Without the split there is one line again.
+    model.setTotalsSplit(QString(), {});
+    QCOMPARE(model.totalLineCount(), 1);
+    QCOMPARE(model.totalText(0, 0), Format::formatMoney(1017.5));
+}
+
+void TestGridModel::columnFilters()
+{
+    GridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setColumns({ GridColumn::text(QStringLiteral("client"), QStringLiteral("Клиент")).filterOffered(),
+        GridColumn::check(QStringLiteral("mark"), QStringLiteral("Анул.")).filterOffered(),
+        GridColumn::money(QStringLiteral("value"), QStringLiteral("Стойност")).summed(),
+        GridColumn::text(QStringLiteral("unit"), QStringLiteral("Валута")) });
+    model.setTotalsSplit(QStringLiteral("unit"), [](const QVariant &v) { return QLatin1Char(' ') + v.toString(); });
+    GridRows rows(4);
+    rows.append({ QStringLiteral("Бета"), 0, 10.0, QStringLiteral("BGN") });
+    rows.append({ QStringLiteral("Алфа"), 1, 20.0, QStringLiteral("EUR") });
+    rows.append({ QStringLiteral("Бета"), 1, 30.0, QStringLiteral("EUR") });
+    rows.append({ QString(), 0, 40.0, QStringLiteral("EUR") });
+    model.setRows(rows);
+
+    QCOMPARE(model.distinctValues(0), QVariantList({ QStringLiteral("Алфа"), QStringLiteral("Бета") }));
+    model.setColumnFilter(0, { QStringLiteral("Бета") });
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.shownDataRowCount(), 2);
+    QCOMPARE(model.dataRowCount(), 4);
+    QCOMPARE(model.total(2).toDouble(), 40.0);
+    QCOMPARE(model.totalLineCount(), 2);
+    QCOMPARE(model.totalText(2, 1), Format::formatMoney(30.0) + QStringLiteral(" EUR"));
+
+    // Two filters both hold; a row left out has no view row.
+    model.setColumnFilter(1, { 1 });
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.rawValue(0, 2).toDouble(), 30.0);
+    QCOMPARE(model.rowOfSource(0), -1);
+    QCOMPARE(model.totalLineCount(), 1);
+    QCOMPARE(model.columnFilter(1), QVariantList({ 1 }));
+
+    // New rows keep the filters; lifting one, then all, shows the rest again.
+    model.setRows(rows);
+    QCOMPARE(model.rowCount(), 1);
+    model.setColumnFilter(0, {});
+    QCOMPARE(model.rowCount(), 2);
+    model.clearFilters();
+    QVERIFY(!model.isFiltered());
+    QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(model.total(2).toDouble(), 100.0);
 }
 
 void TestGridModel::groupsRowsWithTheirTotals()
