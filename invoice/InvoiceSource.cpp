@@ -80,8 +80,8 @@ Taken fromOrder(const Database &db, qlonglong number, const QString &typed, cons
         return refusedWith(
             QStringLiteral("Поръчка No") + typed + QStringLiteral(" не е платена, не може да се издаде фактура"));
     const Amount amount = inDocumentCurrency(order->suma, order->porDate, document);
-    return filled(order->clientNames, order->clientAdres, orderItem(order->idPor, order->porDate, amount.note),
-        amount.value);
+    return filled(
+        order->clientNames, order->clientAdres, orderItem(order->idPor, order->porDate, amount.note), amount.value);
 }
 
 Taken fromContract(const Database &db, qlonglong number, const QString &typed, const Currency &document)

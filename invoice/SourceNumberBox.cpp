@@ -23,9 +23,12 @@ SourceNumberBox::SourceNumberBox(InvoiceSource::Kind kind, QWidget *parent)
     caption->setBuddy(m_edit);
 
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(24, 2, 8, 2);
+    layout->setContentsMargins(28, 2, 8, 2);
     layout->addWidget(caption, 1);
     layout->addWidget(m_edit);
+    // The menu gives the focus to an entry it reaches with the arrow keys only
+    // when the entry takes the focus itself.
+    setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_edit);
 }
 

@@ -79,9 +79,9 @@ private:
     {
         m_db.insert(QStringLiteral("SndHand"),
             { { QStringLiteral("DogNo"), dogNo }, { QStringLiteral("DlvNames"), QStringLiteral("Мария Колева") },
-                { QStringLiteral("Art"), QStringLiteral("TV 32") }, { QStringLiteral("Serial"), QStringLiteral("AB123") },
-                { QStringLiteral("DlvPrice"), 50.0 }, { QStringLiteral("SalePrice"), salePrice },
-                { QStringLiteral("DateGet"), QDate(2025, 10, 1) },
+                { QStringLiteral("Art"), QStringLiteral("TV 32") },
+                { QStringLiteral("Serial"), QStringLiteral("AB123") }, { QStringLiteral("DlvPrice"), 50.0 },
+                { QStringLiteral("SalePrice"), salePrice }, { QStringLiteral("DateGet"), QDate(2025, 10, 1) },
                 { QStringLiteral("DateSale"), dateSale.isValid() ? QVariant(dateSale) : QVariant() },
                 { QStringLiteral("saled"), saled }, { QStringLiteral("payed"), false },
                 { QStringLiteral("ClientNames"), saled ? QVariant(QStringLiteral("Георги Стоянов")) : QVariant() },
@@ -126,11 +126,11 @@ private slots:
                                     << "57"
                                     << "Иван Петров"
                                     << "Русе, ул. Борисова 5" << orderItem << 100.0 << "120,00 €";
-        QTest::newRow("order, VAT, prices typed with VAT") << true << true << "eOrderNo"
-                                                           << "57"
-                                                           << "Иван Петров"
-                                                           << "Русе, ул. Борисова 5" << orderItem << 100.0
-                                                           << "120,00 €";
+        QTest::newRow("order, VAT, prices typed with VAT")
+            << true << true << "eOrderNo"
+            << "57"
+            << "Иван Петров"
+            << "Русе, ул. Борисова 5" << orderItem << 100.0 << "120,00 €";
         QTest::newRow("order, without VAT") << false << true << "eOrderNo"
                                             << "57"
                                             << "Иван Петров"
@@ -143,12 +143,12 @@ private slots:
                                                << "12"
                                                << "Георги Стоянов"
                                                << "Варна" << contractItem << 120.0 << "120,00 €";
-        QTest::newRow("order of 2025, in leva") << true << false << "eOrderNo"
-                                                << "70"
-                                                << "Иван Петров"
-                                                << "Русе, ул. Борисова 5"
-                                                << "Сервизна поръчка No 70 / 15.03.2025 (234,70 лв.)" << 100.0
-                                                << "120,00 €";
+        QTest::newRow("order of 2025, in leva")
+            << true << false << "eOrderNo"
+            << "70"
+            << "Иван Петров"
+            << "Русе, ул. Борисова 5"
+            << "Сервизна поръчка No 70 / 15.03.2025 (234,70 лв.)" << 100.0 << "120,00 €";
     }
 
     void filled()

@@ -28,9 +28,9 @@ private:
                 { QStringLiteral("payed"), payed } });
     }
 
-    void contract(qlonglong dogNo, const QVariant &saled, const QVariant &payed, double salePrice,
-        const QDate &dateGet, const QDate &dateSale, const QDate &datePay = {},
-        const QString &art = QStringLiteral("TV 32"), const QString &serial = QStringLiteral("AB123"))
+    void contract(qlonglong dogNo, const QVariant &saled, const QVariant &payed, double salePrice, const QDate &dateGet,
+        const QDate &dateSale, const QDate &datePay = {}, const QString &art = QStringLiteral("TV 32"),
+        const QString &serial = QStringLiteral("AB123"))
     {
         m_db.insert(QStringLiteral("SndHand"),
             { { QStringLiteral("DogNo"), dogNo }, { QStringLiteral("DlvNames"), QStringLiteral("Мария Колева") },
@@ -38,8 +38,7 @@ private:
                 { QStringLiteral("DlvPrice"), 50.0 }, { QStringLiteral("SalePrice"), salePrice },
                 { QStringLiteral("DateGet"), dateGet }, { QStringLiteral("DateSale"), orNull(dateSale) },
                 { QStringLiteral("DatePay"), orNull(datePay) }, { QStringLiteral("saled"), saled },
-                { QStringLiteral("payed"), payed },
-                { QStringLiteral("ClientNames"), QStringLiteral("Георги Стоянов") },
+                { QStringLiteral("payed"), payed }, { QStringLiteral("ClientNames"), QStringLiteral("Георги Стоянов") },
                 { QStringLiteral("ClientAdres"), QStringLiteral("Варна") } });
     }
 
@@ -78,14 +77,20 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("letters") << Kind::Order << "12a" << "Некоректно въведен номер на поръчка";
-        QTest::newRow("empty") << Kind::Contract << "" << "Некоректно въведен номер на договор";
-        QTest::newRow("blanks around") << Kind::Order << " 57" << "Некоректно въведен номер на поръчка";
-        QTest::newRow("sign") << Kind::Contract << "-12" << "Некоректно въведен номер на договор";
-        QTest::newRow("no such order") << Kind::Order << "99" << "Няма поръчка с този номер";
+        QTest::newRow("letters") << Kind::Order << "12a"
+                                 << "Некоректно въведен номер на поръчка";
+        QTest::newRow("empty") << Kind::Contract << ""
+                               << "Некоректно въведен номер на договор";
+        QTest::newRow("blanks around") << Kind::Order << " 57"
+                                       << "Некоректно въведен номер на поръчка";
+        QTest::newRow("sign") << Kind::Contract << "-12"
+                              << "Некоректно въведен номер на договор";
+        QTest::newRow("no such order") << Kind::Order << "99"
+                                       << "Няма поръчка с този номер";
         QTest::newRow("beyond any number") << Kind::Order << "123456789012345678901234"
                                            << "Няма поръчка с този номер";
-        QTest::newRow("no such contract") << Kind::Contract << "57" << "Няма договор с този номер";
+        QTest::newRow("no such contract") << Kind::Contract << "57"
+                                          << "Няма договор с този номер";
         QTest::newRow("order not paid") << Kind::Order << "58"
                                         << "Поръчка No58 не е платена, не може да се издаде фактура";
         QTest::newRow("the number as typed") << Kind::Order << "0058"
@@ -94,8 +99,8 @@ private slots:
                                          << "Поръчка No59 не е платена, не може да се издаде фактура";
         QTest::newRow("not sold") << Kind::Contract << "13"
                                   << "По договор No13 няма продажба, не може да се издаде фактура";
-        QTest::newRow("returned to the owner")
-            << Kind::Contract << "14" << "По договор No14 няма продажба, не може да се издаде фактура";
+        QTest::newRow("returned to the owner") << Kind::Contract << "14"
+                                               << "По договор No14 няма продажба, не може да се издаде фактура";
         QTest::newRow("sold flag empty") << Kind::Contract << "15"
                                          << "По договор No15 няма продажба, не може да се издаде фактура";
     }
@@ -126,13 +131,16 @@ private slots:
         QTest::addColumn<QString>("adres");
         QTest::addColumn<QString>("item");
         QTest::addColumn<double>("price");
-        QTest::newRow("paid order") << Kind::Order << "57" << "Иван Петров"
+        QTest::newRow("paid order") << Kind::Order << "57"
+                                    << "Иван Петров"
                                     << "Русе, ул. Борисова 5"
                                     << "Сервизна поръчка No 57 / 15.03.2026" << 120.0;
-        QTest::newRow("leading zeros name the same order") << Kind::Order << "057" << "Иван Петров"
+        QTest::newRow("leading zeros name the same order") << Kind::Order << "057"
+                                                           << "Иван Петров"
                                                            << "Русе, ул. Борисова 5"
                                                            << "Сервизна поръчка No 57 / 15.03.2026" << 120.0;
-        QTest::newRow("sold contract") << Kind::Contract << "12" << "Георги Стоянов"
+        QTest::newRow("sold contract") << Kind::Contract << "12"
+                                       << "Георги Стоянов"
                                        << "Варна"
                                        << "По договор консигнация No 12; TV 32; AB123" << 120.0;
     }
@@ -163,7 +171,8 @@ private slots:
     void firstOfTwoContracts()
     {
         // Of the two records under one number, the first answers.
-        const InvoiceSource::Taken taken = InvoiceSource::take(m_db, Kind::Contract, QStringLiteral("16"), Currency::euro());
+        const InvoiceSource::Taken taken
+            = InvoiceSource::take(m_db, Kind::Contract, QStringLiteral("16"), Currency::euro());
         QCOMPARE(taken.line.item, QStringLiteral("По договор консигнация No 16; Радио; AB123"));
         QCOMPARE(taken.line.price, 70.0);
     }
@@ -176,12 +185,12 @@ private slots:
         QTest::addColumn<double>("price");
         QTest::newRow("order of 2025") << Kind::Order << "70"
                                        << "Сервизна поръчка No 70 / 15.03.2025 (234,70 лв.)" << 120.0;
-        QTest::newRow("sold on the last day in leva")
-            << Kind::Contract << "20" << "По договор консигнация No 20; AB123 (100,00 лв.)" << 51.13;
-        QTest::newRow("no sale date: the intake's")
-            << Kind::Contract << "21" << "По договор консигнация No 21; AB123 (100,00 лв.)" << 51.13;
-        QTest::newRow("taken in 2025, sold in euro")
-            << Kind::Contract << "22" << "По договор консигнация No 22; TV 32; AB123" << 100.0;
+        QTest::newRow("sold on the last day in leva") << Kind::Contract << "20"
+                                                      << "По договор консигнация No 20; AB123 (100,00 лв.)" << 51.13;
+        QTest::newRow("no sale date: the intake's") << Kind::Contract << "21"
+                                                    << "По договор консигнация No 21; AB123 (100,00 лв.)" << 51.13;
+        QTest::newRow("taken in 2025, sold in euro") << Kind::Contract << "22"
+                                                     << "По договор консигнация No 22; TV 32; AB123" << 100.0;
     }
 
     void takenInLeva()
@@ -203,8 +212,7 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("note");
         QTest::newRow("euro record") << 120.0 << QDate(2026, 1, 1) << true << 120.0 << "";
-        QTest::newRow("leva record, to the cent") << 100.0 << QDate(2025, 12, 31) << true << 51.13
-                                                  << " (100,00 лв.)";
+        QTest::newRow("leva record, to the cent") << 100.0 << QDate(2025, 12, 31) << true << 51.13 << " (100,00 лв.)";
         QTest::newRow("thousands grouped") << 1955.83 << QDate(2024, 6, 1) << true << 1000.0 << " (1 955,83 лв.)";
         QTest::newRow("a document in leva keeps leva") << 100.0 << QDate(2025, 12, 31) << false << 100.0 << "";
         QTest::newRow("no date counts as today") << 100.0 << QDate() << true << 100.0 << "";
@@ -228,31 +236,26 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("expected");
         const QString lev = QStringLiteral(" (1 234,56 лв.)");
-        QTest::newRow("order with its note")
-            << InvoiceSource::orderItem(1234, QDate(2025, 3, 15), QStringLiteral(" (234,70 лв.)"))
-            << "Сервизна поръчка No 1234 / 15.03.2025 (234,70 лв.)";
-        QTest::newRow("order too long for its note") << InvoiceSource::orderItem(123456, QDate(2025, 3, 15), lev)
-                                                     << "Сервизна поръчка No 123456 / 15.03.2025";
-        QTest::newRow("the device name gives way")
-            << InvoiceSource::contractItem(
-                   1234, QStringLiteral("Телевизор Samsung UE55 с поставка"), QStringLiteral("SN-2023-0001"), {})
-            << "По договор консигнация No 1234; Теле; SN-2023-0001";
-        QTest::newRow("for the note too")
-            << InvoiceSource::contractItem(12, QStringLiteral("Телевизор Samsung"), QStringLiteral("AB1"),
-                   QStringLiteral(" (100,00 лв.)"))
-            << "По договор консигнация No 12; Те; AB1 (100,00 лв.)";
-        QTest::newRow("a serial with no room left for the note")
-            << InvoiceSource::contractItem(
-                   12, QStringLiteral("Телевизор"), QStringLiteral("SN-0123456789"), QStringLiteral(" (100,00 лв.)"))
-            << "По договор консигнация No 12; Телев; SN-0123456789";
-        QTest::newRow("only what cannot fit goes")
-            << InvoiceSource::contractItem(
-                   123456, QStringLiteral("Телевизор"), QStringLiteral("SERIAL-NUMBER-OF-25-CHARS"), {})
-            << "По договор консигнация No 123456; SERIAL-NUMBER-OF";
+        QTest::newRow("order with its note") << InvoiceSource::orderItem(1234, QDate(2025, 3, 15),
+            QStringLiteral(" (234,70 лв.)")) << "Сервизна поръчка No 1234 / 15.03.2025 (234,70 лв.)";
+        QTest::newRow("order too long for its note")
+            << InvoiceSource::orderItem(123456, QDate(2025, 3, 15), lev) << "Сервизна поръчка No 123456 / 15.03.2025";
+        QTest::newRow("the device name gives way") << InvoiceSource::contractItem(
+            1234, QStringLiteral("Телевизор Samsung UE55 с поставка"), QStringLiteral("SN-2023-0001"), {})
+                                                   << "По договор консигнация No 1234; Теле; SN-2023-0001";
+        QTest::newRow("for the note too") << InvoiceSource::contractItem(
+            12, QStringLiteral("Телевизор Samsung"), QStringLiteral("AB1"), QStringLiteral(" (100,00 лв.)"))
+                                          << "По договор консигнация No 12; Те; AB1 (100,00 лв.)";
+        QTest::newRow("a serial with no room left for the note") << InvoiceSource::contractItem(12,
+            QStringLiteral("Телевизор"), QStringLiteral("SN-0123456789"),
+            QStringLiteral(" (100,00 лв.)")) << "По договор консигнация No 12; Телев; SN-0123456789";
+        QTest::newRow("only what cannot fit goes") << InvoiceSource::contractItem(
+            123456, QStringLiteral("Телевизор"), QStringLiteral("SERIAL-NUMBER-OF-25-CHARS"), {})
+                                                   << "По договор консигнация No 123456; SERIAL-NUMBER-OF";
         QTest::newRow("no serial") << InvoiceSource::contractItem(12, QStringLiteral("Прахосмукачка LG"), {}, {})
                                    << "По договор консигнация No 12; Прахосмукачка LG";
-        QTest::newRow("neither name nor serial") << InvoiceSource::contractItem(12, {}, {}, {})
-                                                 << "По договор консигнация No 12";
+        QTest::newRow("neither name nor serial")
+            << InvoiceSource::contractItem(12, {}, {}, {}) << "По договор консигнация No 12";
     }
 
     void itemWithinWidth()
