@@ -242,6 +242,21 @@ private slots:
         w.recipientMenu()->close();
     }
 
+    void boxesReachedByTheArrowKeys()
+    {
+        frmInvoice w(context());
+        QVERIFY(WindowFixture::showActive(w));
+        QMenu *menu = w.recipientMenu();
+        menu->popup(w.mapToGlobal(QPoint(20, 60)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->focusWidget(), c<QLineEdit>(*menu, "eOrderNo"));
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->focusWidget(), c<QLineEdit>(*menu, "eContractNo"));
+        menu->close();
+    }
+
     void oneLineNoteTakesTheRecipientOnly()
     {
         frmInvoice w(context());
