@@ -249,8 +249,13 @@ void Application::wireCommands()
     });
     // The invoice register, made anew for each opening; its reprint is the
     // editor's reprint mode.
-    m_main->setCommand(
-        Commands::InvoiceRegister, [this] { fmSprFact::run(invoiceContext(), fmSprFact::Hooks {}, m_main.get()); });
+    m_main->setCommand(Commands::InvoiceRegister, [this] {
+        fmSprFact::Hooks hooks;
+        hooks.reprint = [this](qlonglong headerId, QWidget *parent) {
+            frmInvoice::reprint(invoiceContext(), headerId, parent);
+        };
+        fmSprFact::run(invoiceContext(), hooks, m_main.get());
+    });
     m_main->setCommand(Commands::Clients, [this] {
         frmClients window(*m_db, m_env.folders.documents, Folders::work(), m_main.get());
         window.exec();

@@ -273,7 +273,11 @@ bool InvoiceDocument::takeClient(const Client &client)
 InvoiceDocument::CodeLeave InvoiceDocument::leaveCode(const QString &code, const QString &vat)
 {
     CodeLeave leave;
-    leave.accepted = code.size() == 9 || code.size() == 13;
-    leave.vat = leave.accepted && vat.trimmed().isEmpty() ? ClientRules::vatFromCode(code) : vat;
+    // Ten digits are a person's number (or the code of a private person an
+    // order or a contract fills in): accepted, as the recording accepts them,
+    // so the operator is not held in the field, but no VAT number is made up.
+    leave.accepted = code.size() == 9 || code.size() == 10 || code.size() == 13;
+    const bool firm = code.size() != 10;
+    leave.vat = leave.accepted && firm && vat.trimmed().isEmpty() ? ClientRules::vatFromCode(code) : vat;
     return leave;
 }

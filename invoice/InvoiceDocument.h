@@ -136,9 +136,9 @@ public:
     // name, address, responsible person or code.
     bool takeClient(const Client &client);
 
-    // Leaving the identification code: whether it may be left (9 or 13
-    // characters) and the VAT number it then gives, which fills an empty VAT
-    // number only and never replaces a typed one.
+    // Leaving the identification code: whether it may be left (9, 10 or 13
+    // characters) and the VAT number a firm's code then gives, which fills an
+    // empty VAT number only and never replaces a typed one.
     struct CodeLeave {
         bool accepted = false;
         QString vat;

@@ -201,6 +201,7 @@ void frmInvoice::buildTop(QWidget *content)
     QAction *fromList = m_recipientMenu->addAction(QStringLiteral("Избор от списък фирми"));
     fromList->setObjectName(QStringLiteral("mnClientList"));
     connect(fromList, &QAction::triggered, this, &frmInvoice::chooseClient);
+    addSourceBoxes();
 
     auto *publisher = new QGroupBox(content);
     publisher->setObjectName(QStringLiteral("pPublisher"));

@@ -107,6 +107,11 @@ private:
     void codeLeft();
     int currentRow() const;
 
+    // The recipient and one line from a paid service order or a sold contract,
+    // typed by number into the recipient menu.
+    void addSourceBoxes();
+    void takeFromSource(class SourceNumberBox &box);
+
     InvoiceContext m_ctx;
     InvoiceDocument m_doc;
     bool m_reprint = false;

@@ -398,7 +398,11 @@ private slots:
                                   << "" << true << "BG123456789";
         QTest::newRow("13 digits") << "1234567890123"
                                    << "" << true << "BG123456789";
-        QTest::newRow("10 digits stay") << "1234567890"
+        QTest::newRow("10 digits: a person, no VAT number") << "1234567890"
+                                                            << "" << true << "";
+        QTest::newRow("a private person") << "0000000000"
+                                          << "" << true << "";
+        QTest::newRow("11 digits stay") << "12345678901"
                                         << "" << false << "";
         QTest::newRow("empty stays") << ""
                                      << "" << false << "";

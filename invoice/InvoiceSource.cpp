@@ -1,0 +1,146 @@
+#include "invoice/InvoiceSource.h"
+
+#include "common/Format.h"
+#include "common/Money.h"
+#include "common/Text.h"
+#include "secondhand/Consignment.h"
+#include "service/ServiceOrder.h"
+#include "store/Schema.h"
+
+#include <algorithm>
+
+namespace InvoiceSource {
+
+namespace {
+
+const QString unit = QStringLiteral("брой");
+
+int itemWidth()
+{
+    static const int width = Schema::field(QStringLiteral("FactStocks"), QStringLiteral("Stooka"))->width;
+    return width;
+}
+
+// `text` cut to `length` characters without a blank or half a character at the end.
+QString cut(const QString &text, qsizetype length)
+{
+    QString part = text.left(std::max<qsizetype>(length, 0));
+    if (!part.isEmpty() && part.back().isHighSurrogate())
+        part.chop(1);
+    while (!part.isEmpty() && part.back().isSpace())
+        part.chop(1);
+    return part;
+}
+
+const QString separator = QStringLiteral("; ");
+
+// head, "; " and name, tail and note within the item's width: the name gives
+// way first, then the note; only when head and tail alone are too long does
+// the end go. A name left empty goes with its separator.
+QString fit(const QString &head, const QString &name, const QString &tail, const QString &note)
+{
+    const int width = itemWidth();
+    for (const QString &end : { note, QString() }) {
+        const qsizetype room = width - (head.size() + tail.size() + end.size());
+        if (room < 0)
+            continue;
+        const QString kept = cut(name, room - separator.size());
+        return head + (kept.isEmpty() ? QString() : separator + kept) + tail + end;
+    }
+    return cut(head + tail, width);
+}
+
+Taken refusedWith(const QString &text)
+{
+    Taken taken;
+    taken.refusal = text;
+    return taken;
+}
+
+Taken filled(const QString &name, const QString &adres, const QString &item, double price)
+{
+    Taken taken;
+    // The order and the contract know the client by name only. A private
+    // person has no VAT number: one made up would name someone else's.
+    taken.recipient = { name, adres, privatePersonId, name, QString() };
+    taken.receivedBy = name;
+    taken.line.item = item;
+    taken.line.unit = unit;
+    taken.line.quantity = 1;
+    taken.line.price = price;
+    return taken;
+}
+
+Taken fromOrder(const Database &db, qlonglong number, const QString &typed, const Currency &document)
+{
+    const std::optional<ServiceOrder> order = ServiceOrder::load(db, number);
+    if (!order)
+        return refusedWith(QStringLiteral("Няма поръчка с този номер"));
+    if (!order->payed)
+        return refusedWith(
+            QStringLiteral("Поръчка No") + typed + QStringLiteral(" не е платена, не може да се издаде фактура"));
+    const Amount amount = inDocumentCurrency(order->suma, order->porDate, document);
+    return filled(
+        order->clientNames, order->clientAdres, orderItem(order->idPor, order->porDate, amount.note), amount.value);
+}
+
+Taken fromContract(const Database &db, qlonglong number, const QString &typed, const Currency &document)
+{
+    const std::optional<Consignment> contract = Consignments::findByContract(db, number);
+    if (!contract)
+        return refusedWith(QStringLiteral("Няма договор с този номер"));
+    // A device given back to its owner has left the shop too, but nobody bought it.
+    if (!contract->saled || ConsignmentState::of(*contract) == ConsignmentState::State::Returned)
+        return refusedWith(
+            QStringLiteral("По договор No") + typed + QStringLiteral(" няма продажба, не може да се издаде фактура"));
+    const QDate date = contract->dateSale.isValid() ? contract->dateSale : contract->dateGet;
+    const Amount amount = inDocumentCurrency(contract->salePrice, date, document);
+    return filled(contract->clientNames, contract->clientAdres,
+        contractItem(contract->dogNo, contract->art, contract->serial, amount.note), amount.value);
+}
+
+} // namespace
+
+int noticeTime(Kind kind)
+{
+    return kind == Kind::Order ? 1000 : 3000;
+}
+
+Taken take(const Database &db, Kind kind, const QString &typed, const Currency &document)
+{
+    const bool order = kind == Kind::Order;
+    if (!Text::isDigits(typed))
+        return refusedWith(order ? QStringLiteral("Некоректно въведен номер на поръчка")
+                                 : QStringLiteral("Некоректно въведен номер на договор"));
+    bool inRange = false;
+    const qlonglong number = typed.toLongLong(&inRange);
+    // Digits beyond any stored number name no record.
+    if (!inRange)
+        return refusedWith(
+            order ? QStringLiteral("Няма поръчка с този номер") : QStringLiteral("Няма договор с този номер"));
+    return order ? fromOrder(db, number, typed, document) : fromContract(db, number, typed, document);
+}
+
+Amount inDocumentCurrency(double amount, const QDate &recordDate, const Currency &document)
+{
+    const Currency record = Currency::ofDate(recordDate);
+    if (record.unit() != Currency::Unit::Lev || document.unit() != Currency::Unit::Euro)
+        return { amount, QString() };
+    return { Money::round2(amount / Currency::levaPerEuro),
+        QStringLiteral(" (") + record.amount(amount) + QLatin1Char(')') };
+}
+
+QString orderItem(qlonglong number, const QDate &date, const QString &note)
+{
+    return fit(QStringLiteral("Сервизна поръчка No ") + QString::number(number) + QStringLiteral(" / ")
+            + Format::formatDate(date),
+        QString(), QString(), note);
+}
+
+QString contractItem(qlonglong number, const QString &art, const QString &serial, const QString &note)
+{
+    const QString serialPart = serial.trimmed().isEmpty() ? QString() : separator + serial.trimmed();
+    return fit(QStringLiteral("По договор консигнация No ") + QString::number(number), art.trimmed(), serialPart, note);
+}
+
+} // namespace InvoiceSource

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "common/Currency.h"
+#include "invoice/InvoiceDocument.h"
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+// A paid service order or a sold consignment contract, found by its number,
+// as the recipient and the one line of an invoice. Nothing is written back:
+// the same order or contract can be invoiced again, on several documents.
+namespace InvoiceSource {
+
+enum class Kind { Order, Contract };
+
+// The ID of a recipient known only by name: the order and the contract carry
+// no identification code.
+inline const QString privatePersonId = QStringLiteral("0000000000");
+
+// How long each kind's notices stay up, in milliseconds.
+int noticeTime(Kind kind);
+
+// What a number accepted in the recipient menu gives: either a refusal (the
+// notice to show, nothing filled) or the recipient and the line.
+struct Taken {
+    QString refusal;
+    InvoiceParty recipient;
+    QString receivedBy; // "Получател" of the receipt block
+    // Item, unit and quantity 1; the price is the amount with VAT in the
+    // document's currency, to be posted as a price typed with VAT.
+    InvoiceLine line;
+
+    bool refused() const { return !refusal.isEmpty(); }
+};
+
+// Checks the typed number and reads the order (or contract) it binds to.
+// `document` is the currency of the invoice being composed.
+Taken take(const Database &db, Kind kind, const QString &typed, const Currency &document);
+
+// An amount of a record dated `recordDate` in the document's currency. An
+// amount counted in leva on a document in euro is converted at the fixed rate
+// and rounded to the cent; `note` then tells the leva amount, for the item text.
+struct Amount {
+    double value = 0;
+    QString note; // " (234,70 лв.)", or empty when nothing was converted
+};
+Amount inDocumentCurrency(double amount, const QDate &recordDate, const Currency &document);
+
+// The item texts, within the item's width. When too long, the device name is
+// shortened first (and left out with its separator when nothing of it fits),
+// then the conversion note: the number, the date and the serial are what
+// identify the order or the contract on the invoice. An empty device name or
+// serial leaves no empty place between separators.
+QString orderItem(qlonglong number, const QDate &date, const QString &note);
+QString contractItem(qlonglong number, const QString &art, const QString &serial, const QString &note);
+
+} // namespace InvoiceSource
