@@ -251,9 +251,8 @@ void Application::wireCommands()
     // editor's reprint mode.
     m_main->setCommand(Commands::InvoiceRegister, [this] {
         fmSprFact::Hooks hooks;
-        hooks.reprint = [this](qlonglong headerId, QWidget *parent) {
-            frmInvoice::reprint(invoiceContext(), headerId, parent);
-        };
+        hooks.reprint
+            = [this](qlonglong headerId, QWidget *parent) { frmInvoice::reprint(invoiceContext(), headerId, parent); };
         fmSprFact::run(invoiceContext(), hooks, m_main.get());
     });
     m_main->setCommand(Commands::Clients, [this] {
@@ -338,11 +337,11 @@ InvoiceContext Application::invoiceContext()
         const qlonglong id = window.currentAccountId();
         return id > 0 ? std::optional<qlonglong>(id) : std::nullopt;
     };
-    ctx.print = [this](const InvoiceDocument &document, const std::optional<BankAccount> &account, bool reprint,
-                    QWidget *) {
-        PrintDispatch dispatch(m_env.folders.program);
-        return InvoicePrint::print(document, account, reprint, m_dataFolder, dispatch);
-    };
+    ctx.print
+        = [this](const InvoiceDocument &document, const std::optional<BankAccount> &account, bool reprint, QWidget *) {
+              PrintDispatch dispatch(m_env.folders.program);
+              return InvoicePrint::print(document, account, reprint, m_dataFolder, dispatch);
+          };
     return ctx;
 }
 

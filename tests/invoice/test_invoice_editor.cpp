@@ -200,10 +200,13 @@ private slots:
         QCOMPARE(cell(w, 1, 2), QStringLiteral("метри"));
         QCOMPARE(cell(w, 1, 3), QStringLiteral("0,500"));
         QCOMPARE(cell(w, 1, 4), QStringLiteral("0,99 €"));
-        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,50 €"));
+        // The base is the sum of the line sums as shown: 100,00 + 0,49 (0,495 is
+        // a little less than a half), not the rounded 100,495.
+        QCOMPARE(cell(w, 1, 5), QStringLiteral("0,49 €"));
+        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,49 €"));
         QCOMPARE(text(w, "cxDDS"), QStringLiteral("20,10 €"));
-        QCOMPARE(text(w, "cxSumDDS"), QStringLiteral("120,60 €"));
-        QCOMPARE(c<MoneyBox>(w, "eCash")->value(), 120.6);
+        QCOMPARE(text(w, "cxSumDDS"), QStringLiteral("120,59 €"));
+        QCOMPARE(c<MoneyBox>(w, "eCash")->value(), 120.59);
 
         // An edit moves the sums; a cancelled one leaves them.
         c<GridView>(w, "grid")->setCurrentKey(0);
@@ -213,11 +216,11 @@ private slots:
         QVERIFY(!c<QPushButton>(w, "btnExit")->isEnabled());
         c<MoneyBox>(w, "eCena")->setValue(105);
         click(w, "lbCancel");
-        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,50 €"));
+        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,49 €"));
         click(w, "lbEdit");
         c<MoneyBox>(w, "eCena")->setValue(105);
         click(w, "lbRec");
-        QCOMPARE(text(w, "cxSum"), QStringLiteral("105,50 €"));
+        QCOMPARE(text(w, "cxSum"), QStringLiteral("105,49 €"));
         QCOMPARE(w.document().lineCount(), 2);
         QVERIFY(m_fx.prompt()->calls().isEmpty());
     }
@@ -506,7 +509,10 @@ private slots:
         QTest::newRow("typed VAT kept") << "123456789"
                                         << "BG999888777"
                                         << "BG999888777" << false;
-        QTest::newRow("10 digits stay") << "1234567890"
+        QTest::newRow("10 digits leave, no VAT number") << "0000000000"
+                                                        << ""
+                                                        << "" << false;
+        QTest::newRow("11 digits stay") << "12345678901"
                                         << ""
                                         << "" << true;
     }

@@ -100,6 +100,9 @@ private slots:
         order(70, true, 234.70, QDate(2025, 3, 15));
         contract(12, true, 120, QDate(2026, 3, 20));
         contract(13, false, 90, {});
+        // Documents issued before: a new one is numbered without asking.
+        m_db.insert(QStringLiteral("FactData"),
+            { { QStringLiteral("idFact"), 999 }, { QStringLiteral("FactNo"), QStringLiteral("0000000999") } });
     }
 
     void cleanup()
