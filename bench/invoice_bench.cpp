@@ -7,6 +7,7 @@
 //
 // --keep leaves the PDFs in the working folder it names, for a look at the paper.
 #include "BenchTools.h"
+#include "EngineJob.h"
 #include "app/PrintEngine.h"
 #include "common/Prompt.h"
 #include "documents/DocumentTemplate.h"
@@ -92,20 +93,6 @@ void record(Database &db, SettingsStore &settings, InvoiceDocument &document)
     InvoiceRecord::record(db, &settings, document);
 }
 
-// Waits for the engine's answer to the job just submitted.
-int answer(PrintEngine &engine)
-{
-    int code = -2;
-    QEventLoop loop;
-    QObject::connect(&engine, &PrintEngine::jobFinished, &loop, [&](int exitCode) {
-        code = exitCode;
-        loop.quit();
-    });
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return code;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -168,7 +155,7 @@ int main(int argc, char *argv[])
             failure = QStringLiteral("the engine took no job");
             return false;
         }
-        const int code = answer(engine);
+        const int code = BenchTools::engineAnswer(engine);
         if (code != 0)
             failure = QStringLiteral("the engine ended a job with %1").arg(code);
         return code == 0;

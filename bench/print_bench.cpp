@@ -4,6 +4,7 @@
 //
 //     print_bench <program folder with printhtml> <serv_order.html> [--prints 20]
 #include "BenchTools.h"
+#include "EngineJob.h"
 #include "app/PrintEngine.h"
 #include "documents/DocumentTemplate.h"
 #include "documents/PrintDispatch.h"
@@ -24,24 +25,6 @@
 
 using BenchTools::median;
 using BenchTools::ms;
-
-namespace {
-
-// Waits for the engine's answer to the job just submitted.
-int answer(PrintEngine &engine)
-{
-    int code = -2;
-    QEventLoop loop;
-    QObject::connect(&engine, &PrintEngine::jobFinished, &loop, [&](int exitCode) {
-        code = exitCode;
-        loop.quit();
-    });
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return code;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -109,7 +92,7 @@ int main(int argc, char *argv[])
             failure = QStringLiteral("the engine took no job");
             break;
         }
-        const int code = answer(engine);
+        const int code = BenchTools::engineAnswer(engine);
         if (code != 0 || !QFile::exists(pdf))
             failure = QStringLiteral("print %1 ended with %2").arg(i + 1).arg(code);
         kept << ms(t);

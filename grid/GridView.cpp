@@ -329,6 +329,29 @@ bool GridView::isColumnShown(const QString &key) const
     return column >= 0 && !m_header->isSectionHidden(column);
 }
 
+void GridView::toggleColumnChooser(bool open, QWidget *owner, QAction *toggle, const QPoint &at)
+{
+    if (!open) {
+        closeColumnChooser();
+        return;
+    }
+    if (m_chooser)
+        return;
+    m_chooser = createColumnMenu(owner);
+    m_chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_chooser, &QMenu::aboutToHide, this, [toggle] {
+        if (toggle)
+            toggle->setChecked(false);
+    });
+    m_chooser->popup(at);
+}
+
+void GridView::closeColumnChooser()
+{
+    if (m_chooser)
+        m_chooser->close();
+}
+
 QMenu *GridView::createColumnMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);

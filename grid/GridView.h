@@ -6,6 +6,7 @@
 #include "grid/GridRows.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTableView>
 
 class GridDelegate;
@@ -81,6 +82,11 @@ public:
     // The column chooser: a check item per column and a fit command. Owned by
     // `parent`; the header's context menu shows it.
     QMenu *createColumnMenu(QWidget *parent);
+    // The chooser as a register's toolbar toggle opens it: at `at` (global),
+    // owned by `owner`, closed again by the toggle, and `toggle` unticked when
+    // the menu goes by any way.
+    void toggleColumnChooser(bool open, QWidget *owner, QAction *toggle, const QPoint &at);
+    void closeColumnChooser();
     // The filter of a column that offers one: "(Всички)" and each of its values;
     // choosing a value shows only its rows. Owned by `parent`; the header's
     // context menu holds it over such a column.
@@ -128,4 +134,5 @@ private:
     int m_fitPadding = 0;
     QString m_searchText;
     QElapsedTimer m_searchTimer;
+    QPointer<QMenu> m_chooser;
 };

@@ -542,18 +542,5 @@ void fmSprFact::restoreDesignedLayout()
 
 void fmSprFact::toggleColumnChooser(bool open)
 {
-    if (!open) {
-        if (m_columnMenu)
-            m_columnMenu->close();
-        return;
-    }
-    if (m_columnMenu)
-        return;
-    m_columnMenu = m_grid->createColumnMenu(this);
-    m_columnMenu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_columnMenu, &QMenu::aboutToHide, this, [this] {
-        m_columnMenu = nullptr;
-        m_columnsAction->setChecked(false);
-    });
-    m_columnMenu->popup(m_grid->mapToGlobal(QPoint(0, 0)));
+    m_grid->toggleColumnChooser(open, this, m_columnsAction, m_grid->mapToGlobal(QPoint(0, 0)));
 }

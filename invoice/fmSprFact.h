@@ -102,7 +102,6 @@ private:
     QLineEdit *m_number = nullptr;
     FloatingPanel *m_itemsPanel = nullptr;
     GridView *m_items = nullptr;
-    QMenu *m_columnMenu = nullptr;
     QAction *m_criteriaAction = nullptr;
     QAction *m_itemsAction = nullptr;
     QAction *m_columnsAction = nullptr;

@@ -514,22 +514,9 @@ void frmSndHand::search()
 
 void frmSndHand::toggleColumnChooser(bool open)
 {
-    if (!open) {
-        if (m_columnMenu)
-            m_columnMenu->close();
-        return;
-    }
-    if (m_columnMenu)
-        return;
-    m_columnMenu = m_grid->createColumnMenu(this);
-    m_columnMenu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_columnMenu, &QMenu::aboutToHide, this, [this] {
-        m_columnMenu = nullptr;
-        m_columnsAction->setChecked(false);
-    });
     QWidget *button = m_toolbar->widgetForAction(m_columnsAction);
     const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : mapToGlobal(QPoint(0, 0));
-    m_columnMenu->popup(at);
+    m_grid->toggleColumnChooser(open, this, m_columnsAction, at);
 }
 
 void frmSndHand::printList()
@@ -565,8 +552,7 @@ void frmSndHand::closeEvent(QCloseEvent *event)
 {
     // Working files stay: each print has its own, which a print still running
     // may be reading.
-    if (m_columnMenu)
-        m_columnMenu->close();
+    m_grid->closeColumnChooser();
     if (m_ctx.showInformation)
         m_ctx.showInformation(false);
     QWidget::closeEvent(event);

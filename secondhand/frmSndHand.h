@@ -109,7 +109,6 @@ private:
     QPushButton *m_refresh;
     QToolBar *m_toolbar = nullptr;
     SearchBar *m_searchPanel = nullptr;
-    QMenu *m_columnMenu = nullptr;
     QAction *m_intakeAction;
     QAction *m_saleAction;
     QAction *m_pricesAction;
