@@ -337,11 +337,10 @@ InvoiceContext Application::invoiceContext()
         const qlonglong id = window.currentAccountId();
         return id > 0 ? std::optional<qlonglong>(id) : std::nullopt;
     };
-    ctx.print
-        = [this](const InvoiceDocument &document, const std::optional<BankAccount> &account, bool reprint, QWidget *) {
-              PrintDispatch dispatch(m_env.folders.program);
-              return InvoicePrint::print(document, account, reprint, m_dataFolder, dispatch);
-          };
+    ctx.print = [this](const InvoiceDocument &document, bool reprint, QWidget *) {
+        PrintDispatch dispatch(m_env.folders.program);
+        return InvoicePrint::print(document, reprint, m_dataFolder, dispatch);
+    };
     return ctx;
 }
 

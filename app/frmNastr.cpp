@@ -171,6 +171,15 @@ QWidget *frmNastr::buildShopTab()
     for (QLineEdit *edit : { m_shopName, m_shopAddress, m_firm, m_firmAddress, m_mol, m_bulstat, m_vat })
         connect(edit, &QLineEdit::textChanged, this, &frmNastr::shopChanged);
     connect(m_registered, &QCheckBox::toggled, this, &frmNastr::shopChanged);
+    connect(m_registered, &QCheckBox::toggled, this, [this](bool registered) {
+        if (m_loading)
+            return;
+        // The VAT number comes with the registration and goes with it.
+        if (!registered)
+            m_vat->clear();
+        else if (m_vat->text().isEmpty())
+            m_vat->setText(FirmData::vatFromBulstat(m_bulstat->text()));
+    });
     connect(m_shopSave, &QPushButton::clicked, this, &frmNastr::saveFirm);
     connect(m_shopCancel, &QPushButton::clicked, this, &frmNastr::load);
     connect(m_banks, &QPushButton::clicked, this, [this] {
@@ -451,7 +460,8 @@ void frmNastr::leaveBulstat()
 {
     const QString vat = FirmData::vatFromBulstat(m_bulstat->text());
     if (!vat.isEmpty()) {
-        if (m_vat->text() != vat)
+        // Only a firm registered for VAT has a VAT number.
+        if (m_registered->isChecked() && m_vat->text() != vat)
             m_vat->setText(vat);
         return;
     }
@@ -598,8 +608,11 @@ bool frmNastr::saveFirm()
         return false;
     }
     // The VAT number follows the identification number when the field was
-    // never left (a number stored before the VAT number was kept).
-    if (r.vat.isEmpty())
+    // never left (a number stored before the VAT number was kept); a firm not
+    // registered for VAT has none.
+    if (!r.vatRegistered)
+        r.vat.clear();
+    else if (r.vat.isEmpty())
         r.vat = FirmData::vatFromBulstat(r.bulstat);
     r.store(m_db);
     load();

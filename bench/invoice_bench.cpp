@@ -165,6 +165,7 @@ int main(int argc, char *argv[])
     QList<double> fills;
     for (int i = 0; i < prints && failure.isEmpty(); ++i) {
         InvoiceDocument document = fullInvoice();
+        document.bankText = InvoiceBankText::of(account);
         prompt.pdf = work + QStringLiteral("invoice-%1.pdf").arg(i);
         QElapsedTimer t;
         t.start();
@@ -178,7 +179,7 @@ int main(int argc, char *argv[])
             loop.exec();
         }
         record(db, store, document);
-        const DocumentOutcome outcome = InvoicePrint::print(document, account, false, data, dispatch);
+        const DocumentOutcome outcome = InvoicePrint::print(document, false, data, dispatch);
         kept << ms(t);
         if (failure.isEmpty() && (outcome != DocumentOutcome::Printed || !QFile::exists(prompt.pdf)))
             failure = QStringLiteral("print %1 wrote no PDF").arg(i + 1);
@@ -188,7 +189,7 @@ int main(int argc, char *argv[])
         f.start();
         DocumentTemplate paper;
         paper.load(data + InvoicePrint::templateName);
-        InvoicePrint::fill(paper, document, account, settings);
+        InvoicePrint::fill(paper, document, settings);
         fills << ms(f);
     }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "documents/DocumentJob.h"
-#include "invoice/BankAccount.h"
 
 #include <QString>
 
@@ -32,7 +31,5 @@ struct InvoiceContext {
     // Prints a recorded document (`reprint`: again, from the register) and
     // tells how it went; the printed invoice's own messages are its own. Unset,
     // documents are recorded without a print.
-    std::function<DocumentOutcome(
-        const InvoiceDocument &document, const std::optional<BankAccount> &account, bool reprint, QWidget *editor)>
-        print;
+    std::function<DocumentOutcome(const InvoiceDocument &document, bool reprint, QWidget *editor)> print;
 };

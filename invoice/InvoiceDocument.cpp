@@ -1,6 +1,7 @@
 #include "invoice/InvoiceDocument.h"
 
 #include "common/Money.h"
+#include "invoice/BankAccount.h"
 #include "invoice/Client.h"
 
 #include <algorithm>
@@ -69,6 +70,16 @@ void InvoiceDocument::setType(int type)
 {
     m_type = std::clamp(type, 0, 2);
     clearLines();
+}
+
+InvoiceBankText InvoiceBankText::of(const BankAccount &account)
+{
+    return { account.bank, account.ibanLabel(), account.bicLabel() };
+}
+
+InvoiceBankText InvoiceDocument::printedBank() const
+{
+    return m_payment.bankTicked() && m_payment.bank() > 0 ? bankText : InvoiceBankText {};
 }
 
 bool InvoiceDocument::amendedInvoiceMissing() const

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+struct BankAccount;
 struct Client;
 
 // One line of an invoice: quantity × unit price, the product kept unrounded.
@@ -28,6 +29,18 @@ struct InvoiceParty {
     QString id; // the identification code
     QString mol;
     QString vat;
+};
+
+// The firm's bank account as a paper names it: "IBAN: " and the grouped IBAN,
+// "BIC: " and the BIC.
+struct InvoiceBankText {
+    QString bank;
+    QString iban;
+    QString bic;
+
+    static InvoiceBankText of(const BankAccount &account);
+    bool isEmpty() const { return bank.isEmpty() && iban.isEmpty() && bic.isEmpty(); }
+    bool operator==(const InvoiceBankText &) const = default;
 };
 
 // The invoice being composed, without widgets: its type, lines, discount, totals,
@@ -145,7 +158,12 @@ public:
     };
     static CodeLeave leaveCode(const QString &code, const QString &vat);
 
-    QString receivedOn;
+    // The bank account shown in the editor, and the one the paper names: only a
+    // document paid (in part) by bank transfer names an account.
+    InvoiceBankText bankText;
+    InvoiceBankText printedBank() const;
+
+    QString receivedOn; // the date of the tax event, as typed
     QString receivedBy;
     QString idCard;
     QString place;

@@ -6,10 +6,11 @@
 #include "common/Prompt.h"
 #include "common/Text.h"
 #include "documents/AmountInWords.h"
-#include "invoice/BankAccount.h"
 #include "invoice/InvoiceDocument.h"
 #include "invoice/InvoiceNumbering.h"
 #include "settings/CurrentSettings.h"
+
+#include <QRegularExpression>
 
 #include <exception>
 
@@ -33,6 +34,26 @@ QString amendedNumber(const QString &typed)
 QString inWords(bool ticked, double amount, const Currency &currency)
 {
     return ticked ? AmountInWords::amountInWords(amount, currency) : QString();
+}
+
+// Removes the template's line that holds `placeholders` when it holds nothing
+// else to fill: a row that would print a caption beside nothing. A line that
+// also carries other values stays, with these left empty.
+void removeRowOf(DocumentTemplate &paper, const QStringList &placeholders)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%[A-Za-z][A-Za-z-]*"));
+    const QStringList &lines = paper.lines();
+    for (const QString &line : lines) {
+        if (!line.contains(placeholders.first()))
+            continue;
+        QRegularExpressionMatchIterator it = placeholder.globalMatch(line);
+        while (it.hasNext()) {
+            if (!placeholders.contains(it.next().captured()))
+                return;
+        }
+        paper.removeLines(placeholders.first(), 1);
+        return;
+    }
 }
 
 } // namespace
@@ -69,9 +90,9 @@ QString priceFigure(double price)
     return figure;
 }
 
-DocumentTemplate::Values values(
-    const InvoiceDocument &document, const std::optional<BankAccount> &account, const CurrentSettings &settings)
+DocumentTemplate::Values values(const InvoiceDocument &document, const CurrentSettings &settings)
 {
+    const InvoiceBankText account = document.printedBank();
     const Currency currency = document.currency();
     const PaymentSplit &payment = document.payment();
     const bool vat = document.vatMode();
@@ -109,9 +130,9 @@ DocumentTemplate::Values values(
         { QStringLiteral("%idcard"), document.idCard },
         { QStringLiteral("%place"), document.place },
         { QStringLiteral("%user"), document.compiler },
-        { QStringLiteral("%Bankname"), account ? account->bank : QString() },
-        { QStringLiteral("%iban"), account ? account->ibanLabel() : QString() },
-        { QStringLiteral("%bic"), account ? account->bicLabel() : QString() },
+        { QStringLiteral("%Bankname"), account.bank },
+        { QStringLiteral("%iban"), account.iban },
+        { QStringLiteral("%bic"), account.bic },
         { QStringLiteral("%pricecaption"), vat ? QStringLiteral("Ед. цена без ДДС") : QStringLiteral("Ед. цена") },
         { QStringLiteral("%sumcaption"), vat ? QStringLiteral("Стойност без ДДС") : QStringLiteral("Стойност") },
         { QStringLiteral("%vatlabel"), vatLabel(document) },
@@ -158,30 +179,35 @@ DocumentJob job(const InvoiceDocument &document)
     return { templateName, missingText, loadErrorText, DocumentJob::Route::Printer, jobName(document) };
 }
 
-bool fill(DocumentTemplate &paper, const InvoiceDocument &document, const std::optional<BankAccount> &account,
-    const CurrentSettings &settings)
+bool fill(DocumentTemplate &paper, const InvoiceDocument &document, const CurrentSettings &settings)
 {
     // A paper that charged VAT needs no reason for not charging it.
     if (document.vatMode())
         paper.removeLines(messageBlock, messageLines);
+    // A supplier not registered for VAT has no VAT number to name.
+    if (document.publisher.vat.trimmed().isEmpty())
+        removeRowOf(paper, { QStringLiteral("%publishervat") });
+    if (document.printedBank().isEmpty()) {
+        removeRowOf(paper, { QStringLiteral("%Bankname") });
+        removeRowOf(paper, { QStringLiteral("%iban"), QStringLiteral("%bic") });
+    }
     // The copy is taken before anything is filled in, so that only the
     // template's own mark leaves it: an item or a name that says ОРИГИНАЛ
     // prints on the copy as on the original.
     if (!paper.copyBlock(TemplateMarkers::sheetBegin, TemplateMarkers::sheetEnd, DocumentTemplate::Bounds::WithMarkers,
             invoiceEnd, [](const QString &copy) { return QString(copy).remove(originalMark); }))
         DocumentTemplate::reportMissingMarkers();
-    paper.replaceAtOnce(values(document, account, settings), advertisingValues(settings));
+    paper.replaceAtOnce(values(document, settings), advertisingValues(settings));
     if (!paper.repeatBetween(stocksBegin, stocksEnd, rows(document)))
         DocumentTemplate::reportMissingMarkers();
     return true;
 }
 
-DocumentOutcome print(const InvoiceDocument &document, const std::optional<BankAccount> &account, bool reprint,
-    const QString &dataFolder, PrintDispatch &dispatch)
+DocumentOutcome print(const InvoiceDocument &document, bool reprint, const QString &dataFolder, PrintDispatch &dispatch)
 {
     const DocumentOutcome outcome = printDocument(job(document), dataFolder, dispatch, [&](DocumentTemplate &paper) {
         try {
-            return fill(paper, document, account, CurrentSettings::current());
+            return fill(paper, document, CurrentSettings::current());
         } catch (const std::exception &) {
             Prompt::instance().error(QStringLiteral("Грешка"), loadErrorText);
             return false;

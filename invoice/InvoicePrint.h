@@ -10,7 +10,6 @@
 
 class InvoiceDocument;
 class PrintDispatch;
-struct BankAccount;
 struct CurrentSettings;
 
 // The printed invoice (and debit or credit note): invoice_template.html from the
@@ -18,8 +17,9 @@ struct CurrentSettings;
 // and one copy, printed on the printer the operator chooses.
 //
 // Everything on the paper comes from the document itself (its date, its VAT
-// registration, its parties), never from today's settings: a reprint says what
-// the original said. Only the logo and the advertising are today's.
+// registration, its parties, its receipt block and bank account), never from
+// today's settings: a reprint says what the original said. Only the logo and
+// the advertising are today's.
 namespace InvoicePrint {
 
 inline const QString templateName = QStringLiteral("invoice_template.html");
@@ -46,8 +46,7 @@ QString priceFigure(double price);
 
 // The document's placeholders and their values; the advertising is HTML and
 // comes apart, in advertisingValues.
-DocumentTemplate::Values values(
-    const InvoiceDocument &document, const std::optional<BankAccount> &account, const CurrentSettings &settings);
+DocumentTemplate::Values values(const InvoiceDocument &document, const CurrentSettings &settings);
 DocumentTemplate::Values advertisingValues(const CurrentSettings &settings);
 // One row per line, numbered from 1 in the order of the lines.
 QList<DocumentTemplate::Values> rows(const InvoiceDocument &document);
@@ -57,17 +56,18 @@ QString jobName(const InvoiceDocument &document);
 DocumentJob job(const InvoiceDocument &document);
 
 // Fills `paper`: the message block goes when the document charged VAT, the
-// sheet is copied without its original mark, then every placeholder is filled
+// rows of the supplier's VAT number and of the bank account go when the paper
+// has none to name (a supplier not registered for VAT, a document paid in
+// cash), the sheet is copied without its original mark, then every placeholder is filled
 // in one pass (a value typed with a placeholder's text, or with a percent sign,
 // prints as typed) and the rows of each sheet are put in. Missing sheet or
 // stock markers say "Error" and print the paper without the copy or the rows.
-bool fill(DocumentTemplate &paper, const InvoiceDocument &document, const std::optional<BankAccount> &account,
-    const CurrentSettings &settings);
+bool fill(DocumentTemplate &paper, const InvoiceDocument &document, const CurrentSettings &settings);
 
 // Loads the template from `dataFolder`, fills it with the current settings'
 // logo and prints it. A cancelled printer choice warns that the document is
 // recorded all the same, except in a reprint.
-DocumentOutcome print(const InvoiceDocument &document, const std::optional<BankAccount> &account, bool reprint,
-    const QString &dataFolder, PrintDispatch &dispatch);
+DocumentOutcome print(
+    const InvoiceDocument &document, bool reprint, const QString &dataFolder, PrintDispatch &dispatch);
 
 } // namespace InvoicePrint

@@ -14,6 +14,27 @@ namespace {
 const QString header = QStringLiteral("FactData");
 const QString lines = QStringLiteral("FactStocks");
 
+// The fields a reprint may change, with their values in `document`.
+QList<QPair<QString, QVariant>> reprintable(const InvoiceDocument &document)
+{
+    const PaymentSplit &payment = document.payment();
+    const double bank = payment.bankTicked() ? payment.bank() : 0.0;
+    const InvoiceBankText account = document.printedBank();
+    return {
+        { QStringLiteral("sumCash"), payment.cashTicked() ? payment.cash() : 0.0 },
+        { QStringLiteral("sumBank"), bank },
+        { QStringLiteral("idBank"), bank > 0 ? document.bankAccountId : 0 },
+        { QStringLiteral("bankName"), account.bank },
+        { QStringLiteral("bankIBAN"), account.iban },
+        { QStringLiteral("bankBIC"), account.bic },
+        { QStringLiteral("datePol"), document.receivedOn },
+        { QStringLiteral("Poluchatel"), document.receivedBy },
+        { QStringLiteral("LK"), document.idCard },
+        { QStringLiteral("place"), document.place },
+        { QStringLiteral("systavil"), document.compiler },
+    };
+}
+
 } // namespace
 
 double storedNet(const InvoiceDocument &document)
@@ -39,6 +60,8 @@ void record(Database &db, SettingsStore *settings, InvoiceDocument &document)
     const QString factNo = InvoiceNumbering::padded(document.number);
     const PaymentSplit &payment = document.payment();
     const InvoiceParty &to = document.recipient;
+    const InvoiceParty &from = document.publisher;
+    const InvoiceBankText account = document.printedBank();
     const bool amends = document.amendsInvoice();
     // The amended invoice's number as every number is written: ten digits.
     QString reference = document.amendedNumber.trimmed();
@@ -58,7 +81,14 @@ void record(Database &db, SettingsStore *settings, InvoiceDocument &document)
             { QStringLiteral("idBank"), document.bankAccountId }, { QStringLiteral("idClient"), document.clientId },
             { QStringLiteral("idType"), document.type() }, { QStringLiteral("vatMode"), document.vatMode() },
             { QStringLiteral("refFactNo"), amends ? reference : QString() },
-            { QStringLiteral("refData"), amends ? QVariant(document.amendedDate) : QVariant() } });
+            { QStringLiteral("refData"), amends ? QVariant(document.amendedDate) : QVariant() },
+            { QStringLiteral("pubFirm"), from.name }, { QStringLiteral("pubAdres"), from.adres },
+            { QStringLiteral("pubBul"), from.id }, { QStringLiteral("pubVat"), from.vat },
+            { QStringLiteral("pubMOL"), from.mol }, { QStringLiteral("datePol"), document.receivedOn },
+            { QStringLiteral("Poluchatel"), document.receivedBy }, { QStringLiteral("LK"), document.idCard },
+            { QStringLiteral("place"), document.place }, { QStringLiteral("systavil"), document.compiler },
+            { QStringLiteral("bankName"), account.bank }, { QStringLiteral("bankIBAN"), account.iban },
+            { QStringLiteral("bankBIC"), account.bic } });
     for (const InvoiceLine &line : document.lines()) {
         db.insert(lines,
             { { QStringLiteral("idFact"), document.number }, { QStringLiteral("FactNo"), factNo },
@@ -73,7 +103,9 @@ std::optional<Stored> load(const Database &db, qlonglong headerId)
 {
     Statement h = db.prepare(QStringLiteral(
         "SELECT idFact, FactNo, idType, data, ClientName, ClientAdres, ClientMOL, ClientBul, clientVat, idClient, "
-        "endSum, sumCash, sumBank, idBank, Anulated, vatMode, refFactNo, refData FROM FactData WHERE id = ?"));
+        "endSum, sumCash, sumBank, idBank, Anulated, vatMode, refFactNo, refData, pubFirm, pubAdres, pubBul, "
+        "pubVat, pubMOL, datePol, Poluchatel, LK, place, systavil, bankName, bankIBAN, bankBIC "
+        "FROM FactData WHERE id = ?"));
     h.bindAll({ headerId });
     if (!h.step())
         return std::nullopt;
@@ -97,7 +129,8 @@ std::optional<Stored> load(const Database &db, qlonglong headerId)
     // Documents of this version say how they were made; older ones are told
     // by their figures.
     const bool vatMode = h.isNull(15) ? inferredVatMode(linesSum, endSum) : h.integer(15) != 0;
-    Stored s { headerId, h.integer(14) != 0, h.isNull(9) ? 0 : h.integer(9), InvoiceDocument(vatMode, h.date(3)) };
+    Stored s { headerId, h.integer(14) != 0, h.isNull(9) ? 0 : h.integer(9), false,
+        InvoiceDocument(vatMode, h.date(3)) };
     InvoiceDocument &doc = s.document;
     const int type = int(h.integer(2));
     doc.setType(type >= 0 && type <= 2 ? type : 0);
@@ -111,6 +144,18 @@ std::optional<Stored> load(const Database &db, qlonglong headerId)
     doc.bankAccountId = h.isNull(13) ? 0 : h.integer(13);
     doc.amendedNumber = h.text(16);
     doc.amendedDate = h.date(17);
+    // A document of this version names its supplier; the rest of its paper
+    // may well be empty (no identity card, paid in cash).
+    s.paperKept = !h.isNull(18) && !h.text(18).isEmpty();
+    if (s.paperKept) {
+        doc.publisher = { h.text(18), h.text(19), h.text(20), h.text(22), h.text(21) };
+        doc.receivedOn = h.text(23);
+        doc.receivedBy = h.text(24);
+        doc.idCard = h.text(25);
+        doc.place = h.text(26);
+        doc.compiler = h.text(27);
+        doc.bankText = { h.text(28), h.text(29), h.text(30) };
+    }
     const double cash = h.real(11);
     const double bank = h.real(12);
     PaymentSplit &payment = doc.payment();
@@ -123,12 +168,19 @@ std::optional<Stored> load(const Database &db, qlonglong headerId)
     return s;
 }
 
-void updatePayment(Database &db, qlonglong headerId, double cash, double bank, qlonglong bankAccountId)
+bool updateReprint(Database &db, qlonglong headerId, const InvoiceDocument &opened, const InvoiceDocument &printed)
 {
-    db.update(header,
-        { { QStringLiteral("sumCash"), cash }, { QStringLiteral("sumBank"), bank },
-            { QStringLiteral("idBank"), bankAccountId } },
-        QStringLiteral("id = ?"), { headerId });
+    const QList<QPair<QString, QVariant>> before = reprintable(opened);
+    const QList<QPair<QString, QVariant>> after = reprintable(printed);
+    QList<QPair<QString, QVariant>> changed;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after.at(i).second != before.at(i).second)
+            changed.append(after.at(i));
+    }
+    if (changed.isEmpty())
+        return false;
+    db.update(header, changed, QStringLiteral("id = ?"), { headerId });
+    return true;
 }
 
 } // namespace InvoiceRecord

@@ -21,7 +21,11 @@ struct Stored {
     qlonglong headerId = 0; // FactData.id
     bool annulled = false;
     qlonglong clientId = 0;
-    InvoiceDocument document; // number, date, type, VAT mode, recipient, lines, payment
+    // Whether the document keeps its paper: the supplier, the receipt block,
+    // the place, the compiler and the bank account as printed. Documents
+    // recorded by earlier versions do not; a reprint takes today's for them.
+    bool paperKept = false;
+    InvoiceDocument document; // number, date, type, VAT mode, recipient, lines, payment, paper
 };
 
 // Records `document` in one transaction: the number checked again (a number
@@ -44,7 +48,11 @@ bool inferredVatMode(double linesSum, double endSum);
 // The document with header id `headerId`, or nothing when there is none.
 std::optional<Stored> load(const Database &db, qlonglong headerId);
 
-// The one change an issued document takes: how it was paid.
-void updatePayment(Database &db, qlonglong headerId, double cash, double bank, qlonglong bankAccountId);
+// The changes an issued document takes in a reprint: how it was paid and to
+// which account, the receipt block, the place and the compiler. Writes only the
+// fields in which `printed` differs from `opened` (the document as the reprint
+// showed it), never the lines, type, VAT mode, recipient or amounts. Returns
+// whether anything was written; throws StoreError when the database refuses.
+bool updateReprint(Database &db, qlonglong headerId, const InvoiceDocument &opened, const InvoiceDocument &printed);
 
 } // namespace InvoiceRecord

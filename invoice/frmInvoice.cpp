@@ -9,19 +9,21 @@
 #include "invoice/DiscountPanel.h"
 #include "invoice/InvoiceNumbering.h"
 #include "invoice/LineEditor.h"
+#include "invoice/NoteReference.h"
 #include "invoice/frmClients.h"
 #include "invoice/frmIzbor.h"
 #include "invoice/frmUserCode.h"
 #include "settings/CurrentSettings.h"
+#include "settings/FirmData.h"
 #include "settings/SettingsStore.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"
-#include "widgets/DateField.h"
 #include "widgets/MoneyBox.h"
 #include "widgets/TextInputFilter.h"
 #include "widgets/fmMess.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -39,7 +41,9 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -157,11 +161,20 @@ void frmInvoice::buildTop(QWidget *content)
     m_refNo = field(content, "eRefNo", 10);
     m_refNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_refNo));
     m_refNo->setMaximumWidth(110);
-    m_refDate = new DateField(QStringLiteral("eRefDate"), DateField::Calendar::Popup, content);
-    // The earliest date stands for "not given": the operator must choose one.
-    m_refDate->setMinimumDate(QDate(2000, 1, 1));
-    m_refDate->setSpecialValueText(QStringLiteral(" "));
-    m_refDate->setDate(m_refDate->minimumDate());
+    connect(m_refNo, &QLineEdit::editingFinished, this, &frmInvoice::referenceNumberLeft);
+    // Empty until given: taken from the invoice in the database, typed for
+    // one issued outside the program, or chosen from the calendar.
+    m_refDate = field(content, "eRefDate", 10);
+    m_refDate->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,10}")), m_refDate));
+    m_refDate->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
+    m_refDate->setMaximumWidth(110);
+    m_refCalendar = new QToolButton(content);
+    m_refCalendar->setObjectName(QStringLiteral("btnRefDate"));
+    m_refCalendar->setText(QStringLiteral("…"));
+    m_refCalendar->setToolTip(QStringLiteral("Избор на датата от календара"));
+    m_refCalendar->setFocusPolicy(Qt::NoFocus);
+    connect(m_refCalendar, &QToolButton::clicked, this, &frmInvoice::popupReferenceCalendar);
     m_no = shown(content, "cxNo");
     m_no->setMaximumWidth(160);
     m_date = shown(content, "cxDate");
@@ -172,6 +185,7 @@ void frmInvoice::buildTop(QWidget *content)
     top->addWidget(m_refNo);
     top->addWidget(new QLabel(QStringLiteral("от"), content));
     top->addWidget(m_refDate);
+    top->addWidget(m_refCalendar);
     top->addStretch(1);
     top->addWidget(m_no);
     top->addWidget(m_date);
@@ -377,6 +391,7 @@ void frmInvoice::openNew()
     m_content->setEnabled(true);
 
     readPublisher();
+    readPlaceAndCompiler();
     m_doc.setVatMode(settings.chkDDS);
     setColumns();
     // A firm without VAT always types final prices; a registered one types net
@@ -393,6 +408,8 @@ void frmInvoice::openNew()
         showBank(BankAccount::forInvoice(*m_ctx.db, m_ctx.settings->integer(idBank)));
 
     m_doc.clearLines();
+    m_refNo->clear();
+    m_refDate->clear();
     m_datePol->setText(Format::formatDate(Clock::today()));
     for (QLineEdit *e : { m_trgName, m_trgAdres, m_trgID, m_trgMOL, m_trgVAT, m_poluchatel, m_lk }) {
         e->clear();
@@ -410,13 +427,27 @@ void frmInvoice::openNew()
 
 void frmInvoice::readPublisher()
 {
-    const CurrentSettings &settings = CurrentSettings::current();
-    m_srcName->setText(settings.eFirm);
-    m_srcAdres->setText(settings.eAdres);
-    m_srcID->setText(settings.eBul);
-    m_srcMOL->setText(settings.eMol);
-    m_srcVAT->setText(settings.eVat);
-    m_doc.publisher = { settings.eFirm, settings.eAdres, settings.eBul, settings.eMol, settings.eVat };
+    CurrentSettings settings = CurrentSettings::current();
+    // Only a firm registered for VAT prints a VAT number; a reprint keeps the
+    // registration its document was issued under.
+    if (m_reprint)
+        settings.chkDDS = m_doc.vatMode();
+    m_doc.publisher = { settings.eFirm, settings.eAdres, settings.eBul, settings.eMol, FirmData::printedVat(settings) };
+    showPublisher();
+}
+
+void frmInvoice::showPublisher()
+{
+    const InvoiceParty &from = m_doc.publisher;
+    m_srcName->setText(from.name);
+    m_srcAdres->setText(from.adres);
+    m_srcID->setText(from.id);
+    m_srcMOL->setText(from.mol);
+    m_srcVAT->setText(from.vat);
+}
+
+void frmInvoice::readPlaceAndCompiler()
+{
     if (m_ctx.settings) {
         m_place->setText(m_ctx.settings->string(factPlace));
         m_syst->setText(m_ctx.settings->string(factCompiler));
@@ -512,15 +543,21 @@ void frmInvoice::updateCommands()
     m_refLabel->setEnabled(amends);
     m_refNo->setEnabled(amends);
     m_refDate->setEnabled(amends);
+    m_refCalendar->setEnabled(amends && !m_refDate->isReadOnly());
 }
 
 void frmInvoice::showBank(const std::optional<BankAccount> &account)
 {
-    m_account = account;
-    m_bankAccount->setText(account ? account->bank : QString());
-    m_bankBIC->setText(account ? account->bicLabel() : QString());
-    m_bankIBAN->setText(account ? account->ibanLabel() : QString());
+    m_doc.bankText = account ? InvoiceBankText::of(*account) : InvoiceBankText {};
     m_doc.bankAccountId = account ? account->id : 0;
+    showBankText();
+}
+
+void frmInvoice::showBankText()
+{
+    m_bankAccount->setText(m_doc.bankText.bank);
+    m_bankBIC->setText(m_doc.bankText.bic);
+    m_bankIBAN->setText(m_doc.bankText.iban);
 }
 
 bool frmInvoice::pricesWithVat() const
@@ -694,9 +731,18 @@ void frmInvoice::publisherCommand()
 {
     if (m_ctx.openFirmData)
         m_ctx.openFirmData(this);
+    if (m_reprint) {
+        // An issued document keeps its supplier, registration, lines and
+        // amounts whatever the firm's data says today; one recorded before
+        // documents kept their supplier shows today's.
+        if (!m_paperKept)
+            readPublisher();
+        return;
+    }
     const bool wasVat = m_doc.vatMode();
     const bool hadLines = m_doc.lineCount() > 0;
     readPublisher();
+    readPlaceAndCompiler();
     const bool vat = CurrentSettings::current().chkDDS;
     if (vat != wasVat) {
         if (m_editing)
@@ -793,7 +839,7 @@ InvoiceDocument &frmInvoice::gatheredDocument()
     m_doc.place = m_place->text();
     m_doc.compiler = m_syst->text();
     m_doc.amendedNumber = m_refNo->text();
-    m_doc.amendedDate = m_refDate->date() == m_refDate->minimumDate() ? QDate() : m_refDate->date();
+    m_doc.amendedDate = NoteReference::parseDate(m_refDate->text());
     return m_doc;
 }
 
@@ -840,12 +886,21 @@ void frmInvoice::giveNumber()
 void frmInvoice::openStored(const InvoiceRecord::Stored &stored)
 {
     m_reprint = true;
+    m_paperKept = stored.paperKept;
     m_headerId = stored.headerId;
     m_prn->setText(QStringLiteral("Повторен печат"));
     m_discount->hide();
 
-    // The publisher as the firm stands now; the document as it was issued.
-    readPublisher();
+    // The document as it was issued; what an earlier version did not keep
+    // is taken from today's data.
+    if (m_paperKept) {
+        showPublisher();
+        m_place->setText(m_doc.place);
+        m_syst->setText(m_doc.compiler);
+    } else {
+        readPublisher();
+        readPlaceAndCompiler();
+    }
     m_chkDDS->setChecked(false);
     m_chkDDS->hide();
     setColumns();
@@ -863,8 +918,7 @@ void frmInvoice::openStored(const InvoiceRecord::Stored &stored)
     m_no->setText(InvoiceNumbering::shown(m_doc.number));
     m_refNo->setText(m_doc.amendedNumber);
     m_refNo->setReadOnly(true);
-    if (m_doc.amendedDate.isValid())
-        m_refDate->setDate(m_doc.amendedDate);
+    m_refDate->setText(m_doc.amendedDate.isValid() ? Format::formatDate(m_doc.amendedDate) : QString());
     m_refDate->setReadOnly(true);
 
     const InvoiceParty &to = m_doc.recipient;
@@ -875,32 +929,40 @@ void frmInvoice::openStored(const InvoiceRecord::Stored &stored)
     m_trgVAT->setText(to.vat);
     for (QLineEdit *e : { m_trgName, m_trgAdres, m_trgID, m_trgMOL, m_trgVAT })
         e->setReadOnly(true);
-    // Who receives the goods this time: the client's contact, else the MOL.
-    QString receiver = to.mol;
-    if (m_ctx.db && stored.clientId > 0) {
-        const std::optional<Client> client = Client::byId(*m_ctx.db, stored.clientId);
-        if (client && !client->contact.isEmpty())
-            receiver = client->contact;
-    }
-    m_poluchatel->setText(receiver);
-    m_lk->clear();
-    m_datePol->setText(Format::formatDate(m_doc.date()));
+    if (m_paperKept) {
+        m_poluchatel->setText(m_doc.receivedBy);
+        m_lk->setText(m_doc.idCard);
+        m_datePol->setText(m_doc.receivedOn);
+        showBankText();
+    } else {
+        // Who receives the goods this time: the client's contact, else the MOL.
+        QString receiver = to.mol;
+        if (m_ctx.db && stored.clientId > 0) {
+            const std::optional<Client> client = Client::byId(*m_ctx.db, stored.clientId);
+            if (client && !client->contact.isEmpty())
+                receiver = client->contact;
+        }
+        m_poluchatel->setText(receiver);
+        m_lk->clear();
+        m_datePol->setText(Format::formatDate(m_doc.date()));
 
-    // The account the document was paid to, when it was paid by bank; else the
-    // one remembered for new documents.
-    showBank(std::nullopt);
-    std::optional<BankAccount> account;
-    if (m_ctx.db && m_doc.payment().bank() > 0 && m_doc.bankAccountId > 0)
-        account = BankAccount::forInvoice(*m_ctx.db, m_doc.bankAccountId);
-    if (!account && m_ctx.settings && m_ctx.db && m_ctx.settings->contains(idBank))
-        account = BankAccount::forInvoice(*m_ctx.db, m_ctx.settings->integer(idBank));
-    showBank(account);
-    m_storedCash = m_doc.payment().cashTicked() ? m_doc.payment().cash() : 0;
-    m_storedBank = m_doc.payment().bankTicked() ? m_doc.payment().bank() : 0;
-    m_storedBankId = stored.document.bankAccountId;
+        // The account the document was paid to, when it was paid by bank; else
+        // the one remembered for new documents (named only if the payment
+        // changes to the bank).
+        const qlonglong storedAccount = m_doc.bankAccountId;
+        showBank(std::nullopt);
+        std::optional<BankAccount> account;
+        if (m_ctx.db && m_doc.payment().bank() > 0 && storedAccount > 0)
+            account = BankAccount::forInvoice(*m_ctx.db, storedAccount);
+        if (!account && m_ctx.settings && m_ctx.db && m_ctx.settings->contains(idBank))
+            account = BankAccount::forInvoice(*m_ctx.db, m_ctx.settings->integer(idBank));
+        showBank(account);
+    }
 
     refreshLines();
     updateCommands();
+    // What the reprint shows before the operator changes anything.
+    m_opened = gatheredDocument();
 }
 
 void frmInvoice::reprint(const InvoiceContext &context, qlonglong headerId, QWidget *parent)
@@ -1007,8 +1069,11 @@ bool frmInvoice::issuerComplete()
     }
     if (m_ctx.settings)
         m_ctx.settings->setString(factCompiler, m_syst->text());
-    // Every invoice names the publisher's VAT number, also without registration.
-    if (m_doc.publisher.vat.trimmed().isEmpty()) {
+    // A document printed again names the supplier it was issued by.
+    if (m_reprint && m_paperKept)
+        return true;
+    // Only a supplier registered for VAT has a VAT number to print.
+    if (m_doc.vatMode() && m_doc.publisher.vat.trimmed().isEmpty()) {
         m_notice->showMessage(incomplete, 1000, this);
         m_srcVAT->setFocus();
         return false;
@@ -1036,13 +1101,9 @@ void frmInvoice::recordNew()
     if (Prompt::instance().question(QStringLiteral("Съобщение"), QStringLiteral("Желаете ли да приключите фактурата?"))
         != Prompt::Answer::Yes)
         return;
-    // A note without the invoice it amends is no valid note.
-    if (doc.amendedInvoiceMissing()) {
-        m_notice->showMessage(incomplete, 1000, this);
-        QWidget *missing = doc.amendedNumber.trimmed().isEmpty() ? static_cast<QWidget *>(m_refNo) : m_refDate;
-        missing->setFocus();
+    // A note amends an invoice that was issued.
+    if (doc.amendsInvoice() && !referenceAccepted())
         return;
-    }
     if (!recipientComplete())
         return;
     takeClientIntoList();
@@ -1082,18 +1143,13 @@ void frmInvoice::printAgain()
 {
     if (!issuerComplete())
         return;
-    PaymentSplit &payment = m_doc.payment();
-    const double cash = payment.cashTicked() ? payment.cash() : 0;
-    const double bank = payment.bankTicked() ? payment.bank() : 0;
-    const qlonglong bankId = bank > 0 ? m_doc.bankAccountId : 0;
-    // The document stays as issued; only a payment changed in this reprint is stored.
-    if (cash != m_storedCash || bank != m_storedBank || bankId != m_storedBankId) {
-        try {
-            InvoiceRecord::updatePayment(*m_ctx.db, m_headerId, cash, bank, bankId);
-        } catch (const StoreError &e) {
-            reportUnexpected(e.message());
-            return;
-        }
+    // The document stays as issued; only what the operator changed in this
+    // reprint (payment, account, receipt block, place, compiler) is stored.
+    try {
+        InvoiceRecord::updateReprint(*m_ctx.db, m_headerId, m_opened, m_doc);
+    } catch (const StoreError &e) {
+        reportUnexpected(e.message());
+        return;
     }
     m_closing = true;
     printDocument(true);
@@ -1104,7 +1160,90 @@ DocumentOutcome frmInvoice::printDocument(bool reprint)
 {
     if (!m_ctx.print)
         return DocumentOutcome::Printed;
-    return m_ctx.print(m_doc, m_account, reprint, this);
+    return m_ctx.print(m_doc, reprint, this);
+}
+
+void frmInvoice::referenceNumberLeft()
+{
+    if (m_reprint || !m_ctx.db)
+        return;
+    const NoteReference::Result found = NoteReference::check(*m_ctx.db, m_refNo->text(), {}, Clock::today(), false);
+    // An invoice of the database brings its date; any other number leaves the
+    // date to the operator.
+    const bool stored
+        = found.verdict != NoteReference::Verdict::NotFound && found.verdict != NoteReference::Verdict::NumberMissing;
+    if (stored)
+        m_refDate->setText(Format::formatDate(found.date));
+    else if (m_refDateStored)
+        m_refDate->clear();
+    m_refDateStored = stored;
+    m_refDate->setReadOnly(stored);
+    updateCommands();
+}
+
+bool frmInvoice::referenceAccepted()
+{
+    using NoteReference::Verdict;
+    const QDate noteDate = Clock::today();
+    NoteReference::Result result = NoteReference::check(*m_ctx.db, m_refNo->text(), m_doc.amendedDate, noteDate, false);
+    if (result.verdict == Verdict::NotFound) {
+        if (Prompt::instance().question(QStringLiteral("Съобщение"), NoteReference::outsideQuestion(result.number))
+            != Prompt::Answer::Yes) {
+            m_refNo->setFocus();
+            m_refNo->selectAll();
+            return false;
+        }
+        m_refDateStored = false;
+        m_refDate->setReadOnly(false);
+        updateCommands();
+        result = NoteReference::check(*m_ctx.db, m_refNo->text(), m_doc.amendedDate, noteDate, true);
+    }
+    if (result.verdict != Verdict::Accepted) {
+        Prompt::instance().warning(QStringLiteral("Съобщение"), NoteReference::refusalText(result));
+        // The date is at fault only for an invoice issued outside the program.
+        QLineEdit *atFault = (result.verdict == Verdict::DateMissing
+                                 || (result.verdict == Verdict::LaterThanNote && !m_refDate->isReadOnly()))
+            ? m_refDate
+            : m_refNo;
+        atFault->setFocus();
+        atFault->selectAll();
+        return false;
+    }
+    m_refNo->setText(InvoiceNumbering::padded(result.number));
+    m_refDate->setText(Format::formatDate(result.date));
+    m_doc.amendedNumber = m_refNo->text();
+    m_doc.amendedDate = result.date;
+    return true;
+}
+
+void frmInvoice::popupReferenceCalendar()
+{
+    if (m_refDate->isReadOnly())
+        return;
+    QMenu popup(this);
+    auto *calendar = new QCalendarWidget(&popup);
+    calendar->setObjectName(QStringLiteral("refCalendar"));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setGridVisible(true);
+    // The typed date's month, else the current one.
+    const QDate typed = NoteReference::parseDate(m_refDate->text());
+    const QDate shownDate = typed.isValid() ? typed : Clock::today();
+    calendar->setSelectedDate(shownDate);
+    calendar->setCurrentPage(shownDate.year(), shownDate.month());
+    calendar->setMaximumDate(Clock::today());
+    auto *action = new QWidgetAction(&popup);
+    action->setDefaultWidget(calendar);
+    popup.addAction(action);
+    connect(calendar, &QCalendarWidget::activated, &popup, [this, &popup](const QDate &date) {
+        m_refDate->setText(Format::formatDate(date));
+        popup.close();
+    });
+    connect(calendar, &QCalendarWidget::clicked, &popup, [this, &popup](const QDate &date) {
+        m_refDate->setText(Format::formatDate(date));
+        popup.close();
+    });
+    popup.exec(m_refDate->mapToGlobal(QPoint(0, m_refDate->height())));
+    m_refDate->setFocus();
 }
 
 void frmInvoice::codeLeft()
@@ -1147,10 +1286,15 @@ void frmInvoice::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, [this] { QDialog::reject(); });
         return;
     }
-    if (m_reprint)
+    if (m_reprint) {
         m_prn->setFocus();
-    else
+        if (!m_paperKept)
+            m_notice->showMessage(QStringLiteral("Документ от по-ранна версия на програмата: данните на издателя, "
+                                                 "мястото, съставителят и получателят са днешните"),
+                3000, this);
+    } else {
         m_grid->setFocus();
+    }
 }
 
 void frmInvoice::reject()

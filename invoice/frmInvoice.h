@@ -9,7 +9,6 @@
 
 #include <optional>
 
-class DateField;
 class DiscountPanel;
 class GridView;
 class LineEditor;
@@ -20,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class fmMess;
 
 // "Фактура": one invoice, debit or credit note composed, numbered, recorded
@@ -77,7 +77,16 @@ private:
     void recordNew();
     void printAgain();
     DocumentOutcome printDocument(bool reprint);
+    // The publisher from today's firm data: a new document's, or a reprinted
+    // one's that was recorded before documents kept their supplier.
     void readPublisher();
+    void showPublisher();
+    void readPlaceAndCompiler();
+    // The invoice a note amends: looked up when its number is left, checked
+    // before recording.
+    void referenceNumberLeft();
+    bool referenceAccepted();
+    void popupReferenceCalendar();
     void fillTypes();
     void setColumns();
     void refreshLines();
@@ -85,6 +94,7 @@ private:
     void refreshPayment();
     void updateCommands();
     void showBank(const std::optional<BankAccount> &account);
+    void showBankText();
     bool pricesWithVat() const;
 
     // Commands.
@@ -117,11 +127,13 @@ private:
     bool m_reprint = false;
     bool m_givenUp = false;
     qlonglong m_headerId = 0;
-    // The payment as stored, to tell whether a reprint changed it.
-    double m_storedCash = 0;
-    double m_storedBank = 0;
-    qlonglong m_storedBankId = 0;
-    std::optional<BankAccount> m_account;
+    // The reprinted document as it opened, to tell what the operator changed.
+    InvoiceDocument m_opened;
+    // Whether the reprinted document keeps the supplier and receipt block it
+    // was printed with (documents recorded by earlier versions do not).
+    bool m_paperKept = false;
+    // The reference date was taken from the invoice in the database.
+    bool m_refDateStored = false;
     bool m_editing = false;
     bool m_updating = false;
     bool m_closing = false;
@@ -131,7 +143,8 @@ private:
     QLineEdit *m_no;
     QLineEdit *m_date;
     QLineEdit *m_refNo;
-    DateField *m_refDate;
+    QLineEdit *m_refDate;
+    QToolButton *m_refCalendar;
     QLabel *m_refLabel;
     QLineEdit *m_trgName;
     QLineEdit *m_trgAdres;

@@ -80,7 +80,12 @@ QList<Table> build()
             text("ClientNDR", 10), text("ClientBul", 13), text("clientVat", 15), of("idClient", Type::Short),
             of("endSum", Type::Double), of("sumBank", Type::Double), of("sumCash", Type::Double),
             of("idBank", Type::Short), of("Anulated", Type::Bool), text("Deleted", 25), text("refFactNo", 10),
-            of("refData", Type::Date), of("vatMode", Type::Bool) },
+            of("refData", Type::Date), of("vatMode", Type::Bool),
+            // The paper as it was issued: the supplier, the receipt block and
+            // the bank account as printed, so a reprint needs nothing of today.
+            text("pubFirm", 35), text("pubAdres", 50), text("pubBul", 13), text("pubVat", 15), text("pubMOL", 35),
+            text("datePol", 20), text("Poluchatel", 35), text("LK", 20), text("place", 20), text("systavil", 30),
+            text("bankName", 50), text("bankIBAN", 50), text("bankBIC", 20) },
         { QStringLiteral("data") },
         // An invoice number is issued once: the index keeps a second document
         // with the same number out whatever writes it.

@@ -120,6 +120,28 @@ void invoiceReference(Database &db)
     addMissing(db, FactData, QStringLiteral("vatMode"), Schema::Type::Bool);
 }
 
+// Documents recorded from now on keep what their paper says; older ones have
+// the fields empty and are reprinted with today's firm data.
+void issuedPaper(Database &db)
+{
+    const auto text = [&db](const char *name, int width) {
+        addMissing(db, FactData, QString::fromLatin1(name), Schema::Type::Text, width);
+    };
+    text("pubFirm", 35);
+    text("pubAdres", 50);
+    text("pubBul", 13);
+    text("pubVat", 15);
+    text("pubMOL", 35);
+    text("datePol", 20);
+    text("Poluchatel", 35);
+    text("LK", 20);
+    text("place", 20);
+    text("systavil", 30);
+    text("bankName", 50);
+    text("bankIBAN", 50);
+    text("bankBIC", 20);
+}
+
 void ownWorkValue(Database &db)
 {
     addMissing(db, QStringLiteral("serv_orders"), QStringLiteral("InnerValue"), Schema::Type::Single);
@@ -225,6 +247,7 @@ void run(Database &db)
     vatNumbers(db);
     ownWorkValue(db);
     invoiceReference(db);
+    issuedPaper(db);
 
     // An index that cannot be dropped changes nothing the program relies on.
     optional(db, "lines_index", linesIndex);

@@ -362,32 +362,47 @@ private slots:
         restored(*w);
     }
 
+    // Only a firm registered for VAT has a VAT number: the box fills it from
+    // the identification number, and takes it away when the box is cleared.
     void bulstatLeaving_data()
     {
+        QTest::addColumn<bool>("registered");
         QTest::addColumn<QString>("bulstat");
-        QTest::addColumn<QString>("vat"); // empty: the focus stays in the number
-        QTest::newRow("9 digits") << "103456789"
-                                  << "BG103456789";
-        QTest::newRow("13 digits") << "1034567890012"
-                                   << "BG103456789";
-        QTest::newRow("10 digits") << "1034567890"
-                                   << "";
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<bool>("back"); // the focus stays in the number
+        QTest::newRow("9 digits") << true << "103456789"
+                                  << "BG103456789" << false;
+        QTest::newRow("13 digits") << true << "1034567890012"
+                                   << "BG103456789" << false;
+        QTest::newRow("10 digits") << true << "1034567890"
+                                   << "" << true;
+        QTest::newRow("9 digits, not registered") << false << "103456789"
+                                                  << "" << false;
+        QTest::newRow("10 digits, not registered") << false << "1034567890"
+                                                   << "" << true;
     }
 
     void bulstatLeaving()
     {
+        QFETCH(bool, registered);
         QFETCH(QString, bulstat);
         QFETCH(QString, vat);
+        QFETCH(bool, back);
         auto w = window();
         QVERIFY(WindowFixture::showActive(*w));
+        box(*w, "chkDDS")->setChecked(registered);
         QLineEdit *number = edit(*w, "eBul");
         number->setFocus();
         QTest::keyClicks(number, bulstat);
         QTest::keyClick(number, Qt::Key_Tab);
         QTest::qWait(20);
         QCOMPARE(edit(*w, "eVat")->text(), vat);
-        QCOMPARE(QApplication::focusWidget() == number, vat.isEmpty());
+        QCOMPARE(QApplication::focusWidget() == number, back);
         QVERIFY(m_fx.prompt()->calls().isEmpty());
+        if (back)
+            return;
+        box(*w, "chkDDS")->setChecked(!registered);
+        QCOMPARE(edit(*w, "eVat")->text(), registered ? QString() : QStringLiteral("BG103456789"));
     }
 
     void shopRefusals_data()
@@ -467,6 +482,14 @@ private slots:
         edit(*w, "eFirm")->setText(QStringLiteral("Друга"));
         QTest::mouseClick(button(*w, "shCancel"), Qt::LeftButton);
         QCOMPARE(edit(*w, "eFirm")->text(), QStringLiteral("Техномаг ООД"));
+
+        // The registration dropped: the VAT number goes with it.
+        box(*w, "chkDDS")->setChecked(false);
+        QTest::mouseClick(button(*w, "shRec"), Qt::LeftButton);
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
+        QCOMPARE(ShopRecord::load(m_fx.db()).vat, QString());
+        QVERIFY(!ShopRecord::load(m_fx.db()).vatRegistered);
+        QCOMPARE(edit(*w, "eVat")->text(), QString());
     }
 
     // A database that refuses: the failure goes on to the general error box

@@ -138,6 +138,7 @@ private:
         document.payment().setBankTicked(true);
         document.payment().setCash(67.11);
         document.bankAccountId = 3;
+        document.bankText = InvoiceBankText::of(account());
         return document;
     }
 
@@ -192,7 +193,7 @@ private slots:
         QString output;
         PrintDispatch dispatch = dispatchTo(&output);
 
-        QCOMPARE(InvoicePrint::print(document, account(), false, m_data, dispatch), DocumentOutcome::Printed);
+        QCOMPARE(InvoicePrint::print(document, false, m_data, dispatch), DocumentOutcome::Printed);
         QVERIFY2(QFile::exists(pdf), qPrintable(output));
         QCOMPARE(m_prompt->texts(), QStringList());
         QVERIFY2(m_arguments.contains(QStringLiteral("filename=Invoice № 0000000057 - 16.12.2026")),
@@ -253,7 +254,8 @@ private slots:
     }
 
     // A credit note names the invoice it corrects, on both sheets; a firm
-    // without VAT registration gives the reason it charged none.
+    // without VAT registration gives the reason it charged none and names no
+    // VAT number of its own; paid in cash, it names no bank account.
     void noteNamesTheAmendedInvoice()
     {
         InvoiceDocument note(false, QDate(2026, 12, 16));
@@ -262,6 +264,8 @@ private slots:
         note.amendedNumber = QStringLiteral("42");
         note.amendedDate = QDate(2026, 12, 10);
         fillParties(note);
+        note.publisher.vat.clear();
+        note.bankText = InvoiceBankText::of(account());
         note.post(line(note, QStringLiteral("Върнат калъф"), QStringLiteral("бр."), 1, 15.5), false);
         const QString pdf = m_root.filePath(QStringLiteral("известие.pdf"));
         QFile::remove(pdf);
@@ -269,7 +273,7 @@ private slots:
         QString output;
         PrintDispatch dispatch = dispatchTo(&output);
 
-        QCOMPARE(InvoicePrint::print(note, std::nullopt, true, m_data, dispatch), DocumentOutcome::Printed);
+        QCOMPARE(InvoicePrint::print(note, true, m_data, dispatch), DocumentOutcome::Printed);
         QVERIFY2(QFile::exists(pdf), qPrintable(output));
         QCOMPARE(pageCount(pdf), 2);
         for (int page = 1; page <= 2; ++page) {
@@ -284,6 +288,12 @@ private slots:
                     qPrintable(
                         item + QStringLiteral(" not on page ") + QString::number(page) + QStringLiteral(":\n") + text));
             QVERIFY2(!holdsPlaceholder(text), qPrintable(text));
+            // The recipient's VAT number only.
+            QCOMPARE(flat.count(QStringLiteral("ДДС №")), 1);
+            QVERIFY2(flat.contains(QStringLiteral("ДДС № BG123456789")), qPrintable(text));
+            QVERIFY2(!flat.contains(FirmVat), qPrintable(text));
+            for (const QString &bank : { QStringLiteral("Банка"), QStringLiteral("IBAN"), QStringLiteral("BIC") })
+                QVERIFY2(!flat.contains(bank), qPrintable(text));
         }
     }
 
@@ -310,7 +320,7 @@ private slots:
         document.post(line(document, QStringLiteral("Ремонт"), QStringLiteral("бр."), 1, 100), false);
 
         DocumentTemplate paper = shipped();
-        QVERIFY(InvoicePrint::fill(paper, document, std::nullopt, CurrentSettings::current()));
+        QVERIFY(InvoicePrint::fill(paper, document, CurrentSettings::current()));
         const QString text = paper.text();
         // Once on the original, once on the copy.
         QCOMPARE(text.count(InvoicePrint::exemptionText()), documentVat ? 0 : 2);
@@ -348,7 +358,7 @@ private slots:
         document.post(line(document, QStringLiteral("Лаптоп"), QStringLiteral("бр."), 1, 1234.56), false);
 
         DocumentTemplate paper = shipped();
-        QVERIFY(InvoicePrint::fill(paper, document, std::nullopt, CurrentSettings::current()));
+        QVERIFY(InvoicePrint::fill(paper, document, CurrentSettings::current()));
         const QString text = paper.text();
         QCOMPARE(text.count(words), 2);
         QCOMPARE(text.count(sign), 2);
@@ -368,7 +378,7 @@ private slots:
             line(document, QStringLiteral("Смазка 50%measurment %price"), QStringLiteral("гр."), 3, 2), false);
 
         DocumentTemplate paper = shipped();
-        QVERIFY(InvoicePrint::fill(paper, document, std::nullopt, CurrentSettings::current()));
+        QVERIFY(InvoicePrint::fill(paper, document, CurrentSettings::current()));
         const QString text = paper.text();
         for (const QString &typed : { QStringLiteral("Фирма %recipientvat &amp; Ко"), QStringLiteral("Иван %user"),
                  QStringLiteral("Смазка 50%measurment %price") })
@@ -406,7 +416,7 @@ private slots:
         InvoiceDocument document(true, QDate(2026, 12, 16));
         document.post(line(document, QStringLiteral("Ремонт"), QStringLiteral("бр."), 1, 10), false);
         DocumentTemplate paper(QStringLiteral("<p>%documenttype</p>\n<table>%no %stockitem</table>\n"));
-        QVERIFY(InvoicePrint::fill(paper, document, std::nullopt, CurrentSettings::current()));
+        QVERIFY(InvoicePrint::fill(paper, document, CurrentSettings::current()));
         QCOMPARE(m_prompt->texts(), (QStringList { QStringLiteral("Error"), QStringLiteral("Error") }));
         QCOMPARE(paper.text(), QStringLiteral("<p>ДАНЪЧНА ФАКТУРА</p>\n<table>%no %stockitem</table>\n"));
     }
@@ -432,8 +442,7 @@ private slots:
         bool started = false;
         dispatch.setStarter([&started](const QString &, const QStringList &) { return started = true; });
 
-        QCOMPARE(
-            InvoicePrint::print(recordedInvoice(), account(), reprint, m_data, dispatch), DocumentOutcome::Cancelled);
+        QCOMPARE(InvoicePrint::print(recordedInvoice(), reprint, m_data, dispatch), DocumentOutcome::Cancelled);
         QVERIFY(!started);
         QCOMPARE(m_prompt->texts(), texts);
         if (!reprint) {
@@ -446,8 +455,7 @@ private slots:
     {
         QVERIFY(QFile::remove(m_data + InvoicePrint::templateName));
         PrintDispatch dispatch(m_program, m_work);
-        QCOMPARE(InvoicePrint::print(recordedInvoice(), account(), false, m_data, dispatch),
-            DocumentOutcome::TemplateMissing);
+        QCOMPARE(InvoicePrint::print(recordedInvoice(), false, m_data, dispatch), DocumentOutcome::TemplateMissing);
         QCOMPARE(m_prompt->texts(), QStringList { QStringLiteral("Не е намерен файла с макета за фактура") });
         QCOMPARE(m_prompt->last().caption, QStringLiteral("Грешка"));
         QCOMPARE(m_prompt->unusedChoices(), 0);

@@ -5,17 +5,19 @@
 #include "invoice/frmInvoice.h"
 #include "invoice/frmUserCode.h"
 #include "settings/CurrentSettings.h"
+#include "settings/DatabaseKey.h"
 #include "settings/SettingsStore.h"
 #include "store/Database.h"
 #include "store/SchemaUpgrade.h"
 #include "store/StoreError.h"
+#include "support/Fixtures.h"
 #include "support/ScriptedPrompt.h"
 #include "support/WindowFixture.h"
-#include "widgets/DateField.h"
 #include "widgets/MoneyBox.h"
 #include "widgets/fmMess.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -38,7 +41,6 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     struct Printed {
         InvoiceDocument document;
-        std::optional<BankAccount> account;
         bool reprint = false;
     };
     QList<Printed> m_printed;
@@ -50,11 +52,10 @@ private:
         ctx.settings = m_settings.get();
         ctx.documentsFolder = m_fx.root();
         ctx.workFolder = m_fx.work();
-        ctx.print
-            = [this](const InvoiceDocument &doc, const std::optional<BankAccount> &account, bool reprint, QWidget *) {
-                  m_printed.append({ doc, account, reprint });
-                  return DocumentOutcome::Printed;
-              };
+        ctx.print = [this](const InvoiceDocument &doc, bool reprint, QWidget *) {
+            m_printed.append({ doc, reprint });
+            return DocumentOutcome::Printed;
+        };
         return ctx;
     }
 
@@ -121,6 +122,45 @@ private:
         m_db.insert(QStringLiteral("FactData"),
             { { QStringLiteral("idFact"), number }, { QStringLiteral("FactNo"), InvoiceNumbering::padded(number) },
                 { QStringLiteral("data"), QDate(2026, 1, 5) } });
+    }
+
+    // The stored header as the independent sqlcipher tool prints it, every
+    // column of it.
+    QString storedRow(qlonglong number)
+    {
+        return Fixtures::sqlcipher(m_db.path(), DatabaseKey::builtIn(),
+            QStringLiteral("SELECT * FROM FactData WHERE idFact = %1;").arg(number))
+            .trimmed();
+    }
+
+    // Records a new document through the editor: one line, the recipient,
+    // paid as `bank` says, with the receipt block typed.
+    qlonglong issue(double price, bool bank = false)
+    {
+        if (!InvoiceNumbering::next(m_db, m_settings.get()))
+            m_settings->setString(InvoiceNumbering::markKey, QStringLiteral("99"));
+        frmInvoice w(context());
+        if (!WindowFixture::showActive(w))
+            return 0;
+        typeLine(w, QStringLiteral("Ремонт на дисплей"), 1, price);
+        recipient(w);
+        c<QLineEdit>(w, "datePol")->setText(QStringLiteral("27.02.2026"));
+        c<QLineEdit>(w, "LK")->setText(QStringLiteral("645123789"));
+        if (bank) {
+            c<QCheckBox>(w, "chkBank")->click();
+            c<QCheckBox>(w, "chkCash")->click();
+        }
+        m_fx.prompt()->answer({ Prompt::Answer::Yes, Prompt::Answer::No });
+        click(w, "btnPrn");
+        if (w.result() != int(QDialog::Accepted))
+            return 0;
+        m_fx.prompt()->clear();
+        return w.document().number;
+    }
+
+    qlonglong headerId(qlonglong number)
+    {
+        return m_db.scalar(QStringLiteral("SELECT id FROM FactData WHERE idFact = ?"), { number }).toLongLong();
     }
 
     qlonglong count(const QString &table)
@@ -311,8 +351,8 @@ private slots:
         QCOMPARE(p.document.number, 1000LL);
         QCOMPARE(p.document.date(), QDate(2026, 3, 2));
         QCOMPARE(p.document.place, QStringLiteral("Пловдив"));
-        QVERIFY(p.account);
-        QCOMPARE(p.account->id, 2LL);
+        QCOMPARE(p.document.bankAccountId, 2LL);
+        QVERIFY(!p.document.printedBank().isEmpty());
         QCOMPARE(
             w->notice()->text(), QStringLiteral("Повторен печат на фактурата можете да направите от справка фактури"));
         delete w;
@@ -538,7 +578,8 @@ private slots:
             typeLine(w, QStringLiteral("Връщане"), 1, 10);
             recipient(w, longName, InvoiceDocument::privatePersonCode, QString());
             c<QLineEdit>(w, "eRefNo")->setText(QStringLiteral("56"));
-            c<DateField>(w, "eRefDate")->setDate(QDate(2026, 2, 27));
+            // A date typed beside an invoice of the database gives way to the invoice's own.
+            c<QLineEdit>(w, "eRefDate")->setText(QStringLiteral("27.02.2026"));
             m_fx.prompt()->answer({ Prompt::Answer::Yes, Prompt::Answer::Yes });
             click(w, "btnPrn");
             QCOMPARE(w.result(), int(QDialog::Accepted));
@@ -551,7 +592,7 @@ private slots:
         QVERIFY(h.step());
         QCOMPARE(h.integer(0), 2LL);
         QCOMPARE(h.text(1), QStringLiteral("0000000056"));
-        QCOMPARE(h.date(2), QDate(2026, 2, 27));
+        QCOMPARE(h.date(2), QDate(2026, 1, 5));
         QCOMPARE(h.text(3), QString());
         QCOMPARE(h.text(4), QStringLiteral("0000000000"));
 
@@ -559,8 +600,240 @@ private slots:
             m_db, m_db.scalar(QStringLiteral("SELECT id FROM FactData WHERE idFact = 57")).toLongLong());
         QVERIFY(stored);
         QCOMPARE(stored->document.amendedNumber, QStringLiteral("0000000056"));
-        QCOMPARE(stored->document.amendedDate, QDate(2026, 2, 27));
+        QCOMPARE(stored->document.amendedDate, QDate(2026, 1, 5));
         QCOMPARE(stored->document.typeName(), QStringLiteral("ДАНЪЧНО КРЕДИТНО ИЗВЕСТИЕ"));
+    }
+
+    // An issued document is reprinted as issued: the supplier, the tax
+    // event's date, the receipt block and the payment come from the stored
+    // document, whatever the firm changed since; the firm window and a change
+    // of registration opened from the reprint touch nothing stored.
+    void reprintKeepsTheIssuedDocument()
+    {
+        addBank(1, QStringLiteral("Банка А"), QStringLiteral("BG80BNBG96611020345678"));
+        m_settings->setInteger(QStringLiteral("idBank"), 1);
+        const qlonglong number = issue(100);
+        QVERIFY(number > 0);
+        const QString issuedRow = storedRow(number);
+        QVERIFY2(issuedRow.contains(QStringLiteral("|Ремонт ЕООД|София, ул. Лом 1|200300400|BG200300400|")),
+            qPrintable(issuedRow));
+        // Paid in cash: no bank account is named, on the paper or in the row.
+        QVERIFY(m_printed.first().document.printedBank().isEmpty());
+        QVERIFY(!issuedRow.contains(QStringLiteral("BG80")));
+
+        // The firm moved and dropped its VAT registration.
+        firm(false);
+        CurrentSettings::current().eAdres = QStringLiteral("Варна, бул. Приморски 9");
+        m_printed.clear();
+        const std::optional<InvoiceRecord::Stored> stored = InvoiceRecord::load(m_db, headerId(number));
+        QVERIFY(stored && stored->paperKept);
+        InvoiceContext ctx = context();
+        int firmWindows = 0;
+        ctx.openFirmData = [&firmWindows](QWidget *) { ++firmWindows; };
+        {
+            frmInvoice w(ctx, *stored);
+            QVERIFY(WindowFixture::showActive(w));
+            QCOMPARE(text(w, "srcAdres"), QStringLiteral("София, ул. Лом 1"));
+            QCOMPARE(text(w, "srcVAT"), QStringLiteral("BG200300400"));
+            QCOMPARE(text(w, "datePol"), QStringLiteral("27.02.2026"));
+            QCOMPARE(text(w, "LK"), QStringLiteral("645123789"));
+            QCOMPARE(text(w, "cxPlace"), QStringLiteral("София"));
+            QCOMPARE(w.notice()->text(), QString());
+            emit c<QLabel>(w, "lbIzdatel")->linkActivated(QString());
+            QCOMPARE(firmWindows, 1);
+            QCOMPARE(w.document().lineCount(), 1);
+            QVERIFY(w.document().vatMode());
+            QCOMPARE(text(w, "srcAdres"), QStringLiteral("София, ул. Лом 1"));
+            QCOMPARE(c<QComboBox>(w, "cxType")->currentText(), QStringLiteral("ДАНЪЧНА ФАКТУРА"));
+            click(w, "btnPrn");
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(m_fx.prompt()->texts(), QStringList());
+        QCOMPARE(storedRow(number), issuedRow);
+        QCOMPARE(m_printed.size(), 1);
+        const InvoiceDocument &printed = m_printed.first().document;
+        QVERIFY(printed.vatMode());
+        QCOMPARE(printed.typeName(), QStringLiteral("ДАНЪЧНА ФАКТУРА"));
+        QCOMPARE(printed.total(), 120.0);
+        QCOMPARE(printed.publisher.adres, QStringLiteral("София, ул. Лом 1"));
+        QCOMPARE(printed.publisher.vat, QStringLiteral("BG200300400"));
+        QCOMPARE(printed.receivedOn, QStringLiteral("27.02.2026"));
+        QCOMPARE(printed.date(), QDate(2026, 3, 2));
+        QVERIFY(printed.printedBank().isEmpty());
+
+        // What the operator changes in a reprint is stored, and only that.
+        {
+            frmInvoice w(context(), *InvoiceRecord::load(m_db, headerId(number)));
+            QVERIFY(WindowFixture::showActive(w));
+            c<QLineEdit>(w, "LK")->setText(QStringLiteral("111222333"));
+            click(w, "btnPrn");
+        }
+        QString expected = issuedRow;
+        expected.replace(QStringLiteral("|645123789|"), QStringLiteral("|111222333|"));
+        QCOMPARE(storedRow(number), expected);
+    }
+
+    // A supplier not registered for VAT has no VAT number: none is shown,
+    // none is asked for, none is stored or printed.
+    void unregisteredSupplierHasNoVatNumber()
+    {
+        firm(false);
+        CurrentSettings::current().eVat.clear();
+        const qlonglong number = issue(120);
+        QVERIFY(number > 0);
+        Statement h = m_db.prepare(QStringLiteral("SELECT pubFirm, pubVat, endSum FROM FactData WHERE idFact = ?"));
+        h.bindAll({ number });
+        QVERIFY(h.step());
+        QCOMPARE(h.text(0), QStringLiteral("Ремонт ЕООД"));
+        QCOMPARE(h.text(1), QString());
+        QCOMPARE(h.real(2), 100.0);
+
+        // A VAT number left in the settings from the registration is not printed either.
+        CurrentSettings::current().eVat = QStringLiteral("BG200300400");
+        frmInvoice w(context());
+        QVERIFY(WindowFixture::showActive(w));
+        QCOMPARE(text(w, "srcVAT"), QString());
+    }
+
+    // A note names an invoice of the database, not annulled and not itself a
+    // note, and takes its date; another number only after a question, with a
+    // typed date not after the note's.
+    void noteReference_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("outside"); // the answer to "not in the database": -1 none asked, 0 No, 1 Yes
+        QTest::addColumn<QString>("refusal"); // empty: recorded
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QDate>("stored");
+        const QString later = QStringLiteral("Фактура № 0000000042 е с дата 05.03.2026, по-късна от датата на "
+                                             "известието.");
+        QTest::newRow("invoice of the database") << "40"
+                                                 << "" << -1 << ""
+                                                 << "" << QDate(2026, 2, 20);
+        QTest::newRow("typed date gives way") << "40"
+                                              << "01.01.2026" << -1 << ""
+                                              << "" << QDate(2026, 2, 20);
+        QTest::newRow("annulled") << "41"
+                                  << "" << -1
+                                  << "Фактура № 0000000041 е анулирана.\rИзвестие към анулирана фактура не "
+                                     "може да се издаде."
+                                  << "eRefNo" << QDate();
+        QTest::newRow("later than the note") << "42"
+                                             << "" << -1 << later << "eRefNo" << QDate();
+        QTest::newRow("a note") << "43"
+                                << "" << -1
+                                << "Документ № 0000000043 е известие, а не фактура.\rМоля, въведете номера на "
+                                   "фактурата."
+                                << "eRefNo" << QDate();
+        QTest::newRow("outside, refused") << "1000"
+                                          << "20.02.2026" << 0 << ""
+                                          << "eRefNo" << QDate();
+        QTest::newRow("outside, dated") << "1000"
+                                        << "20.02.2026" << 1 << ""
+                                        << "" << QDate(2026, 2, 20);
+        QTest::newRow("outside, no date")
+            << "1000"
+            << "" << 1 << "Моля, въведете датата на фактура № 0000001000 във вида дд.мм.гггг."
+            << "eRefDate" << QDate();
+        QTest::newRow("outside, not a date") << "1000"
+                                             << "31.02.2026" << 1
+                                             << "Моля, въведете датата на фактура № 0000001000 във вида "
+                                                "дд.мм.гггг."
+                                             << "eRefDate" << QDate();
+        QTest::newRow("outside, after the note")
+            << "1000"
+            << "25.12.2026" << 1 << "Фактура № 0000001000 е с дата 25.12.2026, по-късна от датата на известието."
+            << "eRefDate" << QDate();
+        QTest::newRow("no number") << ""
+                                   << "" << -1 << "Моля, въведете номера на фактурата, към която е известието."
+                                   << "eRefNo" << QDate();
+    }
+
+    void noteReference()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, date);
+        QFETCH(int, outside);
+        QFETCH(QString, refusal);
+        QFETCH(QString, focus);
+        QFETCH(QDate, stored);
+        auto header = [this](qlonglong n, const QDate &day, int type, bool annulled) {
+            m_db.insert(QStringLiteral("FactData"),
+                { { QStringLiteral("idFact"), n }, { QStringLiteral("FactNo"), InvoiceNumbering::padded(n) },
+                    { QStringLiteral("data"), day }, { QStringLiteral("idType"), type },
+                    { QStringLiteral("Anulated"), annulled } });
+        };
+        header(40, QDate(2026, 2, 20), 0, false);
+        header(41, QDate(2026, 2, 21), 0, true);
+        header(42, QDate(2026, 3, 5), 0, false); // the clock stands at 02.03.2026
+        header(43, QDate(2026, 2, 22), 2, false);
+
+        frmInvoice w(context());
+        QVERIFY(WindowFixture::showActive(w));
+        c<QComboBox>(w, "cxType")->setCurrentIndex(2);
+        typeLine(w, QStringLiteral("Връщане"), 1, 10);
+        recipient(w);
+        QLineEdit *refNo = c<QLineEdit>(w, "eRefNo");
+        refNo->setFocus();
+        QTest::keyClicks(refNo, number);
+        QTest::keyClick(refNo, Qt::Key_Tab);
+        // An invoice of the database brings its date at once.
+        if (number == QStringLiteral("40")) {
+            QCOMPARE(text(w, "eRefDate"), QStringLiteral("20.02.2026"));
+            QVERIFY(c<QLineEdit>(w, "eRefDate")->isReadOnly());
+        }
+        if (!date.isEmpty() && !c<QLineEdit>(w, "eRefDate")->isReadOnly())
+            c<QLineEdit>(w, "eRefDate")->setText(date);
+
+        QList<Prompt::Answer> answers { Prompt::Answer::Yes };
+        if (outside >= 0)
+            answers << (outside ? Prompt::Answer::Yes : Prompt::Answer::No);
+        answers << Prompt::Answer::No; // the client is not added to the list
+        for (const Prompt::Answer answer : answers)
+            m_fx.prompt()->answer(answer);
+        click(w, "btnPrn");
+
+        const QStringList texts = m_fx.prompt()->texts();
+        if (outside >= 0)
+            QVERIFY2(texts.contains(QStringLiteral("Фактура № %1 не е в базата данни.\r\rЖелаете ли да издадете "
+                                                   "известието към фактура, издадена извън програмата?")
+                                        .arg(InvoiceNumbering::padded(number.toLongLong()))),
+                qPrintable(texts.join(QLatin1Char('|'))));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(texts.last(), refusal);
+            QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+        }
+        if (!focus.isEmpty()) {
+            QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+            QVERIFY(w.isVisible());
+            QCOMPARE(count(QStringLiteral("FactData")), 4LL);
+            return;
+        }
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        Statement h = m_db.prepare(QStringLiteral("SELECT refFactNo, refData FROM FactData WHERE idType = 2 AND "
+                                                  "idFact > 43"));
+        QVERIFY(h.step());
+        QCOMPARE(h.text(0), InvoiceNumbering::padded(number.toLongLong()));
+        QCOMPARE(h.date(1), stored);
+    }
+
+    // The calendar of the reference date opens on the current month.
+    void referenceCalendar()
+    {
+        storeHeader(40);
+        frmInvoice w(context());
+        QVERIFY(WindowFixture::showActive(w));
+        c<QComboBox>(w, "cxType")->setCurrentIndex(1);
+        QTimer::singleShot(0, this, [&w] {
+            auto *calendar = w.findChild<QCalendarWidget *>(QStringLiteral("refCalendar"));
+            QVERIFY(calendar);
+            QCOMPARE(calendar->yearShown(), 2026);
+            QCOMPARE(calendar->monthShown(), 3);
+            emit calendar->clicked(QDate(2026, 2, 14));
+        });
+        QTest::mouseClick(c<QToolButton>(w, "btnRefDate"), Qt::LeftButton);
+        QCOMPARE(text(w, "eRefDate"), QStringLiteral("14.02.2026"));
     }
 
     // A stored document comes back as it was issued, in both VAT modes and for
@@ -657,6 +930,9 @@ private slots:
             QVERIFY(!c<QCheckBox>(w, "chkDDS")->isVisible());
             QCOMPARE(text(w, "Poluchatel"), QStringLiteral("Мария Иванова"));
             QCOMPARE(text(w, "cxSumDDS"), QStringLiteral("74,70 €"));
+            // Recorded without its supplier: today's, and the reprint says so.
+            QCOMPARE(text(w, "srcName"), QStringLiteral("Ремонт ЕООД"));
+            QVERIFY2(w.notice()->text().contains(QStringLiteral("по-ранна версия")), qPrintable(w.notice()->text()));
             QTest::keyClick(c<QWidget>(w, "grid"), Qt::Key_Insert);
             QCOMPARE(w.document().lineCount(), 2);
 
