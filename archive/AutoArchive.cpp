@@ -3,6 +3,7 @@
 #include "archive/ArchiveRules.h"
 #include "archive/ArchiveStatus.h"
 #include "archive/Snapshot.h"
+#include "invoice/InvoiceNumbering.h"
 #include "settings/Folders.h"
 #include "store/Database.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,7 +83,10 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
         QList<FileIdentity> entries { snapshot.file() };
         for (qsizetype i = 1; i < files.size(); ++i)
             entries << FileIdentity::of(files.at(i));
-        const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress);
+        // Read after the snapshot: numbers only grow, so the mark may name a
+        // number the copy lacks, never the other way round.
+        const qlonglong lastInvoice = std::max(place.lastInvoice, InvoiceNumbering::lastIssued(db, nullptr));
+        const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress, lastInvoice);
         if (!written.written)
             return failed(QStringLiteral("архивът не може да се запише"), written.error);
         Result ok;

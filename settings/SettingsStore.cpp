@@ -102,6 +102,42 @@ void SettingsStore::remove(const QString &name)
     }
 }
 
+bool SettingsStore::keepString(const QString &name, const QString &value)
+{
+    write(name, value);
+    return m_settings->status() == QSettings::NoError && stringOnDisk(name) == value;
+}
+
+QString SettingsStore::stringOnDisk(const QString &name) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    // Top-level values are written under [General] (or before any section),
+    // each name with every character but letters, digits, "_", "-" and "."
+    // as a percent escape.
+    bool topLevel = true;
+    QString found;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            topLevel = line.compare(QLatin1String("[General]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!topLevel || equals <= 0)
+            continue;
+        const QString key = QString::fromUtf8(QByteArray::fromPercentEncoding(line.left(equals).trimmed().toUtf8()));
+        if (key.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        QString v = line.mid(equals + 1).trimmed();
+        if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+            v = v.mid(1, v.size() - 2);
+        found = v;
+    }
+    return found;
+}
+
 QByteArray SettingsStore::bytes(const QString &subkey, const QString &name) const
 {
     return m_settings->value(subkey + QLatin1Char('/') + name).toByteArray();
