@@ -104,6 +104,12 @@ void SettingsStore::remove(const QString &name)
 
 bool SettingsStore::keepString(const QString &name, const QString &value)
 {
+    // QSettings keeps the first error it met for the rest of its life: a fresh
+    // one tells whether this write reached the disk, once the cause is mended.
+    if (m_settings->status() != QSettings::NoError) {
+        delete m_settings;
+        m_settings = new QSettings(m_path, QSettings::IniFormat);
+    }
     write(name, value);
     return m_settings->status() == QSettings::NoError && stringOnDisk(name) == value;
 }
@@ -165,6 +171,6 @@ void SettingsStore::sync()
             file.close();
     }
     m_settings->sync();
-    if (QFileInfo::exists(m_path))
+    if (QFileInfo(m_path).isFile())
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
 }
