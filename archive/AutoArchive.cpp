@@ -6,6 +6,7 @@
 #include "invoice/InvoiceNumbering.h"
 #include "settings/Folders.h"
 #include "store/Database.h"
+#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +86,12 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
             entries << FileIdentity::of(files.at(i));
         // Read after the snapshot: numbers only grow, so the mark may name a
         // number the copy lacks, never the other way round.
-        const qlonglong lastInvoice = std::max(place.lastInvoice, InvoiceNumbering::lastIssued(db, nullptr));
+        qlonglong lastInvoice = place.lastInvoice;
+        try {
+            lastInvoice = std::max(lastInvoice, InvoiceNumbering::lastIssued(db, nullptr));
+        } catch (const StoreError &) {
+            // A database that cannot be read now still gets its archive.
+        }
         const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress, lastInvoice);
         if (!written.written)
             return failed(QStringLiteral("архивът не може да се запише"), written.error);

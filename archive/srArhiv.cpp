@@ -10,6 +10,7 @@
 #include "settings/DatabaseKey.h"
 #include "settings/Folders.h"
 #include "store/Database.h"
+#include "store/StoreError.h"
 #include "widgets/fmMess.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,17 @@ int srArhiv::percent() const
 QByteArray srArhiv::key() const
 {
     return DatabaseKey::from(m_settings);
+}
+
+qlonglong srArhiv::lastIssuedInvoice() const
+{
+    try {
+        if (m_db.isOpen())
+            return InvoiceNumbering::lastIssued(m_db, &m_settings);
+    } catch (const StoreError &) {
+        // The settings' mark is still known; the restore reads the file itself.
+    }
+    return InvoiceNumbering::mark(&m_settings);
 }
 
 void srArhiv::refreshWindow()
@@ -191,7 +203,7 @@ void srArhiv::createArchive()
     // Shown only now: always on top, it would cover the file dialog and the
     // message boxes.
     showOver();
-    const qlonglong lastInvoice = InvoiceNumbering::lastIssued(m_db, &m_settings);
+    const qlonglong lastInvoice = lastIssuedInvoice();
     // Every window's reading ends with the connection: the file is archived
     // as it is on disk, whole.
     m_db.close();
@@ -245,8 +257,7 @@ void srArhiv::restoreArchive()
     }
 
     showOver();
-    const qlonglong lastInvoice
-        = m_db.isOpen() ? InvoiceNumbering::lastIssued(m_db, &m_settings) : InvoiceNumbering::mark(&m_settings);
+    const qlonglong lastInvoice = lastIssuedInvoice();
     m_db.close();
     m_databaseClosed = true;
     ArchiveRestore restore(m_dataFolder, key());
