@@ -7,6 +7,7 @@
 #include "common/Clock.h"
 #include "common/Prompt.h"
 #include "common/ShopError.h"
+#include "invoice/InvoiceNumbering.h"
 #include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"
 #include "settings/FirmData.h"
@@ -514,6 +515,17 @@ void frmNastr::resetData()
         != Prompt::Answer::Yes)
         return;
 
+    // Numbers of invoices that go are issued for good: without a mark that
+    // keeps them, the next start would give them again.
+    if (chosen.contains(Group::Invoices)) {
+        const QString refusal = DataReset::keepInvoiceMark(m_db, &m_store);
+        if (!refusal.isEmpty()) {
+            endReset();
+            Prompt::instance().error(QStringLiteral("Грешка"), refusal);
+            return;
+        }
+    }
+
     setEnabled(false);
     m_resetStatus->show();
     m_resetProgress->show();
@@ -523,6 +535,7 @@ void frmNastr::resetData()
     place.archiveFolder = CurrentSettings::current().eDirArch;
     place.workFolder = m_workFolder.isEmpty() ? Folders::work() : m_workFolder;
     place.key = DatabaseKey::from(m_store);
+    place.lastInvoice = InvoiceNumbering::mark(&m_store);
     const DataReset::Archive archive = DataReset::archiveFirst(
         m_db, place, Clock::now(), [this](const QString &, int percent) { showResetProgress(100, percent); });
     if (!archive.made) {
@@ -561,6 +574,10 @@ void frmNastr::resetData()
         = [this](Group group) { m_resetGroups.at(DataReset::order().indexOf(group))->setChecked(false); };
     try {
         DataReset::run(m_db, chosen, &m_store, listener);
+    } catch (const DataReset::MarkNotKept &e) {
+        endReset();
+        Prompt::instance().error(QStringLiteral("Грешка"), e.message());
+        return;
     } catch (const std::exception &e) {
         // Rolled back: every group is still there, so its box is ticked again.
         for (const Group group : chosen)

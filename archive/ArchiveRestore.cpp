@@ -1,10 +1,14 @@
 #include "archive/ArchiveRestore.h"
 
 #include "archive/ArchiveRules.h"
+#include "archive/ArchiveWriter.h"
+#include "invoice/InvoiceNumbering.h"
 #include "store/Database.h"
+#include "store/FactIssuedTable.h"
 #include "store/Schema.h"
 #include "store/SchemaUpgrade.h"
 #include "store/StoreError.h"
+#include "store/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -109,7 +114,7 @@ private:
     QString m_path;
 };
 
-QList<Entry> listEntries(zip_t *archive)
+QList<Entry> listEntries(zip_t *archive, std::optional<Entry> &manifest)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     QList<Entry> entries;
@@ -132,8 +137,10 @@ QList<Entry> listEntries(zip_t *archive)
         if (seen.contains(name))
             throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("%1 twice").arg(name) };
         seen << name;
-        if (name == ArchiveRules::ManifestName)
+        if (name == ArchiveRules::ManifestName) {
+            manifest = Entry { index, name, qint64(st.size) };
             continue; // the identity list stays in the archive
+        }
         if (!ArchiveRules::restorableNames().contains(name))
             throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("unknown name %1").arg(raw) };
         entries.append({ index, name, qint64(st.size) });
@@ -176,6 +183,64 @@ void checkDatabase(const QString &file, const QByteArray &key)
         throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("chmod of the staged database") };
 }
 
+// The manifest's text, when it is of a size a manifest has; empty otherwise
+// (an archive of an earlier version has one without the invoice number).
+QByteArray manifestText(zip_t *archive, const std::optional<Entry> &manifest)
+{
+    constexpr qint64 Largest = 1 << 20;
+    if (!manifest || manifest->size <= 0 || manifest->size > Largest)
+        return {};
+    zip_file_t *in = zip_fopen_index(archive, manifest->index, 0);
+    if (!in)
+        throw Stop { ArchiveRestore::Outcome::Unreadable, QString::fromLocal8Bit(zip_strerror(archive)) };
+    QByteArray text(manifest->size, '\0');
+    const zip_int64_t got = zip_fread(in, text.data(), zip_uint64_t(text.size()));
+    if (zip_fclose(in) != 0 || got != zip_int64_t(text.size()))
+        throw Stop { ArchiveRestore::Outcome::Unreadable, QStringLiteral("manifest: CRC error") };
+    return text;
+}
+
+// The last invoice number a database knows: its highest stored and its mark.
+// A file of an earlier version may lack the numbers' field or the mark's table.
+qlonglong lastInvoiceIn(const Database &db)
+{
+    const qlonglong highest = db.hasField(QStringLiteral("FactData"), QStringLiteral("idFact"), Qt::CaseInsensitive)
+        ? InvoiceNumbering::highestStored(db)
+        : 0;
+    return std::max(highest, InvoiceNumbering::storedMark(db));
+}
+
+// The live database's last invoice number, 0 when there is none or it does not
+// open: a damaged file is what a restore is for.
+qlonglong liveLastInvoice(const QString &file, const QByteArray &key)
+{
+    if (!QFileInfo(file).isFile())
+        return 0;
+    try {
+        Database db;
+        db.open(file, key);
+        return lastInvoiceIn(db);
+    } catch (const StoreError &) {
+        return 0;
+    }
+}
+
+// Raises the staged database's mark to `number`, the table made when the
+// archive is of an earlier version.
+void raiseStagedMark(const QString &file, const QByteArray &key, qlonglong number)
+{
+    try {
+        Database db;
+        db.open(file, key);
+        Transaction tx(db);
+        FactIssuedTable::ensure(db);
+        FactIssuedTable::raise(db, number);
+        tx.commit();
+    } catch (const StoreError &e) {
+        throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("mark of the last invoice: ") + e.message() };
+    }
+}
+
 // One file's way into the data folder, remembered so it can be walked back.
 struct Swap {
     QString name;
@@ -212,7 +277,8 @@ ArchiveRestore::Result ArchiveRestore::run(const QString &archivePath)
             throw Stop { Outcome::Unreadable, text };
         }
 
-        const QList<Entry> entries = listEntries(archive.get());
+        std::optional<Entry> manifest;
+        const QList<Entry> entries = listEntries(archive.get(), manifest);
         const auto database = std::find_if(
             entries.cbegin(), entries.cend(), [](const Entry &e) { return e.name == ArchiveRules::DatabaseName; });
         if (database == entries.cend())
@@ -272,7 +338,25 @@ ArchiveRestore::Result ArchiveRestore::run(const QString &archivePath)
                 throw Stop { Outcome::Refused, out.errorString() };
             out.close();
         }
-        checkDatabase(staging.path() + ArchiveRules::DatabaseName, m_key);
+        const QString stagedDatabase = staging.path() + ArchiveRules::DatabaseName;
+        checkDatabase(stagedDatabase, m_key);
+
+        // Numbers issued after the archive was made stay issued.
+        qlonglong archiveLast = ArchiveWriter::lastInvoiceIn(manifestText(archive.get(), manifest));
+        try {
+            Database staged;
+            staged.open(stagedDatabase, m_key);
+            archiveLast = std::max(archiveLast, lastInvoiceIn(staged));
+        } catch (const StoreError &e) {
+            throw Stop { Outcome::Refused, e.message() };
+        }
+        const qlonglong issued
+            = std::max(m_lastInvoice, liveLastInvoice(m_dataFolder + ArchiveRules::DatabaseName, m_key));
+        result.archiveLastInvoice = archiveLast;
+        result.lastInvoice = std::max(archiveLast, issued);
+        if (archiveLast < issued && m_olderArchive && !m_olderArchive(archiveLast, issued))
+            throw Stop { Outcome::Cancelled, QStringLiteral("older than the last invoice issued") };
+        raiseStagedMark(stagedDatabase, m_key, result.lastInvoice);
 
         // Into place: every step a rename on one file system.
         QList<Swap> swaps;

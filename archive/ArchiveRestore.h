@@ -17,18 +17,26 @@
 // says ok and it has the tables of the shop. Only then the current files are
 // kept as "*.before-restore" and the staged ones renamed into place; a step
 // that fails puts every previous file back.
+//
+// An archive may be older than invoices issued since: the staged database's
+// mark of the last invoice number is raised, before it takes the live one's
+// place, to the largest the live database, the caller and the archive know,
+// so the restored file never gives those numbers again.
 class ArchiveRestore {
 public:
     enum class Outcome {
         Restored,
         Unreadable, // not an archive, or its bytes cannot be read back whole
         Refused, // an archive, but not one whose files may replace the shop's
+        Cancelled, // older than the last invoice issued, and not to go on
     };
 
     struct Result {
         Outcome outcome = Outcome::Refused;
         QString reason; // for the record, not for the operator
         QStringList restored; // names put into the data folder
+        qlonglong archiveLastInvoice = 0; // the last invoice number the archive knows
+        qlonglong lastInvoice = 0; // the last one issued, which the restored database now knows
     };
 
     // The file name being restored and the percentage of the whole.
@@ -45,6 +53,14 @@ public:
     // Called before each rename into the data folder; a false answer makes
     // that rename fail (for tests of the way back).
     void setRenameCheck(std::function<bool(const QString &to)> check) { m_renameCheck = std::move(check); }
+    // The last invoice number issued as the caller knows it (the settings'
+    // mark); the live database's own marks are read by the restore itself.
+    void setLastInvoice(qlonglong number) { m_lastInvoice = number; }
+    // Asked, once the archive is proven and before anything is replaced, when
+    // the archive lacks invoices issued after it was made: false stops the
+    // restore (Cancelled) with the data folder as it was.
+    using OlderArchive = std::function<bool(qlonglong archiveLast, qlonglong lastIssued)>;
+    void setOlderArchive(OlderArchive ask) { m_olderArchive = std::move(ask); }
 
     Result run(const QString &archivePath);
 
@@ -53,4 +69,6 @@ private:
     QByteArray m_key;
     Progress m_progress;
     std::function<bool(const QString &)> m_renameCheck;
+    OlderArchive m_olderArchive;
+    qlonglong m_lastInvoice = 0;
 };

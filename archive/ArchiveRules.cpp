@@ -1,5 +1,6 @@
 #include "archive/ArchiveRules.h"
 
+#include "invoice/InvoiceNumbering.h"
 #include "settings/Folders.h"
 
 #include <QDir>
@@ -98,6 +99,22 @@ bool isArchivedFile(const QString &target, const QStringList &files)
             return true;
     }
     return false;
+}
+
+QString olderArchiveText(qlonglong archiveLast, qlonglong lastIssued)
+{
+    const QString issued = InvoiceNumbering::shown(lastIssued);
+    const QString lacks = archiveLast > 0
+        ? QStringLiteral("Архивът е отпреди последната издадена фактура: последната фактура в него е %1, "
+                         "а последната издадена е %2.\rФактурите след %1 няма да са в базата данни, но номерата им "
+                         "остават заети.")
+              .arg(InvoiceNumbering::shown(archiveLast), issued)
+        : QStringLiteral("В архива няма фактури, а последната издадена е %1.\rНомерата на издадените фактури "
+                         "остават заети.")
+              .arg(issued);
+    return lacks
+        + QStringLiteral("\rНовите фактури ще продължат след %1.\r\rЖелаете ли да продължите възстановяването?")
+              .arg(issued);
 }
 
 QStringList removeOldArchives(const QString &folder)

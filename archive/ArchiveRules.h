@@ -11,6 +11,8 @@ inline const QString Title = QStringLiteral("Service bases");
 inline const QString DatabaseName = QStringLiteral("shop.mdb");
 // The identity list stored with the files: name, size, time and SHA-256 of each.
 inline const QString ManifestName = QStringLiteral("manifest.txt");
+// The name of the manifest's line with the last invoice number issued.
+inline const QString LastInvoiceLine = QStringLiteral("Last issued invoice number");
 inline const QString OnExitName = QStringLiteral("AutoArchive.srv");
 inline const QString OnExitBackupName = QStringLiteral("backup of AutoArchive.srv");
 inline const QString Suffix = QStringLiteral("srv");
@@ -48,6 +50,11 @@ int intervalMinutes(int index, int previous);
 
 // Whether a chosen archive path is one of the files that go into it.
 bool isArchivedFile(const QString &target, const QStringList &files);
+
+// The question before an archive that lacks invoices issued after it was
+// made replaces the data: what it lacks, that their numbers stay issued, and
+// whether to go on.
+QString olderArchiveText(qlonglong archiveLast, qlonglong lastIssued);
 
 // Deletes the oldest archives named "20*.srv" in `folder` (by name) until at
 // most KeptByDate are left; returns the names deleted.

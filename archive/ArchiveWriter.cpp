@@ -59,15 +59,34 @@ bool ArchiveWriter::storedAsIs(const QString &name)
     return name == ArchiveRules::DatabaseName;
 }
 
-QByteArray ArchiveWriter::manifest(const QList<FileIdentity> &files)
+QByteArray ArchiveWriter::manifest(const QList<FileIdentity> &files, qlonglong lastInvoice)
 {
     QString text = ArchiveRules::Title + QLatin1Char('\n');
     for (const FileIdentity &file : files)
         text += file.manifestLine() + QLatin1Char('\n');
+    if (lastInvoice > 0)
+        text += ArchiveRules::LastInvoiceLine + QLatin1Char('\t') + QString::number(lastInvoice) + QLatin1Char('\n');
     return text.toUtf8();
 }
 
-ArchiveWriter::Result ArchiveWriter::write(const QString &target, QList<FileIdentity> files, const Progress &progress)
+qlonglong ArchiveWriter::lastInvoiceIn(const QByteArray &manifest)
+{
+    qlonglong last = 0;
+    const QList<QByteArray> lines = manifest.split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        if (fields.size() != 2 || QString::fromUtf8(fields.at(0)) != ArchiveRules::LastInvoiceLine)
+            continue;
+        bool ok = false;
+        const qlonglong number = fields.at(1).toLongLong(&ok);
+        if (ok && number > 0)
+            last = std::max(last, number);
+    }
+    return last;
+}
+
+ArchiveWriter::Result ArchiveWriter::write(
+    const QString &target, QList<FileIdentity> files, const Progress &progress, qlonglong lastInvoice)
 {
     Result result;
     for (FileIdentity &file : files) {
@@ -95,7 +114,7 @@ ArchiveWriter::Result ArchiveWriter::write(const QString &target, QList<FileIden
         return fail(zipText(archive));
 
     // The buffer must live until zip_close has written it.
-    const QByteArray list = manifest(files);
+    const QByteArray list = manifest(files, lastInvoice);
     zip_source_t *listSource = zip_source_buffer(archive, list.constData(), zip_uint64_t(list.size()), 0);
     const QByteArray listName = ArchiveRules::ManifestName.toUtf8();
     const zip_int64_t listIndex

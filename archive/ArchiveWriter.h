@@ -28,11 +28,19 @@ public:
         QString error; // libzip's or the file system's text, for the record
     };
 
-    // Files without a hash are read for it first.
-    static Result write(const QString &target, QList<FileIdentity> files, const Progress &progress = {});
+    // Files without a hash are read for it first. `lastInvoice`, when above
+    // 0, is the last invoice number issued when the archive was made.
+    static Result write(
+        const QString &target, QList<FileIdentity> files, const Progress &progress = {}, qlonglong lastInvoice = 0);
 
-    // The identity list as stored in the archive.
-    static QByteArray manifest(const QList<FileIdentity> &files);
+    // The identity list as stored in the archive: the title, a line per
+    // file, then, when there is one, the line of the last invoice number
+    // issued. That line has two fields where a file's has five, so it is
+    // never taken for a file, and an archive without it still restores.
+    static QByteArray manifest(const QList<FileIdentity> &files, qlonglong lastInvoice = 0);
+    // The last invoice number a manifest names, 0 when it names none (an
+    // archive of an earlier version).
+    static qlonglong lastInvoiceIn(const QByteArray &manifest);
 
     // Whether an entry of this name is stored rather than deflated.
     static bool storedAsIs(const QString &name);

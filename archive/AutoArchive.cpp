@@ -3,13 +3,16 @@
 #include "archive/ArchiveRules.h"
 #include "archive/ArchiveStatus.h"
 #include "archive/Snapshot.h"
+#include "invoice/InvoiceNumbering.h"
 #include "settings/Folders.h"
 #include "store/Database.h"
+#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,7 +84,15 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
         QList<FileIdentity> entries { snapshot.file() };
         for (qsizetype i = 1; i < files.size(); ++i)
             entries << FileIdentity::of(files.at(i));
-        const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress);
+        // Read after the snapshot: numbers only grow, so the mark may name a
+        // number the copy lacks, never the other way round.
+        qlonglong lastInvoice = place.lastInvoice;
+        try {
+            lastInvoice = std::max(lastInvoice, InvoiceNumbering::lastIssued(db, nullptr));
+        } catch (const StoreError &) {
+            // A database that cannot be read now still gets its archive.
+        }
+        const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress, lastInvoice);
         if (!written.written)
             return failed(QStringLiteral("архивът не може да се запише"), written.error);
         Result ok;

@@ -36,6 +36,9 @@ public:
         QString archiveFolder; // with its trailing separator
         QString workFolder; // private, for the snapshot
         QByteArray key;
+        // The mark of the last invoice number in the settings; the archive's
+        // manifest carries the largest of it and the database's own.
+        qlonglong lastInvoice = 0;
     };
 
     static Result run(Mode mode, Database &db, const Place &place, const QDateTime &now, SettingsStore *record,

@@ -2,6 +2,7 @@
 
 #include "invoice/InvoiceNumbering.h"
 #include "store/Database.h"
+#include "store/FactIssuedTable.h"
 #include "store/Transaction.h"
 
 namespace {
@@ -59,15 +60,31 @@ qlonglong DataReset::rowsToDelete(const Database &db, const QString &table)
     return db.scalar(QStringLiteral("SELECT count(*) FROM ") + Database::quoted(table) + condition(table)).toLongLong();
 }
 
-void DataReset::run(Database &db, const QList<Group> &chosen, SettingsStore *numbering, const Listener &listener)
+QString DataReset::keepInvoiceMark(const Database &db, SettingsStore *numbering)
 {
     // Invoices recorded before the mark was kept are above it: once they are
     // gone, nothing else would remember their numbers. Raised before the
     // deleting starts; a mark that turns out higher than needed after a
     // rollback still names numbers that were issued.
-    if (chosen.contains(Group::Invoices))
-        InvoiceNumbering::raiseMark(numbering, InvoiceNumbering::highestStored(db));
+    const qlonglong last = InvoiceNumbering::lastIssued(db, numbering);
+    if (InvoiceNumbering::raiseMark(numbering, last))
+        return QString();
+    return InvoiceNumbering::markNotKeptText(last, numbering) + QStringLiteral("\rДанните не са изтрити.");
+}
+
+void DataReset::run(Database &db, const QList<Group> &chosen, SettingsStore *numbering, const Listener &listener)
+{
+    const bool invoices = chosen.contains(Group::Invoices);
+    if (invoices) {
+        const QString refusal = keepInvoiceMark(db, numbering);
+        if (!refusal.isEmpty())
+            throw MarkNotKept(refusal);
+    }
     Transaction transaction(db);
+    // The database's own mark stays with the file whatever the settings go
+    // through; it goes up in the same transaction that takes the invoices.
+    if (invoices)
+        FactIssuedTable::raise(db, InvoiceNumbering::lastIssued(db, numbering));
     for (const Group group : order()) {
         if (!chosen.contains(group))
             continue;

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveWriter.h"
 #include "archive/AutoArchive.h"
+#include "common/ShopError.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,7 +19,7 @@ class SettingsStore;
 // made first, and the deleting itself is one transaction: it empties every
 // chosen table or, on any error, none. Clients, bank accounts, the shop's
 // record and the settings are never deleted; the mark of the last invoice
-// number issued can only go up.
+// number issued can only go up, and invoices go only once it is kept.
 class DataReset {
 public:
     // In the order they are handled.
@@ -49,11 +50,24 @@ public:
         std::function<void(Group)> groupDone;
     };
 
+    // The invoices cannot go: the settings do not keep the mark of the last
+    // number issued. Nothing was deleted; the message is the operator's.
+    class MarkNotKept : public ShopError {
+    public:
+        using ShopError::ShopError;
+    };
+
+    // Raises the mark of the last invoice number issued in the settings
+    // `numbering` to the last one anything knows, written and read back. The
+    // refusal to show when the settings do not keep it, empty when they do.
+    static QString keepInvoiceMark(const Database &db, SettingsStore *numbering);
+
     // Empties the tables of the chosen groups, in order(), in one transaction.
     // Throws StoreError after rolling every table back when the database
     // refuses a step (or a listener throws one). Before invoices go, the mark
-    // of the last number issued in `numbering` is raised to the highest one
-    // stored, so numbering goes on above them.
+    // of the last number issued is raised in `numbering` (keepInvoiceMark();
+    // MarkNotKept, nothing done, when it cannot be) and in the database, in
+    // the same transaction, so numbering goes on above them.
     static void run(Database &db, const QList<Group> &chosen, SettingsStore *numbering, const Listener &listener = {});
 
     struct Archive {

@@ -5,10 +5,12 @@
 #include "archive/ArchiveStatus.h"
 #include "common/Clock.h"
 #include "common/Prompt.h"
+#include "invoice/InvoiceNumbering.h"
 #include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"
 #include "settings/Folders.h"
 #include "store/Database.h"
+#include "store/StoreError.h"
 #include "widgets/fmMess.h"
 
 #include <QCoreApplication>
@@ -85,6 +87,17 @@ int srArhiv::percent() const
 QByteArray srArhiv::key() const
 {
     return DatabaseKey::from(m_settings);
+}
+
+qlonglong srArhiv::lastIssuedInvoice() const
+{
+    try {
+        if (m_db.isOpen())
+            return InvoiceNumbering::lastIssued(m_db, &m_settings);
+    } catch (const StoreError &) {
+        // The settings' mark is still known; the restore reads the file itself.
+    }
+    return InvoiceNumbering::mark(&m_settings);
 }
 
 void srArhiv::refreshWindow()
@@ -190,6 +203,7 @@ void srArhiv::createArchive()
     // Shown only now: always on top, it would cover the file dialog and the
     // message boxes.
     showOver();
+    const qlonglong lastInvoice = lastIssuedInvoice();
     // Every window's reading ends with the connection: the file is archived
     // as it is on disk, whole.
     m_db.close();
@@ -197,8 +211,8 @@ void srArhiv::createArchive()
     QList<FileIdentity> files;
     for (const QString &path : std::as_const(m_files))
         files << FileIdentity::of(path);
-    const ArchiveWriter::Result result
-        = ArchiveWriter::write(target, files, [this](const QString &name, int value) { showProgress(name, value); });
+    const ArchiveWriter::Result result = ArchiveWriter::write(
+        target, files, [this](const QString &name, int value) { showProgress(name, value); }, lastInvoice);
     if (!result.written) {
         hide();
         Prompt::instance().error(QStringLiteral("Грешка"), QStringLiteral("Грешка при архивирането. Опитайте отново"));
@@ -243,10 +257,23 @@ void srArhiv::restoreArchive()
     }
 
     showOver();
+    const qlonglong lastInvoice = lastIssuedInvoice();
     m_db.close();
     m_databaseClosed = true;
     ArchiveRestore restore(m_dataFolder, key());
     restore.setProgress([this](const QString &name, int value) { showProgress(name, value); });
+    restore.setLastInvoice(lastInvoice);
+    // Told before the data is replaced: the operator may have picked the
+    // wrong archive, and may still go on with the right one.
+    restore.setOlderArchive([this](qlonglong archiveLast, qlonglong issued) {
+        hide();
+        if (Prompt::instance().question(QStringLiteral("Съобщение"),
+                ArchiveRules::olderArchiveText(archiveLast, issued), Prompt::Answer::No, Prompt::Icon::Warning)
+            != Prompt::Answer::Yes)
+            return false;
+        showOver();
+        return true;
+    });
     const ArchiveRestore::Result result = restore.run(source);
     switch (result.outcome) {
     case ArchiveRestore::Outcome::Restored:
@@ -263,6 +290,9 @@ void srArhiv::restoreArchive()
     case ArchiveRestore::Outcome::Unreadable:
         hide();
         Prompt::instance().warning(QStringLiteral("Внимание"), QStringLiteral("Архивът не може да бъде прочетен"));
+        break;
+    case ArchiveRestore::Outcome::Cancelled:
+        hide();
         break;
     }
     closeWindow();
@@ -303,6 +333,7 @@ void srArhiv::automatic(AutoArchive::Mode mode)
     place.archiveFolder = m_archiveFolder;
     place.workFolder = m_hooks.workFolder;
     place.key = key();
+    place.lastInvoice = InvoiceNumbering::mark(&m_settings);
     const QDateTime now = Clock::now();
     const AutoArchive::Result result = AutoArchive::run(
         mode, m_db, place, now, &m_settings, [this](const QString &name, int value) { showProgress(name, value); });

@@ -80,6 +80,8 @@ private:
     void automatic(AutoArchive::Mode mode);
     void startWork();
     QByteArray key() const;
+    // The last invoice number issued, as the database and the settings know it.
+    qlonglong lastIssuedInvoice() const;
 
     Database &m_db;
     SettingsStore &m_settings;

@@ -8,10 +8,12 @@ class Database;
 class SettingsStore;
 
 // Invoice numbers: ten digits, one ascending sequence shared by every document
-// type, never given twice. The database alone cannot promise that: a data reset
-// empties it and an older archive brings back fewer documents. So the highest
-// number ever issued is also kept in the per-user settings, outside the database
-// and outside the archives, and numbering continues above the larger of the two.
+// type, never given twice. The stored documents alone cannot promise that: a
+// data reset empties them and an older archive brings back fewer. So the
+// highest number ever issued is kept as a mark in three places: the per-user
+// settings, a table of the database that the reset leaves alone and a restore
+// raises, and the manifest of every archive. Numbering continues above the
+// largest of them all.
 namespace InvoiceNumbering {
 
 inline const QString markKey = QStringLiteral("Last issued invoice number");
@@ -28,19 +30,35 @@ QString shown(qlonglong number);
 qlonglong highestStored(const Database &db);
 // The highest number ever issued by this user's program, 0 when none.
 qlonglong mark(const SettingsStore *settings);
-// Remembers `number` as issued when it is above the mark.
-void raiseMark(SettingsStore *settings, qlonglong number);
+// The mark kept in the database, 0 when none.
+qlonglong storedMark(const Database &db);
+// The last number issued as far as anything knows: the largest of the
+// stored documents and both marks.
+qlonglong lastIssued(const Database &db, const SettingsStore *settings);
+
+// Remembers `number` as issued in the settings when the file does not hold it
+// or a higher one yet: written, synced and read back from the disk. False when
+// the settings did not keep it. Without a settings store there is nothing to
+// keep.
+bool raiseMark(SettingsStore *settings, qlonglong number);
+
+// "Номерът на последната издадена фактура № … не може да бъде записан в
+// настройките: <file>.", when raiseMark() fails.
+QString markNotKeptText(qlonglong number, const SettingsStore *settings);
 
 // The number of the next document; nothing when none was ever issued (the
 // operator then gives the first one).
 std::optional<qlonglong> next(const Database &db, const SettingsStore *settings);
 // Whether documents issued earlier are missing from the database (after a
-// reset or the restore of an older archive): the mark is above its highest.
+// reset or the restore of an older archive): a mark is above its highest.
 bool databaseBehind(const Database &db, const SettingsStore *settings);
 
 // A starting number typed by the operator: digits only, at most ten, a positive
 // 32-bit number above `mark` (numbers at or below it were issued already).
 std::optional<qlonglong> startingNumber(const QString &text, qlonglong mark);
+// Why startingNumber() refuses `text`, in the operator's words; empty when it
+// does not.
+QString startingNumberRefusal(const QString &text, qlonglong mark);
 
 // Whether `number` is taken by a stored document.
 bool isTaken(const Database &db, qlonglong number);

@@ -3,6 +3,7 @@
 #include "common/Money.h"
 #include "invoice/InvoiceNumbering.h"
 #include "store/Database.h"
+#include "store/FactIssuedTable.h"
 #include "store/Transaction.h"
 
 #include <cmath>
@@ -48,13 +49,13 @@ bool inferredVatMode(double linesSum, double endSum)
     return std::abs(linesSum - endSum) < 0.006;
 }
 
-void record(Database &db, SettingsStore *settings, InvoiceDocument &document)
+bool record(Database &db, SettingsStore *settings, InvoiceDocument &document)
 {
     Transaction tx(db);
     // Another program may have issued the number since the editor opened; the
-    // mark covers the documents a reset or an older archive took away.
+    // marks cover the documents a reset or an older archive took away.
     if (document.number <= 0 || InvoiceNumbering::isTaken(db, document.number)
-        || document.number <= InvoiceNumbering::mark(settings)) {
+        || document.number <= InvoiceNumbering::lastIssued(db, settings)) {
         document.number = InvoiceNumbering::next(db, settings).value_or(std::max<qlonglong>(1, document.number));
     }
     const QString factNo = InvoiceNumbering::padded(document.number);
@@ -95,8 +96,9 @@ void record(Database &db, SettingsStore *settings, InvoiceDocument &document)
                 { QStringLiteral("Stooka"), line.item }, { QStringLiteral("Merka"), line.unit },
                 { QStringLiteral("EUPrice"), line.price }, { QStringLiteral("Amnt"), line.quantity } });
     }
+    FactIssuedTable::raise(db, document.number);
     tx.commit();
-    InvoiceNumbering::raiseMark(settings, document.number);
+    return InvoiceNumbering::raiseMark(settings, document.number);
 }
 
 std::optional<Stored> load(const Database &db, qlonglong headerId)

@@ -29,11 +29,13 @@ struct Stored {
 };
 
 // Records `document` in one transaction: the number checked again (a number
-// taken meanwhile gives way to the next free one, which `document` then
-// carries), the header and every line in order. The mark of the last issued
-// number is raised only after the commit. Throws StoreError, having stored
-// nothing, when the database refuses any part.
-void record(Database &db, SettingsStore *settings, InvoiceDocument &document);
+// taken meanwhile, or one at or below a mark, gives way to the next free one,
+// which `document` then carries), the header, every line in order and the
+// database's mark of the last issued number. The mark of the settings is
+// raised only after the commit. Throws StoreError, having stored nothing, when
+// the database refuses any part. Returns false when the document is recorded
+// but the settings did not keep their mark (the database's mark still holds it).
+bool record(Database &db, SettingsStore *settings, InvoiceDocument &document);
 
 // The net amount stored as the header's endSum: the printed base for a
 // VAT-registered firm, else the final prices' sum less 20 % VAT, to the cent.

@@ -862,7 +862,7 @@ void frmInvoice::giveNumber()
     // documents that were issued: their numbers are not given again.
     if (InvoiceNumbering::databaseBehind(db, m_ctx.settings)) {
         const qlonglong highest = InvoiceNumbering::highestStored(db);
-        const qlonglong mark = InvoiceNumbering::mark(m_ctx.settings);
+        const qlonglong mark = InvoiceNumbering::lastIssued(db, m_ctx.settings);
         const QString missing = highest > 0
             ? QStringLiteral("Фактури след № %1 липсват в базата данни.").arg(InvoiceNumbering::padded(highest))
             : QStringLiteral("Фактурите до № %1 липсват в базата данни.").arg(InvoiceNumbering::padded(mark));
@@ -876,7 +876,7 @@ void frmInvoice::giveNumber()
         return;
     }
     const std::optional<qlonglong> start
-        = frmUserCode::ask(InvoiceNumbering::mark(m_ctx.settings), parentWidget() ? parentWidget() : this);
+        = frmUserCode::ask(InvoiceNumbering::lastIssued(db, m_ctx.settings), parentWidget() ? parentWidget() : this);
     if (start)
         m_doc.number = *start;
     else
@@ -1118,14 +1118,19 @@ void frmInvoice::recordNew()
     // The date of issue is the day it is recorded, also for an editor opened
     // the evening before.
     doc.setDate(Clock::today());
+    bool markKept = true;
     try {
-        InvoiceRecord::record(*m_ctx.db, m_ctx.settings, doc);
+        markKept = InvoiceRecord::record(*m_ctx.db, m_ctx.settings, doc);
     } catch (const StoreError &e) {
         // Nothing was stored: the number stays free and the editor open.
         doc.number = numberShown;
         reportUnexpected(e.message());
         return;
     }
+    if (!markKept)
+        Prompt::instance().warning(QStringLiteral("Съобщение"),
+            InvoiceNumbering::markNotKeptText(doc.number, m_ctx.settings)
+                + QStringLiteral("\rФактурата е записана, а номерът ѝ се пази и в базата данни."));
     m_no->setText(InvoiceNumbering::shown(doc.number));
     m_date->setText(Format::formatDate(doc.date()));
     m_closing = true;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -37,6 +38,15 @@ frmUserCode::frmUserCode(qlonglong mark, QWidget *parent)
     m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_code));
     m_code->setAlignment(Qt::AlignRight);
     label->setBuddy(m_code);
+    // Why a number was refused, under the entry; the line is kept from the
+    // start so the window does not jump when a reason appears.
+    m_reason = new QLabel(frame);
+    m_reason->setObjectName(QStringLiteral("lbReason"));
+    m_reason->setWordWrap(true);
+    m_reason->setMinimumHeight(m_reason->fontMetrics().height());
+    QPalette warning = m_reason->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x1c, 0x1c));
+    m_reason->setPalette(warning);
 
     auto *yes = new QPushButton(QStringLiteral("Да"), frame);
     yes->setObjectName(QStringLiteral("btnYes"));
@@ -55,6 +65,7 @@ frmUserCode::frmUserCode(qlonglong mark, QWidget *parent)
     layout->setSpacing(8);
     layout->addWidget(label);
     layout->addWidget(m_code);
+    layout->addWidget(m_reason);
     layout->addLayout(buttons);
     setMinimumWidth(320);
 }
@@ -64,18 +75,31 @@ std::optional<qlonglong> frmUserCode::number() const
     return InvoiceNumbering::startingNumber(m_code->text(), m_mark);
 }
 
+QString frmUserCode::reason() const
+{
+    return m_reason->text();
+}
+
+void frmUserCode::accept()
+{
+    const QString refusal = InvoiceNumbering::startingNumberRefusal(m_code->text(), m_mark);
+    if (refusal.isEmpty()) {
+        QDialog::accept();
+        return;
+    }
+    // The window stays open where it is, with the wrong entry selected to be
+    // typed over.
+    m_reason->setText(refusal);
+    m_code->selectAll();
+    m_code->setFocus();
+}
+
 std::optional<qlonglong> frmUserCode::ask(qlonglong mark, QWidget *parent)
 {
     frmUserCode dialog(mark, parent);
-    for (;;) {
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        if (const std::optional<qlonglong> number = dialog.number())
-            return number;
-        // Shown again with the wrong entry selected, to be typed over.
-        dialog.m_code->selectAll();
-        dialog.m_code->setFocus();
-    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.number();
 }
 
 void frmUserCode::mousePressEvent(QMouseEvent *event)

@@ -102,6 +102,48 @@ void SettingsStore::remove(const QString &name)
     }
 }
 
+bool SettingsStore::keepString(const QString &name, const QString &value)
+{
+    // QSettings keeps the first error it met for the rest of its life: a fresh
+    // one tells whether this write reached the disk, once the cause is mended.
+    if (m_settings->status() != QSettings::NoError) {
+        delete m_settings;
+        m_settings = new QSettings(m_path, QSettings::IniFormat);
+    }
+    write(name, value);
+    return m_settings->status() == QSettings::NoError && stringOnDisk(name) == value;
+}
+
+QString SettingsStore::stringOnDisk(const QString &name) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    // Top-level values are written under [General] (or before any section),
+    // each name with every character but letters, digits, "_", "-" and "."
+    // as a percent escape.
+    bool topLevel = true;
+    QString found;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            topLevel = line.compare(QLatin1String("[General]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!topLevel || equals <= 0)
+            continue;
+        const QString key = QString::fromUtf8(QByteArray::fromPercentEncoding(line.left(equals).trimmed().toUtf8()));
+        if (key.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        QString v = line.mid(equals + 1).trimmed();
+        if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+            v = v.mid(1, v.size() - 2);
+        found = v;
+    }
+    return found;
+}
+
 QByteArray SettingsStore::bytes(const QString &subkey, const QString &name) const
 {
     return m_settings->value(subkey + QLatin1Char('/') + name).toByteArray();
@@ -129,6 +171,6 @@ void SettingsStore::sync()
             file.close();
     }
     m_settings->sync();
-    if (QFileInfo::exists(m_path))
+    if (QFileInfo(m_path).isFile())
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
 }

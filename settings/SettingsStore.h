@@ -31,6 +31,15 @@ public:
     void setBoolean(const QString &name, bool value);
     void remove(const QString &name);
 
+    // Writes a value that must not be lost, syncs the file and reads the value
+    // back from the disk: false when the store did not keep it (the file or
+    // its folder refuses writes, the disk is full).
+    bool keepString(const QString &name, const QString &value);
+    // A value of the top level as the file on disk holds it, past the cache
+    // that every QSettings of one file shares within the program; empty when
+    // the file has none. Meant for plain values (digits, words).
+    QString stringOnDisk(const QString &name) const;
+
     // Values of a subkey (a group of the file), for stored layouts.
     QByteArray bytes(const QString &subkey, const QString &name) const;
     void setBytes(const QString &subkey, const QString &name, const QByteArray &value);

@@ -96,6 +96,11 @@ QList<Table> build()
             of("Amnt", Type::Double), of("EUPrice", Type::Double), text("Merka", 5) },
         { QStringLiteral("idFact") } });
 
+    // One row: the highest invoice number ever issued from this database. A
+    // data reset leaves it alone and a restore raises it, so numbers that are
+    // no longer stored are still never given again.
+    t.append({ QStringLiteral("FactIssued"), { key("id", Type::Long), of("idFact", Type::Long) }, {} });
+
     t.append({ QStringLiteral("Clients"),
         { key("id", Type::Counter), text("Name", 30, true), text("BStat", 13), text("DN", 10), text("Adres", 35),
             text("MOL", 35), text("Contact", 50), text("Vat", 15) },

@@ -1,6 +1,7 @@
 #include "store/SchemaUpgrade.h"
 
 #include "store/Database.h"
+#include "store/FactIssuedTable.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"
 #include "store/Transaction.h"
@@ -227,7 +228,7 @@ QList<qlonglong> duplicateInvoiceNumbers(const Database &db)
 
 const QStringList &tablesItAdds()
 {
-    static const QStringList tables = { QStringLiteral("NewBank") };
+    static const QStringList tables = { QStringLiteral("NewBank"), QStringLiteral("FactIssued") };
     return tables;
 }
 
@@ -247,7 +248,9 @@ void run(Database &db)
     vatNumbers(db);
     ownWorkValue(db);
     invoiceReference(db);
-    issuedPaper(db);
+issuedPaper(db);
+    // Numbering relies on it: a file that cannot take it is not opened.
+    FactIssuedTable::ensure(db);
 
     // An index that cannot be dropped changes nothing the program relies on.
     optional(db, "lines_index", linesIndex);

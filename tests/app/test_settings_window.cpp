@@ -285,6 +285,9 @@ private slots:
         QVERIFY(QFileInfo(archive).size() > 0);
         // The numbers of the invoices gone stay issued: the next one is 3.
         QCOMPARE(raw(QStringLiteral("Last issued invoice number")), QStringLiteral("2"));
+        QCOMPARE(Fixtures::sqlcipher(m_fx.databasePath(), DatabaseKey::builtIn(), "SELECT idFact FROM FactIssued;")
+                     .trimmed(),
+            QStringLiteral("2"));
         QCOMPARE(progress,
             QStringList({ "Изтриване на външни сервизи 2/2", "Изтриване на външни сервизи 0/2",
                 "Изтриване на марки и модели на уредите 2/2", "Изтриване на марки и модели на уредите 0/2",
@@ -335,6 +338,37 @@ private slots:
                            "Данните не са изтрити."));
         QCOMPARE(rows(), before);
         QCOMPARE(ticked(*w), QStringList({ "chk2" }));
+        restored(*w);
+    }
+
+    // Settings that cannot be written (a folder where the file should be, so
+    // that root cannot write it either): the invoices' numbers could not be
+    // kept, so nothing is archived or deleted and the operator learns why.
+    void resetRefusedWithoutTheMark()
+    {
+        const QString archives = prepareReset();
+        const QString path = m_fx.fresh(QStringLiteral("unwritable")) + QStringLiteral("key.ini");
+        QVERIFY(QDir().mkpath(path));
+        m_store = std::make_unique<SettingsStore>(path);
+        m_store->setString(QStringLiteral("Archives dir"), archives);
+        auto w = window();
+        QVERIFY(WindowFixture::showActive(*w));
+        const QString before = rows();
+        box(*w, "chk2")->setChecked(true);
+        box(*w, "chkFact")->setChecked(true);
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
+        w->resetData();
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+        const ScriptedPrompt::Call refusal = m_fx.prompt()->last();
+        QCOMPARE(refusal.caption, QStringLiteral("Грешка"));
+        QCOMPARE(refusal.icon, Prompt::Icon::Error);
+        QCOMPARE(refusal.text,
+            QStringLiteral("Номерът на последната издадена фактура № 0000000002 не може да бъде записан в "
+                           "настройките: %1.\rДанните не са изтрити.")
+                .arg(path));
+        QCOMPARE(rows(), before);
+        QVERIFY(QDir(archives).isEmpty());
+        QCOMPARE(ticked(*w), QStringList({ "chk2", "chkFact" }));
         restored(*w);
     }
 

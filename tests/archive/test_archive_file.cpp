@@ -6,9 +6,12 @@
 #include "archive/ArchiveWriter.h"
 #include "archive/AutoArchive.h"
 #include "archive/Snapshot.h"
+#include "invoice/InvoiceNumbering.h"
+#include "invoice/InvoiceRecord.h"
 #include "settings/DatabaseKey.h"
 #include "settings/SettingsStore.h"
 #include "store/Database.h"
+#include "store/SchemaUpgrade.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -57,6 +60,32 @@ class TestArchiveFile : public QObject {
     QString m_work;
     QString m_database;
     QByteArray m_key = DatabaseKey::builtIn();
+
+    // An invoice recorded as the editor records it.
+    static void record(Database &db, SettingsStore *settings, qlonglong number)
+    {
+        InvoiceDocument document(true, QDate(2026, 12, 10));
+        InvoiceLine line;
+        line.item = QStringLiteral("Ремонт");
+        line.unit = QStringLiteral("бр.");
+        line.price = 30;
+        line.quantity = 1;
+        document.post(line, false);
+        document.number = number;
+        document.recipient = { QStringLiteral("Клиент ООД"), QStringLiteral("Пловдив"), QStringLiteral("123456789"),
+            QStringLiteral("Мария Иванова"), QStringLiteral("BG123456789") };
+        InvoiceRecord::record(db, settings, document);
+        QCOMPARE(document.number, number);
+    }
+
+    QString archiveNow(const QString &name, qlonglong lastInvoice)
+    {
+        const QString target = m_archives + name;
+        QList<FileIdentity> files;
+        for (const QString &path : ArchiveRules::fileList(m_database))
+            files << FileIdentity::of(path);
+        return ArchiveWriter::write(target, files, {}, lastInvoice).written ? target : QString();
+    }
 
 private slots:
     void init()
@@ -153,6 +182,114 @@ private slots:
         Database db;
         db.open(m_database, m_key);
         QCOMPARE(db.scalar("SELECT count(*) FROM Marka WHERE Marka = ?", { QStringLiteral("ЛАТЕРНА") }).toInt(), 0);
+    }
+
+    void restoreKeepsTheNumbersIssued_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<qlonglong>("archiveLast"); // 0: no question expected
+        QTest::newRow("older, of this version") << "this version" << 56LL;
+        QTest::newRow("older, of an earlier version") << "earlier version" << 56LL;
+        QTest::newRow("as new as the data") << "up to date" << 0LL;
+    }
+
+    // Invoices 55 and 56 archived, 57 issued after; then the settings file
+    // is lost and the archive restored. The restored database knows 57 before
+    // it takes the live one's place, and the operator was asked first.
+    void restoreKeepsTheNumbersIssued()
+    {
+        QFETCH(QString, archive);
+        QFETCH(qlonglong, archiveLast);
+        const QString settingsPath = m_dir.filePath("settings.ini");
+        QFile::remove(settingsPath);
+        QString target;
+        {
+            SettingsStore settings(settingsPath);
+            Database db;
+            db.open(m_database, m_key);
+            if (archive == "earlier version") {
+                // No mark in the file, none in the manifest.
+                db.exec("DROP TABLE FactIssued");
+                for (const qlonglong number : { 55, 56 })
+                    db.insert("FactData", { { "idFact", number }, { "FactNo", InvoiceNumbering::padded(number) } });
+                db.close();
+                target = archiveNow("earlier.srv", 0);
+                db.open(m_database, m_key);
+                SchemaUpgrade::run(db);
+            } else {
+                record(db, &settings, 55);
+                record(db, &settings, 56);
+                if (archive == "this version") {
+                    const qlonglong last = InvoiceNumbering::lastIssued(db, &settings);
+                    db.close();
+                    target = archiveNow("this.srv", last);
+                    db.open(m_database, m_key);
+                }
+            }
+            record(db, &settings, 57);
+            if (archive == "up to date") {
+                const qlonglong last = InvoiceNumbering::lastIssued(db, &settings);
+                db.close();
+                target = archiveNow("up to date.srv", last);
+            }
+            QCOMPARE(InvoiceNumbering::mark(&settings), 57);
+        }
+        QVERIFY(!target.isEmpty());
+        const QString manifest = entry(readArchive(target), "manifest.txt").value("text").toString();
+        QCOMPARE(manifest.contains("\nLast issued invoice number\t"), archive != "earlier version");
+        QVERIFY(QFile::remove(settingsPath));
+
+        SettingsStore fresh(settingsPath);
+        QList<QPair<qlonglong, qlonglong>> asked;
+        ArchiveRestore restore(m_data, m_key);
+        restore.setLastInvoice(InvoiceNumbering::mark(&fresh));
+        restore.setOlderArchive([&](qlonglong inArchive, qlonglong issued) {
+            asked.append({ inArchive, issued });
+            return true;
+        });
+        const ArchiveRestore::Result result = restore.run(target);
+        QCOMPARE(result.outcome, ArchiveRestore::Outcome::Restored);
+        QCOMPARE(result.lastInvoice, 57);
+        if (archiveLast > 0)
+            QCOMPARE(asked, (QList<QPair<qlonglong, qlonglong>> { { archiveLast, 57 } }));
+        else
+            QVERIFY(asked.isEmpty());
+
+        QCOMPARE(
+            Fixtures::sqlcipher(m_database, m_key, "SELECT max(idFact) FROM FactData; SELECT idFact FROM FactIssued;")
+                .split('\n', Qt::SkipEmptyParts),
+            QStringList({ archiveLast > 0 ? "56" : "57", "57" }));
+        Database restored;
+        restored.open(m_database, m_key);
+        SchemaUpgrade::run(restored);
+        QCOMPARE(InvoiceNumbering::next(restored, &fresh), std::optional<qlonglong>(58));
+    }
+
+    // "No" to the older archive: the data folder stays exactly as it was.
+    void olderArchiveNotWanted()
+    {
+        QString target;
+        {
+            Database db;
+            db.open(m_database, m_key);
+            record(db, nullptr, 56);
+            db.close();
+            target = archiveNow("older.srv", 56);
+            db.open(m_database, m_key);
+            record(db, nullptr, 57);
+        }
+        const QMap<QString, QByteArray> before = folderPicture(m_data);
+        ArchiveRestore restore(m_data, m_key);
+        int asked = 0;
+        restore.setOlderArchive([&](qlonglong inArchive, qlonglong issued) {
+            ++asked;
+            return !(inArchive == 56 && issued == 57);
+        });
+        const ArchiveRestore::Result result = restore.run(target);
+        QCOMPARE(asked, 1);
+        QCOMPARE(result.outcome, ArchiveRestore::Outcome::Cancelled);
+        QVERIFY(result.restored.isEmpty());
+        QCOMPARE(folderPicture(m_data), before);
     }
 
     // Files are restored under their own names, without the folders stored

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "archive/ArchiveRules.h"
 #include "archive/ArchiveStatus.h"
+#include "archive/ArchiveWriter.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
@@ -25,6 +26,61 @@ private slots:
             data + "invoice_template.html", data + "logo.jpg.backup" };
         QCOMPARE(ArchiveRules::fileList(data + "shop.mdb"), expected);
         QVERIFY(ArchiveRules::fileList(data + "missing.mdb").isEmpty());
+    }
+
+    void lastInvoiceInTheManifest_data()
+    {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::addColumn<qlonglong>("last");
+        FileIdentity database;
+        database.name = "shop.mdb";
+        database.originalPath = "/home/shop/data/shop.mdb";
+        database.size = 4096;
+        database.sha256 = QByteArray(32, '\x5a');
+        database.modified = QDateTime(QDate(2026, 12, 16), QTime(17, 5), Qt::UTC);
+        // A file named like the line still has the five fields of a file.
+        FileIdentity namedLikeIt = database;
+        namedLikeIt.name = "Last issued invoice number";
+        QTest::newRow("this version") << ArchiveWriter::manifest({ database }, 57) << 57LL;
+        QTest::newRow("an earlier version") << ArchiveWriter::manifest({ database }) << 0LL;
+        QTest::newRow("a file of the same name") << ArchiveWriter::manifest({ namedLikeIt }) << 0LL;
+        QTest::newRow("not a number") << QByteArray("Service bases\nLast issued invoice number\tmany\n") << 0LL;
+        QTest::newRow("written with CR LF")
+            << QByteArray("Service bases\r\nLast issued invoice number\t12\r\n") << 12LL;
+    }
+
+    // The manifest carries the last invoice number issued in a line of its
+    // own after the files; an archive without it names none.
+    void lastInvoiceInTheManifest()
+    {
+        QFETCH(QByteArray, manifest);
+        QFETCH(qlonglong, last);
+        QVERIFY(manifest.startsWith("Service bases"));
+        QCOMPARE(ArchiveWriter::lastInvoiceIn(manifest), last);
+    }
+
+    void olderArchiveText_data()
+    {
+        QTest::addColumn<qlonglong>("archiveLast");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("invoices in the archive")
+            << 50LL
+            << "Архивът е отпреди последната издадена фактура: последната фактура в него е № 0000000050, а "
+               "последната издадена е № 0000000057.\rФактурите след № 0000000050 няма да са в базата данни, но "
+               "номерата им остават заети.\rНовите фактури ще продължат след № 0000000057.\r\rЖелаете ли да "
+               "продължите възстановяването?";
+        QTest::newRow("none in the archive")
+            << 0LL
+            << "В архива няма фактури, а последната издадена е № 0000000057.\rНомерата на издадените фактури "
+               "остават заети.\rНовите фактури ще продължат след № 0000000057.\r\rЖелаете ли да продължите "
+               "възстановяването?";
+    }
+
+    void olderArchiveText()
+    {
+        QFETCH(qlonglong, archiveLast);
+        QFETCH(QString, text);
+        QCOMPARE(ArchiveRules::olderArchiveText(archiveLast, 57), text);
     }
 
     void datedName()

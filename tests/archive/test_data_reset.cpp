@@ -3,11 +3,14 @@
 #include "archive/ArchiveRules.h"
 #include "archive/DataReset.h"
 #include "invoice/InvoiceNumbering.h"
+#include "invoice/InvoiceRecord.h"
 #include "settings/DatabaseKey.h"
 #include "settings/SettingsStore.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QMap>
 #include <QProcess>
@@ -84,6 +87,26 @@ class TestDataReset : public QObject {
     }
 
     Counts counts() { return counts(m_database); }
+
+    // The database's own mark, read by the independent tool.
+    QString storedMark() { return Fixtures::sqlcipher(m_database, m_key, "SELECT idFact FROM FactIssued;").trimmed(); }
+
+    // An invoice recorded as the editor records it: header, line and both marks.
+    bool record(SettingsStore *store, qlonglong number)
+    {
+        InvoiceDocument document(true, QDate(2026, 12, 10));
+        InvoiceLine line;
+        line.item = QStringLiteral("Ремонт");
+        line.unit = QStringLiteral("бр.");
+        line.price = 20;
+        line.quantity = 1;
+        document.post(line, false);
+        document.number = number;
+        document.recipient = { QStringLiteral("Клиент ООД"), QStringLiteral("Пловдив"), QStringLiteral("123456789"),
+            QStringLiteral("Мария Иванова"), QStringLiteral("BG123456789") };
+        const bool kept = InvoiceRecord::record(m_db, store, document);
+        return kept && document.number == number;
+    }
 
 private slots:
     void init()
@@ -224,6 +247,96 @@ private slots:
         store.sync();
         QCOMPARE(QSettings(store.filePath(), QSettings::IniFormat).value(InvoiceNumbering::markKey).toString(),
             QStringLiteral("43"));
+    }
+
+    // A new computer, a new user or a reinstall: the settings file is gone
+    // after the reset. The database's own mark still knows every number
+    // issued, so the next one is above them and no starting number is asked.
+    void numbersAboveEveryIssuedWithoutTheSettings()
+    {
+        m_db.exec("DELETE FROM FactStocks");
+        m_db.exec("DELETE FROM FactData");
+        {
+            SettingsStore store(m_dir.filePath("lost.ini"));
+            for (const qlonglong number : { 41, 42, 43 })
+                QVERIFY(record(&store, number));
+            DataReset::run(m_db, { Group::Invoices }, &store);
+        }
+        QVERIFY(QFile::remove(m_dir.filePath("lost.ini")));
+        QCOMPARE(counts().value("FactData"), 0);
+        QCOMPARE(storedMark(), QStringLiteral("43"));
+
+        SettingsStore fresh(m_dir.filePath("new user.ini"));
+        QCOMPARE(InvoiceNumbering::mark(&fresh), 0);
+        QCOMPARE(InvoiceNumbering::next(m_db, &fresh), std::optional<qlonglong>(44));
+        // Had the dialog been shown, no earlier number would pass it.
+        const qlonglong last = InvoiceNumbering::lastIssued(m_db, &fresh);
+        for (const char *earlier : { "1", "42", "43" })
+            QVERIFY2(!InvoiceNumbering::startingNumber(QString::fromLatin1(earlier), last), earlier);
+        QCOMPARE(InvoiceNumbering::startingNumber("44", last), std::optional<qlonglong>(44));
+        QVERIFY(InvoiceNumbering::databaseBehind(m_db, &fresh));
+    }
+
+    void unwritableSettingsRefuse_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("its folder is a file") << "parent";
+        QTest::newRow("a folder in place of the file") << "folder";
+    }
+
+    // Settings that cannot be written (made so that root cannot write them
+    // either: the tests run as root in CI): the invoices do not go, nothing
+    // else of the same reset does, and the operator learns why. Groups
+    // without invoices need no mark and still go.
+    void unwritableSettingsRefuse()
+    {
+        QFETCH(QString, kind);
+        QString path;
+        if (kind == "parent") {
+            QVERIFY(Fixtures::writeFile(m_dir.filePath("plain file"), "x"));
+            path = m_dir.filePath("plain file/settings.ini");
+        } else {
+            path = m_dir.filePath("in place.ini");
+            QVERIFY(QDir().mkpath(path));
+        }
+        SettingsStore store(path);
+        QVERIFY2(!store.keepString("probe", "1"), "the settings still take writes");
+        for (const qlonglong number : { 41, 42, 43 })
+            QVERIFY(!record(&store, number)); // recorded, the settings' mark not kept
+        QCOMPARE(storedMark(), QStringLiteral("43"));
+        const Counts before = counts();
+
+        const QString refusal = QStringLiteral("Номерът на последната издадена фактура № 0000000043 не може да бъде "
+                                               "записан в настройките: %1.\rДанните не са изтрити.")
+                                    .arg(path);
+        QCOMPARE(DataReset::keepInvoiceMark(m_db, &store), refusal);
+        try {
+            DataReset::run(m_db, { Group::Orders, Group::Invoices }, &store);
+            QFAIL("the invoices went without their mark");
+        } catch (const DataReset::MarkNotKept &e) {
+            QCOMPARE(e.message(), refusal);
+        }
+        QVERIFY(!m_db.inTransaction());
+        QCOMPARE(counts(), before);
+        QCOMPARE(storedMark(), QStringLiteral("43"));
+
+        DataReset::run(m_db, { Group::Orders }, &store);
+        QCOMPARE(counts().value("serv_orders"), 0);
+        QCOMPARE(counts().value("FactData"), before.value("FactData"));
+    }
+
+    // The reset raises the database's mark to the highest number stored, in
+    // its own transaction: rolled back with everything else on an error.
+    void storedMarkGoesWithTheTransaction()
+    {
+        QCOMPARE(storedMark(), QString());
+        m_db.exec("CREATE TRIGGER refuse BEFORE DELETE ON FactStocks BEGIN SELECT RAISE(ABORT, 'диска е пълен'); END");
+        QVERIFY_THROWS_EXCEPTION(StoreError, DataReset::run(m_db, { Group::Invoices }, nullptr));
+        QCOMPARE(storedMark(), QString());
+        m_db.exec("DROP TRIGGER refuse");
+        DataReset::run(m_db, { Group::Invoices }, nullptr);
+        QCOMPARE(storedMark(), QStringLiteral("2"));
+        QCOMPARE(InvoiceNumbering::next(m_db, nullptr), std::optional<qlonglong>(3));
     }
 
     // The archive before a reset holds the data as it was; a second one in

@@ -7,11 +7,14 @@
 #include "archive/ArchiveRules.h"
 #include "archive/srArhiv.h"
 #include "common/Clock.h"
+#include "invoice/InvoiceNumbering.h"
 #include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"
 #include "settings/SettingsStore.h"
+#include "store/FactIssuedTable.h"
 #include "widgets/fmMess.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -339,6 +342,67 @@ private slots:
         QVERIFY(!window().isVisible());
         QVERIFY(m_fx.prompt()->calls().isEmpty());
         QVERIFY(readArchive(archive).value("ok").toBool());
+    }
+
+    void olderArchive_data()
+    {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("restored all the same") << true;
+        QTest::newRow("not wanted") << false;
+    }
+
+    // An archive made at invoice 56, restored after 57 was issued: the
+    // operator is told before anything is replaced and may go on; the
+    // restored database then knows 57 already, whatever the settings say.
+    void olderArchive()
+    {
+        QFETCH(bool, goOn);
+        Database &db = m_fx.db();
+        const auto issue = [&db](qlonglong number) {
+            db.insert("FactData", { { "idFact", number }, { "FactNo", InvoiceNumbering::padded(number) } });
+            FactIssuedTable::raise(db, number);
+        };
+        issue(56);
+        m_fx.prompt()->choose(m_archives + "at 56");
+        window().createArchive();
+        QVERIFY(waitForEnd());
+        const QString archive = m_archives + "at 56.srv";
+        QString manifest;
+        for (const QJsonValue &entry : readArchive(archive).value("entries").toArray()) {
+            if (entry.toObject().value("name").toString() == "manifest.txt")
+                manifest = entry.toObject().value("text").toString();
+        }
+        QVERIFY2(manifest.endsWith("\nLast issued invoice number\t56\n"), qPrintable(manifest));
+
+        issue(57);
+        const QMap<QString, QByteArray> before = folderPicture(m_fx.data());
+        m_fx.prompt()->clear();
+        m_fx.prompt()->answer({ Prompt::Answer::Yes, goOn ? Prompt::Answer::Yes : Prompt::Answer::No });
+        m_fx.prompt()->choose(archive);
+        window().restoreArchive();
+
+        QCOMPARE(m_fx.prompt()->calls().size(), 3);
+        const ScriptedPrompt::Call told = m_fx.prompt()->last();
+        QCOMPARE(told.kind, Kind::Question);
+        QCOMPARE(told.caption, QStringLiteral("Съобщение"));
+        QCOMPARE(told.text, ArchiveRules::olderArchiveText(56, 57));
+        QVERIFY(told.text.contains(QStringLiteral("последната издадена е № 0000000057")));
+        QCOMPARE(told.icon, Prompt::Icon::Warning);
+        QCOMPARE(told.defaultAnswer, Prompt::Answer::No);
+        if (goOn)
+            QCOMPARE(m_notice->text(), QStringLiteral("Възстановяването от архива е успешно"));
+        QVERIFY(waitForEnd());
+        QVERIFY(db.isOpen());
+        QVERIFY(m_main->isEnabled());
+        if (!goOn) {
+            QCOMPARE(folderPicture(m_fx.data()), before);
+            QCOMPARE(InvoiceNumbering::highestStored(db), 57);
+            return;
+        }
+        QCOMPARE(InvoiceNumbering::highestStored(db), 56);
+        QCOMPARE(InvoiceNumbering::storedMark(db), 57);
+        QCOMPARE(InvoiceNumbering::mark(m_settings.get()), 0);
+        QCOMPARE(InvoiceNumbering::next(db, m_settings.get()), std::optional<qlonglong>(58));
     }
 
     // While a manual archive shows its result, nothing else starts.

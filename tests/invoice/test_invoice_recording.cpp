@@ -20,6 +20,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,16 +213,22 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<qlonglong>("mark");
         QTest::addColumn<qlonglong>("number"); // 0: refused
-        QTest::newRow("first") << "1000" << 0LL << 1000LL;
-        QTest::newRow("leading zeros") << "0000000057" << 0LL << 57LL;
-        QTest::newRow("empty") << "" << 0LL << 0LL;
-        QTest::newRow("zero") << "0" << 0LL << 0LL;
-        QTest::newRow("eleven digits") << "10000000000" << 0LL << 0LL;
-        QTest::newRow("beyond 32 bits") << "2147483648" << 0LL << 0LL;
-        QTest::newRow("largest") << "2147483647" << 0LL << 2147483647LL;
-        QTest::newRow("a sign") << "+5" << 0LL << 0LL;
-        QTest::newRow("issued already") << "12" << 12LL << 0LL;
-        QTest::newRow("above the mark") << "13" << 12LL << 13LL;
+        QTest::addColumn<QString>("reason");
+        const QString notNumber = QStringLiteral("Номерът може да съдържа само цифри.");
+        const QString tooLarge = QStringLiteral("Номерът не може да е по-голям от № 2147483647.");
+        QTest::newRow("first") << "1000" << 0LL << 1000LL << "";
+        QTest::newRow("leading zeros") << "0000000057" << 0LL << 57LL << "";
+        QTest::newRow("empty") << "" << 0LL << 0LL << "Моля, въведете номер.";
+        QTest::newRow("zero") << "0" << 0LL << 0LL << "Номерът трябва да е по-голям от нула.";
+        QTest::newRow("eleven digits") << "10000000000" << 0LL << 0LL << tooLarge;
+        QTest::newRow("beyond 32 bits") << "2147483648" << 0LL << 0LL << tooLarge;
+        QTest::newRow("largest") << "2147483647" << 0LL << 2147483647LL << "";
+        QTest::newRow("a sign") << "+5" << 0LL << 0LL << notNumber;
+        QTest::newRow("a blank") << " 5" << 0LL << 0LL << notNumber;
+        QTest::newRow("issued already") << "12" << 12LL << 0LL << "Номерът трябва да е по-голям от № 0000000012.";
+        QTest::newRow("far below the mark") << "1" << 57LL << 0LL << "Номерът трябва да е по-голям от № 0000000057.";
+        QTest::newRow("zero below the mark") << "0" << 57LL << 0LL << "Номерът трябва да е по-голям от № 0000000057.";
+        QTest::newRow("above the mark") << "13" << 12LL << 13LL << "";
     }
 
     void startingNumber()
@@ -229,8 +236,71 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(qlonglong, mark);
         QFETCH(qlonglong, number);
+        QFETCH(QString, reason);
         const std::optional<qlonglong> got = InvoiceNumbering::startingNumber(typed, mark);
         QCOMPARE(got.value_or(0), number);
+        QCOMPARE(InvoiceNumbering::startingNumberRefusal(typed, mark), reason);
+    }
+
+    void startingNumberRefusedInPlace_data()
+    {
+        QTest::addColumn<qlonglong>("mark");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the last issued") << 57LL << "57"
+                                         << "Номерът трябва да е по-голям от № 0000000057.";
+        QTest::newRow("above the last issued") << 57LL << "1000"
+                                               << "";
+        QTest::newRow("the first of all") << 1057LL << "1"
+                                          << "Номерът трябва да е по-голям от № 0000001057.";
+        QTest::newRow("nothing typed") << 0LL << ""
+                                       << "Моля, въведете номер.";
+        QTest::newRow("zero") << 0LL << "0"
+                              << "Номерът трябва да е по-голям от нула.";
+    }
+
+    // "Да" on a number that cannot start the sequence: the dialog stays open
+    // where it was, says why under the entry and keeps the entry selected to
+    // be typed over; a good number then closes it.
+    void startingNumberRefusedInPlace()
+    {
+        QFETCH(qlonglong, mark);
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        frmUserCode dialog(mark);
+        dialog.move(240, 180);
+        QVERIFY(WindowFixture::showActive(dialog));
+        QCOMPARE(c<QLabel>(dialog, "lbCode")->text(), QStringLiteral("Въведете стартов номер на фактура"));
+        QCOMPARE(c<QPushButton>(dialog, "btnYes")->text(), QStringLiteral("Да"));
+        QCOMPARE(c<QPushButton>(dialog, "btnCancel")->text(), QStringLiteral("Отказ"));
+        QVERIFY(c<QLabel>(dialog, "lbReason")->text().isEmpty());
+        const QPoint where = dialog.pos();
+        QLineEdit *code = c<QLineEdit>(dialog, "txtCode");
+        QTest::keyClicks(code, typed);
+        QCOMPARE(code->text(), typed);
+        click(dialog, "btnYes");
+        if (reason.isEmpty()) {
+            // Above the mark: taken at once.
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.number(), std::optional<qlonglong>(typed.toLongLong()));
+            return;
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.pos(), where);
+        QCOMPARE(c<QLabel>(dialog, "lbReason")->text(), reason);
+        QCOMPARE(dialog.reason(), reason);
+        QCOMPARE(code->selectedText(), typed);
+        QCOMPARE(QApplication::focusWidget(), code);
+
+        // Typed over the selection.
+        const QString good = QString::number(mark + 1);
+        QTest::keyClicks(code, good);
+        QCOMPARE(code->text(), good);
+        QTest::keyClick(code, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.number(), std::optional<qlonglong>(mark + 1));
     }
 
     // An empty database asks once for the first number; a wrong one asks again,
@@ -245,12 +315,12 @@ private slots:
             QTest::keyClicks(c<QLineEdit>(*dialog, "txtCode"), QStringLiteral("0a"));
             QCOMPARE(c<QLineEdit>(*dialog, "txtCode")->text(), QStringLiteral("0"));
             click(*dialog, "btnYes");
-            // Shown again: zero starts nothing.
-            whenModal([&](QWidget *again) {
-                QLineEdit *code = c<QLineEdit>(*again, "txtCode");
-                code->setText(QStringLiteral("1000"));
-                click(*again, "btnYes");
-            });
+            // Still open, saying why: zero starts nothing.
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(c<QLabel>(*dialog, "lbReason")->text(), QStringLiteral("Номерът трябва да е по-голям от нула."));
+            QLineEdit *code = c<QLineEdit>(*dialog, "txtCode");
+            code->setText(QStringLiteral("1000"));
+            click(*dialog, "btnYes");
         });
         {
             frmInvoice w(context());
@@ -506,6 +576,67 @@ private slots:
         frmInvoice w(context());
         QCOMPARE(m_fx.prompt()->texts(), message.isEmpty() ? QStringList() : QStringList { message });
         QCOMPARE(text(w, "cxNo"), number);
+    }
+
+    // Settings that cannot be written (a folder where the file should be):
+    // the document is recorded all the same, the database keeps the mark,
+    // and one message says so.
+    void recordedWhenTheSettingsRefuseTheMark()
+    {
+        storeHeader(56);
+        const QString path = m_fx.fresh(QStringLiteral("unwritable")) + QStringLiteral("settings.ini");
+        QVERIFY(QDir().mkpath(path));
+        m_settings = std::make_unique<SettingsStore>(path);
+        QVERIFY(!m_settings->keepString(QStringLiteral("probe"), QStringLiteral("1")));
+        m_fx.prompt()->clear();
+
+        frmInvoice w(context());
+        QVERIFY(WindowFixture::showActive(w));
+        QCOMPARE(text(w, "cxNo"), QStringLiteral("№ 0000000057"));
+        typeLine(w, QStringLiteral("Труд"), 1, 10);
+        recipient(w);
+        // Nothing is offered from settings that hold nothing.
+        c<QLineEdit>(w, "cxPlace")->setText(QStringLiteral("София"));
+        c<QLineEdit>(w, "cxSyst")->setText(QStringLiteral("Иван Иванов"));
+        m_fx.prompt()->answer({ Prompt::Answer::Yes, Prompt::Answer::No });
+        click(w, "btnPrn");
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(m_printed.size(), 1);
+        QCOMPARE(count(QStringLiteral("FactData WHERE idFact = 57")), 1LL);
+        QCOMPARE(InvoiceNumbering::storedMark(m_db), 57LL);
+        QList<ScriptedPrompt::Call> warnings;
+        for (const ScriptedPrompt::Call &call : m_fx.prompt()->calls()) {
+            if (call.kind == ScriptedPrompt::Kind::Warning)
+                warnings << call;
+        }
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings.first().caption, QStringLiteral("Съобщение"));
+        QCOMPARE(warnings.first().text,
+            QStringLiteral("Номерът на последната издадена фактура № 0000000057 не може да бъде записан в "
+                           "настройките: %1.\rФактурата е записана, а номерът ѝ се пази и в базата данни.")
+                .arg(path));
+    }
+
+    // The database's mark is written with the document or not at all.
+    void storedMarkGoesWithTheDocument()
+    {
+        storeHeader(9);
+        QCOMPARE(InvoiceNumbering::storedMark(m_db), 0LL);
+        m_db.exec(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE INSERT ON FactIssued "
+                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, recorded(true, { { -1, QStringLiteral("Труд"), QString(), 1, 10 } }));
+        QCOMPARE(count(QStringLiteral("FactData")), 1LL);
+        QCOMPARE(InvoiceNumbering::mark(m_settings.get()), 0LL);
+        m_db.exec(QStringLiteral("DROP TRIGGER refuse_mark"));
+        recorded(true, { { -1, QStringLiteral("Труд"), QString(), 1, 10 } });
+        QCOMPARE(InvoiceNumbering::storedMark(m_db), 10LL);
+        QCOMPARE(InvoiceNumbering::mark(m_settings.get()), 10LL);
+        // A number below the database's mark is never given, though the
+        // settings have none and the document of that number is gone.
+        m_db.exec(QStringLiteral("DELETE FROM FactData WHERE idFact = 10"));
+        QVERIFY(QFile::remove(m_settings->filePath()));
+        m_settings = std::make_unique<SettingsStore>(m_fx.root() + QStringLiteral("another user.ini"));
+        QCOMPARE(InvoiceNumbering::next(m_db, m_settings.get()), std::optional<qlonglong>(11));
     }
 
     // A number taken by another program since the editor opened gives way to

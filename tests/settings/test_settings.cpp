@@ -6,6 +6,7 @@
 #include "settings/SettingsStore.h"
 #include "store/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -191,6 +192,61 @@ private slots:
         QCOMPARE(m.name, QStringLiteral("Сервиз Север, ООД"));
         QCOMPARE(m.address, address);
         QCOMPARE(m.contact, QStringLiteral("Иван"));
+    }
+
+    void keptValues_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("a plain file") << "file" << true;
+        QTest::newRow("a new file in a new folder") << "new folder" << true;
+        QTest::newRow("its folder is a file") << "parent" << false;
+        QTest::newRow("a folder in place of the file") << "folder" << false;
+    }
+
+    // A value that must not be lost is written, synced and read back from
+    // the disk; a store that cannot take it says so, also to root (for whom
+    // no file mode refuses a write).
+    void keptValues()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, kept);
+        const QString base = m_dir.filePath(QStringLiteral("kept %1/").arg(++m_case));
+        QVERIFY(QDir().mkpath(base));
+        QString path = base + QStringLiteral("key.ini");
+        if (kind == QLatin1String("new folder"))
+            path = base + QStringLiteral("not yet/key.ini");
+        else if (kind == QLatin1String("parent")) {
+            writeText(base + QStringLiteral("a file"), "x");
+            path = base + QStringLiteral("a file/key.ini");
+        } else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        {
+            SettingsStore store(path);
+            QCOMPARE(store.keepString(QStringLiteral("Last issued invoice number"), QStringLiteral("57")), kept);
+            // What this run wrote is known to it either way.
+            QCOMPARE(store.string(QStringLiteral("last issued invoice number")), QStringLiteral("57"));
+            QCOMPARE(store.stringOnDisk(QStringLiteral("LAST ISSUED INVOICE NUMBER")),
+                kept ? QStringLiteral("57") : QString());
+        }
+        if (kept)
+            QCOMPARE(
+                QSettings(path, QSettings::IniFormat).value(QStringLiteral("Last issued invoice number")).toString(),
+                QStringLiteral("57"));
+    }
+
+    // A value written by hand in another letter case, in [General] or before
+    // any group, is the same value; one of another group is not.
+    void valueOnDiskWrittenByHand()
+    {
+        const QString path = freshIni();
+        writeText(path,
+            "Logo=1\n[General]\nLAST%20ISSUED%20INVOICE%20NUMBER = \"64\"\n[sprInvoices]\n"
+            "Last%20issued%20invoice%20number=99\n");
+        SettingsStore store(path);
+        QCOMPARE(store.stringOnDisk(QStringLiteral("Last issued invoice number")), QStringLiteral("64"));
+        QCOMPARE(store.stringOnDisk(QStringLiteral("logo")), QStringLiteral("1"));
+        QCOMPARE(store.stringOnDisk(QStringLiteral("Archives dir")), QString());
     }
 
     void databaseKeySetting()

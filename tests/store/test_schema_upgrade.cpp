@@ -85,6 +85,9 @@ private slots:
         QVERIFY(m_db.hasTable(QStringLiteral("NewBank")));
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM NewBank")).toInt(), 0);
         QCOMPARE(m_db.fields(QStringLiteral("NewBank")), (QStringList { "id", "Bank", "IBAN", "BIC", "DDS" }));
+        // The mark of the last invoice number, empty: the stored numbers speak for themselves.
+        QCOMPARE(m_db.fields(QStringLiteral("FactIssued")), (QStringList { "id", "idFact" }));
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM FactIssued")).toInt(), 0);
 
         QCOMPARE(column(m_db, QStringLiteral("SELECT idFact FROM FactData ORDER BY id")),
             (QVariantList { 123, 124, 125, 7 }));
@@ -148,6 +151,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(StoreError, SchemaUpgrade::run(m_db));
         QVERIFY(!m_db.inTransaction());
         QVERIFY(!m_db.hasTable(QStringLiteral("NewBank")));
+        QVERIFY(!m_db.hasTable(QStringLiteral("FactIssued")));
         QVERIFY(!m_db.hasField(QStringLiteral("FactData"), QStringLiteral("idFact"), Qt::CaseInsensitive));
         m_db.close();
         QCOMPARE(Fixtures::fileHash(m_path), before);
