@@ -74,8 +74,7 @@ QString refusalText(const Result &result)
         return QStringLiteral("Фактура %1 е анулирана.\rИзвестие към анулирана фактура не може да се издаде.")
             .arg(number);
     case Verdict::NotAnInvoice:
-        return QStringLiteral("Документ %1 е известие, а не фактура.\rМоля, въведете номера на фактурата.")
-            .arg(number);
+        return QStringLiteral("Документ %1 е известие, а не фактура.\rМоля, въведете номера на фактурата.").arg(number);
     case Verdict::LaterThanNote:
         return QStringLiteral("Фактура %1 е с дата %2, по-късна от датата на известието.")
             .arg(number, Format::formatDate(result.date));

@@ -248,7 +248,7 @@ void run(Database &db)
     vatNumbers(db);
     ownWorkValue(db);
     invoiceReference(db);
-issuedPaper(db);
+    issuedPaper(db);
     // Numbering relies on it: a file that cannot take it is not opened.
     FactIssuedTable::ensure(db);
 
