@@ -200,13 +200,13 @@ private slots:
         QCOMPARE(cell(w, 1, 2), QStringLiteral("метри"));
         QCOMPARE(cell(w, 1, 3), QStringLiteral("0,500"));
         QCOMPARE(cell(w, 1, 4), QStringLiteral("0,99 €"));
-        // The base is the sum of the line sums as shown: 100,00 + 0,49 (0,495 is
-        // a little less than a half), not the rounded 100,495.
-        QCOMPARE(cell(w, 1, 5), QStringLiteral("0,49 €"));
-        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,49 €"));
+        // The base is the sum of the line sums as shown: 100,00 + 0,50 (0,5 × 0,99
+        // is the decimal half 0,495, whatever its binary product), not 100,495.
+        QCOMPARE(cell(w, 1, 5), QStringLiteral("0,50 €"));
+        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,50 €"));
         QCOMPARE(text(w, "cxDDS"), QStringLiteral("20,10 €"));
-        QCOMPARE(text(w, "cxSumDDS"), QStringLiteral("120,59 €"));
-        QCOMPARE(c<MoneyBox>(w, "eCash")->value(), 120.59);
+        QCOMPARE(text(w, "cxSumDDS"), QStringLiteral("120,60 €"));
+        QCOMPARE(c<MoneyBox>(w, "eCash")->value(), 120.6);
 
         // An edit moves the sums; a cancelled one leaves them.
         c<GridView>(w, "grid")->setCurrentKey(0);
@@ -216,11 +216,11 @@ private slots:
         QVERIFY(!c<QPushButton>(w, "btnExit")->isEnabled());
         c<MoneyBox>(w, "eCena")->setValue(105);
         click(w, "lbCancel");
-        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,49 €"));
+        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,50 €"));
         click(w, "lbEdit");
         c<MoneyBox>(w, "eCena")->setValue(105);
         click(w, "lbRec");
-        QCOMPARE(text(w, "cxSum"), QStringLiteral("105,49 €"));
+        QCOMPARE(text(w, "cxSum"), QStringLiteral("105,50 €"));
         QCOMPARE(w.document().lineCount(), 2);
         QVERIFY(m_fx.prompt()->calls().isEmpty());
     }
@@ -274,6 +274,34 @@ private slots:
         QVERIFY(!w.isEditingLine());
         QCOMPARE(w.document().lineCount(), 1);
         QCOMPARE(text(w, "cxSum"), QStringLiteral("10,00 €"));
+    }
+
+    void halfCentLineSums_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("0,5 × 0,99") << 0.5 << 0.99 << "0,50 €";
+        QTest::newRow("1,5 × 0,01") << 1.5 << 0.01 << "0,02 €";
+        QTest::newRow("3 × 0,825") << 3.0 << 0.825 << "2,48 €";
+        QTest::newRow("0,5 × 0,05") << 0.5 << 0.05 << "0,03 €";
+        QTest::newRow("2,5 × 0,17") << 2.5 << 0.17 << "0,43 €";
+    }
+
+    // A line sum that is a decimal half of a cent goes up, in the list and in the base.
+    void halfCentLineSums()
+    {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(QString, sum);
+        firm(false);
+        frmInvoice w(context());
+        QVERIFY(WindowFixture::showActive(w));
+        typeLine(w, QStringLiteral("Кабел"), quantity, price, QStringLiteral("метри"));
+        QVERIFY(!w.isEditingLine());
+        QCOMPARE(cell(w, 0, 5), sum);
+        QCOMPARE(text(w, "cxSum"), sum);
+        QCOMPARE(text(w, "cxSumDDS"), sum);
     }
 
     void oneLineOnNotes()
