@@ -1,31 +1,17 @@
 #include "common/Money.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <system_error>
 
 namespace Money {
 
 namespace {
 
-// Rounds the exact value `approx + error` half to even, where `approx` is the double
-// nearest to it and only the sign of `error` is known to matter. Since a half is
-// representable wherever a fraction is, the exact value lies on the same side of a
-// half as `approx` unless `approx` is the half itself; only then does `error`
-// decide. Written out rather than with std::nearbyint so no floating-point rounding
-// mode set elsewhere can change a sum.
-double roundHalfEven(double approx, double error)
-{
-    const double below = std::floor(approx);
-    const double fraction = approx - below; // exact for every double
-    if (fraction < 0.5)
-        return below;
-    if (fraction > 0.5)
-        return below + 1.0;
-    if (error > 0.0)
-        return below + 1.0;
-    if (error < 0.0)
-        return below;
-    return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
-}
+// The digits a double holds for certain (DBL_DIG): any decimal of this many
+// significant digits comes back unchanged from the double nearest to it.
+constexpr int kSignificantDigits = 15;
 
 } // namespace
 
@@ -34,25 +20,56 @@ double roundTo(double value, int decimals)
     if (!std::isfinite(value))
         return value;
 
-    // Powers of ten up to 10^22 are exact doubles.
-    const double factor = std::pow(10.0, std::abs(decimals));
+    // The decimal the double stands for, as "d.dddddddddddddde±x". to_chars works in
+    // integers: neither the locale nor a floating-point rounding mode set elsewhere
+    // can change a sum.
+    char text[40];
+    const std::to_chars_result written = std::to_chars(
+        text, text + sizeof text, std::fabs(value), std::chars_format::scientific, kSignificantDigits - 1);
+    if (written.ec != std::errc())
+        return value;
+    const char *digits = text; // the first digit, then the point, then the other 14
+    const char *e = digits + kSignificantDigits + 1;
+    if (e >= written.ptr || *e != 'e')
+        return value;
+    int exponent = 0;
+    const char *exponentText = e + 1;
+    const bool negativeExponent = *exponentText == '-';
+    if (*exponentText == '-' || *exponentText == '+')
+        ++exponentText;
+    if (std::from_chars(exponentText, written.ptr, exponent).ec != std::errc())
+        return value;
+    if (negativeExponent)
+        exponent = -exponent;
 
-    if (decimals >= 0) {
-        const double product = value * factor;
-        // Too large to have any fractional digits at this scale.
-        if (!std::isfinite(product))
-            return value;
-        // The rounding error of a product is itself a double, and fma finds it.
-        const double error = std::fma(value, factor, -product);
-        return roundHalfEven(product, error) / factor;
-    }
+    // How many of the 15 digits stand before the last decimal kept.
+    const long long kept = static_cast<long long>(exponent) + 1 + decimals;
+    if (kept < 0)
+        return 0.0;
+    const int keep = kept < kSignificantDigits ? int(kept) : kSignificantDigits;
 
-    // Dividing by an exact power of ten, instead of multiplying by an inexact 0.01,
-    // keeps tens and hundreds exact; the remainder tells which side of the double
-    // quotient the true one lies.
-    const double quotient = value / factor;
-    const double remainder = std::fma(-quotient, factor, value);
-    return roundHalfEven(quotient, remainder) * factor;
+    std::int64_t whole = 0;
+    for (int i = 0; i < keep; ++i)
+        whole = whole * 10 + (digits[i == 0 ? 0 : i + 1] - '0');
+    // Half away from zero: a 5 or more in the first digit dropped.
+    if (keep < kSignificantDigits && digits[keep == 0 ? 0 : keep + 1] >= '5')
+        ++whole;
+    if (whole == 0)
+        return 0.0;
+
+    // whole × 10^scale, converted once to the nearest double.
+    const int scale = exponent + 1 - keep;
+    char result[48];
+    char *const resultEnd = result + sizeof result;
+    const std::to_chars_result mantissa = std::to_chars(result, resultEnd - 1, whole);
+    if (mantissa.ec != std::errc())
+        return value;
+    *mantissa.ptr = 'e';
+    const std::to_chars_result power = std::to_chars(mantissa.ptr + 1, resultEnd, scale);
+    double magnitude = 0;
+    if (power.ec != std::errc() || std::from_chars(result, power.ptr, magnitude).ec != std::errc())
+        return value;
+    return value < 0 ? -magnitude : magnitude;
 }
 
 double round2(double value)

@@ -211,7 +211,9 @@ QString levaInWords(double amount)
 // the hundreds, the tens or a teen, and the units of the last group) and the
 // conjunction stands only before the last of them: "хиляда двадесет и пет", "хиляда
 // и сто", "един милион и петстотин хиляди". A scaled group's own count is written the
-// same way inside it: "двадесет и една хиляди".
+// same way inside it: "двадесет и една хиляди". Such a group already has its "и",
+// so as the last component it takes none before it: "един милион двадесет и една
+// хиляди", "един милион сто и двадесет хиляди".
 enum class Gender { Masculine, Feminine, Neuter };
 
 QStringList groupComponents(int value, Gender gender)
@@ -239,9 +241,9 @@ QStringList groupComponents(int value, Gender gender)
     return components;
 }
 
-QString joinedWithAnd(QStringList components)
+QString joinedWithAnd(QStringList components, bool lastIsCompound = false)
 {
-    if (components.size() > 1)
+    if (components.size() > 1 && !lastIsCompound)
         components.last().prepend(QStringLiteral("и "));
     return components.join(QLatin1Char(' '));
 }
@@ -274,6 +276,8 @@ QString euroInWords(double amount)
     } while (whole > 0);
 
     QStringList components;
+    // Whether the last component so far is a scaled group whose count has words of its own joined by "и".
+    bool lastIsCompound = false;
     for (qsizetype i = groups.size() - 1; i >= 1; --i) {
         const int value = groups.at(i);
         if (value == 0)
@@ -281,14 +285,21 @@ QString euroInWords(double amount)
         const Scale &scale = kEuroScales[i - 1];
         if (value == 1) {
             components << scale.one.toString();
+            lastIsCompound = false;
         } else {
             const Gender gender = i == 1 ? Gender::Feminine : Gender::Masculine;
-            components << joinedWithAnd(groupComponents(value, gender)) + QLatin1Char(' ') + scale.many.toString();
+            const QStringList count = groupComponents(value, gender);
+            components << joinedWithAnd(count) + QLatin1Char(' ') + scale.many.toString();
+            lastIsCompound = count.size() > 1;
         }
     }
-    components << groupComponents(groups.first(), Gender::Neuter);
+    // The last group's words are components each of one word.
+    const QStringList last = groupComponents(groups.first(), Gender::Neuter);
+    if (!last.isEmpty())
+        lastIsCompound = false;
+    components << last;
 
-    QString words = components.isEmpty() ? QStringLiteral("нула") : joinedWithAnd(components);
+    QString words = components.isEmpty() ? QStringLiteral("нула") : joinedWithAnd(components, lastIsCompound);
     if (rounded < 0)
         words.prepend(QStringLiteral("минус "));
     const Currency euro = Currency::euro();

@@ -15,7 +15,10 @@ namespace AmountInWords {
 // from the same rounded amount. "евро" is neuter: the last group says "едно", "две";
 // thousands are feminine ("двадесет и една хиляди"), millions masculine ("два
 // милиона"). The conjunction "и" stands only before the last component of the number
-// ("хиляда двадесет и пет", "хиляда и сто", "един милион и петстотин хиляди").
+// ("хиляда двадесет и пет", "хиляда и сто", "един милион и петстотин хиляди"), and not
+// even there when that component is a group of thousands or millions whose count has
+// an "и" of its own ("един милион двадесет и една хиляди", "един милион сто и двадесет
+// хиляди").
 //
 // In leva, as documents dated before 2026 were printed: leva words + "лв. " + two
 // stotinki digits + " ст." ("Дванадесет лв. 50 ст."). The amount is first written with 15 significant digits, so a

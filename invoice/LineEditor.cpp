@@ -65,6 +65,11 @@ InvoiceLine LineEditor::line() const
     return line;
 }
 
+bool LineEditor::checkNumbers()
+{
+    return m_quantity->checkInput() && m_price->checkInput();
+}
+
 void LineEditor::focusCell(InvoiceDocument::Cell cell)
 {
     QWidget *field = m_item;

@@ -21,6 +21,9 @@ public:
     void load(const InvoiceLine &line, bool gross);
     // What is typed, under the id of the line loaded.
     InvoiceLine line() const;
+    // Whether the quantity and the price read as numbers within their fields'
+    // ranges; the first that does not is refused with a message and gets the keyboard.
+    bool checkNumbers();
     void focusCell(InvoiceDocument::Cell cell);
     // Lines up the fields under the list's columns.
     void setWidths(int item, int unit, int quantity, int price);

@@ -644,6 +644,9 @@ void frmInvoice::postLine()
 {
     if (!m_editing)
         return;
+    // A quantity or price its field cannot read is refused before anything is posted.
+    if (!m_line->checkNumbers())
+        return;
     const InvoiceLine typed = m_line->line();
     const InvoiceDocument::Cell wrong = m_doc.post(typed, pricesWithVat());
     refreshLines();

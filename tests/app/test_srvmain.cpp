@@ -512,10 +512,12 @@ private slots:
         QTest::addColumn<double>("endSum");
         QTest::addColumn<double>("sumDDS");
         QTest::newRow("round") << 100.0 << 120.0;
-        QTest::newRow("half to even at cents") << 10.4375 << 12.52;
+        QTest::newRow("half up at cents") << 10.4375 << 12.53; // 12,525 -> 12,53
         QTest::newRow("above half") << 10.4385 << 12.53;
         QTest::newRow("odd cent half goes up") << 10.4458333 << 12.54; // 12,535 -> 12,54
-        QTest::newRow("negative") << -10.4375 << -12.52;
+        QTest::newRow("below half at four decimals") << 10.43741 << 12.52; // 12,524892 -> 12,5249 -> 12,52
+        QTest::newRow("half at four decimals") << 10.43745834 << 12.53; // 12,52495 -> 12,5250 -> 12,53
+        QTest::newRow("negative") << -10.4375 << -12.53;
         QTest::newRow("zero") << 0.0 << 0.0;
         QTest::newRow("ordinary") << 1234.56 << 1481.47;
     }

@@ -32,8 +32,10 @@ void TestFormat::formatMoney_data()
     QTest::newRow("negative") << -1234.5 << "-1 234,50";
     QTest::newRow("negative below one") << -0.5 << "-0,50";
     QTest::newRow("half a stotinka, just above") << 0.005 << "0,01";
-    QTest::newRow("exact half to even") << 0.125 << "0,12";
-    QTest::newRow("decimal half just below") << 2.675 << "2,67";
+    QTest::newRow("exact half up") << 0.125 << "0,13";
+    QTest::newRow("decimal half just below") << 2.675 << "2,68";
+    QTest::newRow("line sum 0,5 × 0,99") << 0.5 * 0.99 << "0,50";
+    QTest::newRow("negative decimal half") << -1.005 << "-1,01";
     QTest::newRow("rounding carries into thousands") << 999.995 << "1 000,00";
     QTest::newRow("negative that rounds to zero") << -0.001 << "0,00";
     QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "";
@@ -54,10 +56,10 @@ void TestFormat::formatNumber_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("quantity") << 1234.5 << 3 << "1 234,500";
     QTest::newRow("unit price") << 8.333333 << 5 << "8,33333";
-    QTest::newRow("exact half to even at the last decimal") << 0.0625 << 3 << "0,062";
-    QTest::newRow("whole") << 1234.5 << 0 << "1 234";
+    QTest::newRow("exact half up at the last decimal") << 0.0625 << 3 << "0,063";
+    QTest::newRow("whole, a half up") << 1234.5 << 0 << "1 235";
     QTest::newRow("negative") << -12.34 << 3 << "-12,340";
-    QTest::newRow("two decimals as money") << 2.675 << 2 << "2,67";
+    QTest::newRow("two decimals as money") << 2.675 << 2 << "2,68";
 }
 
 void TestFormat::formatNumber()

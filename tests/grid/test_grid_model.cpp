@@ -154,8 +154,8 @@ void TestGridModel::formatsCells_data()
                                            << "12";
     QTest::newRow("money") << GridKind::Money << QVariant(1234.5) << ""
                            << "1 234,50";
-    QTest::newRow("money rounds half to even") << GridKind::Money << QVariant(0.125) << ""
-                                               << "0,12";
+    QTest::newRow("money rounds half up") << GridKind::Money << QVariant(0.125) << ""
+                                          << "0,13";
     QTest::newRow("money with a suffix") << GridKind::Money << QVariant(1234.5) << " €"
                                          << "1 234,50 €";
     QTest::newRow("money, null") << GridKind::Money << QVariant() << " €"

@@ -66,11 +66,12 @@ private slots:
                                               << "" << 8.33 << 1.67 << 10.0;
         QTest::newRow("7 x 1.15 typed with VAT") << true << true << "7*1.15"
                                                  << "" << 6.71 << 1.34 << 8.05;
-        // The VAT of the unrounded net would be 0.09 beside a total of 0.59.
+        // The line sums are decimal halves of a cent (0.495, 3.045), whatever their
+        // binary products: they go up.
         QTest::newRow("half a kilo at 0.99") << true << false << "0.5*0.99"
-                                             << "" << 0.49 << 0.10 << 0.59;
+                                             << "" << 0.50 << 0.10 << 0.60;
         QTest::newRow("1.5 kg at 2.03") << true << false << "1.5*2.03"
-                                        << "" << 3.04 << 0.61 << 3.65;
+                                        << "" << 3.05 << 0.61 << 3.66;
         QTest::newRow("1.125 kg at 10.01") << true << false << "1.125*10.01"
                                            << "" << 11.26 << 2.25 << 13.51;
         QTest::newRow("0.75 kg at 19.99 typed with VAT") << true << true << "0.75*19.99"
@@ -82,11 +83,11 @@ private slots:
         QTest::newRow("5.00 off 3 x 10.00 typed with VAT") << true << true << "3*10"
                                                            << "a5" << 20.0 << 4.0 << 24.0;
         QTest::newRow("5 % without VAT, fractional") << false << false << "1.5*7.77"
-                                                     << "p5" << 11.07 << 0.0 << 11.07;
+                                                     << "p5" << 11.08 << 0.0 << 11.08;
         QTest::newRow("4.00 off 2.5 kg at 3.99, final prices") << false << true << "2.5*3.99"
                                                                << "a4" << 5.98 << 0.0 << 5.98;
         QTest::newRow("12.5 % of 0.5 kg at 0.99") << true << false << "0.5*0.99"
-                                                  << "p12.5" << 0.43 << 0.09 << 0.52;
+                                                  << "p12.5" << 0.44 << 0.09 << 0.53;
     }
 
     void totals()

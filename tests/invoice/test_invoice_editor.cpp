@@ -17,7 +17,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -75,6 +77,33 @@ private:
         c<MoneyBox>(w, "eAmnt")->setValue(quantity);
         c<MoneyBox>(w, "eCena")->setValue(price);
         QTest::keyClick(&w, Qt::Key_F10);
+    }
+
+    static QLineEdit *edit(MoneyBox *box) { return box->findChild<QLineEdit *>(); }
+
+    // Puts `input` into the box as the operator would: typed key by key (a key
+    // event carries each character, digits of other scripts too), set as a whole
+    // or pasted from the clipboard.
+    static void enter(MoneyBox *box, const QString &input, const QString &how)
+    {
+        if (how == QLatin1String("typed")) {
+            for (const QChar ch : input) {
+                if (ch.unicode() < 128) {
+                    QTest::keyClicks(box, QString(ch));
+                    continue;
+                }
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(box, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(box, &release);
+            }
+        } else if (how == QLatin1String("set")) {
+            edit(box)->setText(input);
+        } else {
+            QApplication::clipboard()->setText(input);
+            edit(box)->selectAll();
+            edit(box)->paste();
+        }
     }
 
     static QString cell(const frmInvoice &w, int row, int column)
@@ -200,13 +229,13 @@ private slots:
         QCOMPARE(cell(w, 1, 2), QStringLiteral("метри"));
         QCOMPARE(cell(w, 1, 3), QStringLiteral("0,500"));
         QCOMPARE(cell(w, 1, 4), QStringLiteral("0,99 €"));
-        // The base is the sum of the line sums as shown: 100,00 + 0,49 (0,495 is
-        // a little less than a half), not the rounded 100,495.
-        QCOMPARE(cell(w, 1, 5), QStringLiteral("0,49 €"));
-        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,49 €"));
+        // The base is the sum of the line sums as shown: 100,00 + 0,50 (0,5 × 0,99
+        // is the decimal half 0,495, whatever its binary product), not 100,495.
+        QCOMPARE(cell(w, 1, 5), QStringLiteral("0,50 €"));
+        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,50 €"));
         QCOMPARE(text(w, "cxDDS"), QStringLiteral("20,10 €"));
-        QCOMPARE(text(w, "cxSumDDS"), QStringLiteral("120,59 €"));
-        QCOMPARE(c<MoneyBox>(w, "eCash")->value(), 120.59);
+        QCOMPARE(text(w, "cxSumDDS"), QStringLiteral("120,60 €"));
+        QCOMPARE(c<MoneyBox>(w, "eCash")->value(), 120.6);
 
         // An edit moves the sums; a cancelled one leaves them.
         c<GridView>(w, "grid")->setCurrentKey(0);
@@ -216,11 +245,11 @@ private slots:
         QVERIFY(!c<QPushButton>(w, "btnExit")->isEnabled());
         c<MoneyBox>(w, "eCena")->setValue(105);
         click(w, "lbCancel");
-        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,49 €"));
+        QCOMPARE(text(w, "cxSum"), QStringLiteral("100,50 €"));
         click(w, "lbEdit");
         c<MoneyBox>(w, "eCena")->setValue(105);
         click(w, "lbRec");
-        QCOMPARE(text(w, "cxSum"), QStringLiteral("105,49 €"));
+        QCOMPARE(text(w, "cxSum"), QStringLiteral("105,50 €"));
         QCOMPARE(w.document().lineCount(), 2);
         QVERIFY(m_fx.prompt()->calls().isEmpty());
     }
@@ -274,6 +303,139 @@ private slots:
         QVERIFY(!w.isEditingLine());
         QCOMPARE(w.document().lineCount(), 1);
         QCOMPARE(text(w, "cxSum"), QStringLiteral("10,00 €"));
+    }
+
+    void halfCentLineSums_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("0,5 × 0,99") << 0.5 << 0.99 << "0,50 €";
+        QTest::newRow("1,5 × 0,01") << 1.5 << 0.01 << "0,02 €";
+        QTest::newRow("3 × 0,825") << 3.0 << 0.825 << "2,48 €";
+        QTest::newRow("0,5 × 0,05") << 0.5 << 0.05 << "0,03 €";
+        QTest::newRow("2,5 × 0,17") << 2.5 << 0.17 << "0,43 €";
+    }
+
+    // A line sum that is a decimal half of a cent goes up, in the list and in the base.
+    void halfCentLineSums()
+    {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(QString, sum);
+        firm(false);
+        frmInvoice w(context());
+        QVERIFY(WindowFixture::showActive(w));
+        typeLine(w, QStringLiteral("Кабел"), quantity, price, QStringLiteral("метри"));
+        QVERIFY(!w.isEditingLine());
+        QCOMPARE(cell(w, 0, 5), sum);
+        QCOMPARE(text(w, "cxSum"), sum);
+        QCOMPARE(text(w, "cxSumDDS"), sum);
+    }
+
+    void unreadableNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        const QStringList inputs { QStringLiteral("1e308"), QStringLiteral("NaN"), QStringLiteral("inf"),
+            QStringLiteral("1,2,3"),
+            // Arabic-Indic, Extended Arabic-Indic and full-width digits.
+            QStringLiteral("١٢٣"), QStringLiteral("۱۲"), QStringLiteral("１２"),
+            // Digits and Arabic-Indic digits mixed, and a number past the field's range.
+            QStringLiteral("1٢"), QStringLiteral("1000000000") };
+        const QList<std::pair<QString, QString>> fields {
+            { QStringLiteral("eAmnt"), QStringLiteral("Моля, въведете число от 0,000 до 999 999 999,000.") },
+            { QStringLiteral("eCena"), QStringLiteral("Моля, въведете число от 0,00000 до 999 999 999,00000.") },
+        };
+        for (const auto &[field, message] : fields) {
+            for (const QString &input : inputs) {
+                for (const QString &how : { QStringLiteral("typed"), QStringLiteral("set"), QStringLiteral("pasted") })
+                    QTest::addRow("%s %s %s", qPrintable(field), qPrintable(input), qPrintable(how))
+                        << field << input << how << message;
+            }
+        }
+    }
+
+    // What the field cannot read is never posted as a line of 0: a message, the
+    // keyboard back in the field with the text as typed, and no line until mended.
+    void unreadableNumberIsRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, input);
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        firm(false);
+        frmInvoice w(context());
+        QVERIFY(WindowFixture::showActive(w));
+        click(w, "lbIns");
+        c<QLineEdit>(w, "eStoka")->setText(QStringLiteral("Кабел"));
+        c<MoneyBox>(w, "eAmnt")->setValue(2);
+        c<MoneyBox>(w, "eCena")->setValue(5);
+        auto *box = c<MoneyBox>(w, field.toLatin1().constData());
+        box->setFocus();
+        box->selectAll();
+        enter(box, input, how);
+        QCOMPARE(edit(box)->text(), input);
+        QVERIFY(!box->isAcceptable());
+
+        QTest::keyClick(&w, Qt::Key_F10);
+        QCOMPARE(w.document().lineCount(), 0);
+        QVERIFY(w.isEditingLine());
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
+        QCOMPARE(m_fx.prompt()->last().kind, ScriptedPrompt::Kind::Warning);
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+        QCOMPARE(m_fx.prompt()->last().text, message);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(edit(box)->text(), input);
+        // The same with the button.
+        click(w, "lbRec");
+        QCOMPARE(w.document().lineCount(), 0);
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+        QCOMPARE(QApplication::focusWidget(), box);
+
+        // Mended, it is posted with the number typed.
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("3"));
+        QTest::keyClick(&w, Qt::Key_F10);
+        QVERIFY(!w.isEditingLine());
+        QCOMPARE(w.document().lineCount(), 1);
+        QCOMPARE(field == QLatin1String("eAmnt") ? w.document().lines().first().quantity
+                                                 : w.document().lines().first().price,
+            3.0);
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+    }
+
+    // Leaving the field or pressing Return in it asks the same, and the text stays
+    // as typed instead of going back to the last number without a word.
+    void unreadableNumberRefusedOnLeaving()
+    {
+        firm(false);
+        frmInvoice w(context());
+        QVERIFY(WindowFixture::showActive(w));
+        click(w, "lbIns");
+        c<QLineEdit>(w, "eStoka")->setText(QStringLiteral("Кабел"));
+        auto *quantity = c<MoneyBox>(w, "eAmnt");
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, QStringLiteral("1,2,3"));
+        QTest::keyClick(quantity, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
+        QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Моля, въведете число от 0,000 до 999 999 999,000."));
+        QCOMPARE(QApplication::focusWidget(), quantity);
+        QCOMPARE(edit(quantity)->text(), QStringLiteral("1,2,3"));
+        QTest::keyClick(quantity, Qt::Key_Return);
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+        QCOMPARE(edit(quantity)->text(), QStringLiteral("1,2,3"));
+        QCOMPARE(w.document().lineCount(), 0);
+        // Cancelling the line asks nothing more.
+        click(w, "lbCancel");
+        QCoreApplication::processEvents();
+        QVERIFY(!w.isEditingLine());
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+        QCOMPARE(w.document().lineCount(), 0);
     }
 
     void oneLineOnNotes()

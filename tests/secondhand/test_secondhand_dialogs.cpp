@@ -6,6 +6,8 @@
 #include "support/WindowFixture.h"
 #include "widgets/MoneyBox.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -185,6 +187,59 @@ private slots:
         QCOMPARE(after.dlvPrice, dlvPrice);
         QCOMPARE(after.payed, before.payed);
         QCOMPARE(after.saled, before.saled);
+    }
+
+    void unreadablePriceIsRefused_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("pasted");
+        for (const QString &input : { QStringLiteral("1e308"), QStringLiteral("NaN"), QStringLiteral("inf"),
+                 QStringLiteral("1,2,3"), QStringLiteral("\u0661\u0668\u0660") }) {
+            QTest::addRow("%s typed", qPrintable(input)) << input << false;
+            QTest::addRow("%s pasted", qPrintable(input)) << input << true;
+        }
+    }
+
+    // A price the box cannot read is refused where it is typed, with the range of
+    // the box, and nothing is stored: Return would otherwise store the old price.
+    void unreadablePriceIsRefused()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, pasted);
+        const Consignment before = record(1);
+        frmChPrices w(m_db);
+        w.prepare(before);
+        QVERIFY(WindowFixture::showActive(w));
+        auto *saleBox = WindowFixture::control<MoneyBox>(w, "eSalePrice");
+        auto *edit = saleBox->findChild<QLineEdit *>();
+        saleBox->setFocus();
+        edit->selectAll();
+        if (pasted) {
+            edit->setText(input);
+        } else {
+            for (const QChar ch : input) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(saleBox, &press);
+            }
+        }
+        QCOMPARE(edit->text(), input);
+
+        QTest::keyClick(saleBox, Qt::Key_Return);
+        QVERIFY(w.isVisible());
+        QCOMPARE(m_fx.prompt()->texts(), QStringList { "Моля, въведете число от 0,00 до 999 999 999,00." });
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+        QCOMPARE(m_fx.prompt()->last().kind, ScriptedPrompt::Kind::Warning);
+        QCOMPARE(QApplication::focusWidget(), saleBox);
+        QCOMPARE(edit->text(), input);
+        QCOMPARE(record(1).salePrice, before.salePrice);
+
+        // Leaving the box asks the same and hands the keyboard back.
+        QTest::keyClick(saleBox, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+        QCOMPARE(QApplication::focusWidget(), saleBox);
+        QCOMPARE(edit->text(), input);
+        QCOMPARE(record(1).salePrice, before.salePrice);
     }
 };
 

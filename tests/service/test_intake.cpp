@@ -528,7 +528,10 @@ private slots:
         QTest::newRow("decimal point") << "12.25" << 12.25 << "12,25";
         QTest::newRow("whole leva") << "80" << 80.0 << "80,00";
         QTest::newRow("a third decimal is refused") << "9,999" << 9.99 << "9,99";
-        QTest::newRow("letters are refused") << "1a5" << 15.0 << "15,00";
+        // Not a number: kept as typed, not made into 15 by dropping the letter, and
+        // refused on leaving with the keyboard back in the field.
+        QTest::newRow("letters are refused") << "1a5" << -1.0 << "1a5";
+        QTest::newRow("exponent form is refused") << "1e308" << -1.0 << "1e308";
     }
 
     void priceField()
@@ -547,8 +550,15 @@ private slots:
         QTest::keyClicks(price, typed);
         edit(w, "eNote")->setFocus();
         QApplication::processEvents();
-        QCOMPARE(price->value(), value);
         QCOMPARE(price->text(), shown);
+        if (value >= 0) {
+            QCOMPARE(price->value(), value);
+            QVERIFY(m_fx.prompt()->calls().isEmpty());
+            return;
+        }
+        QCOMPARE(m_fx.prompt()->texts(), QStringList { "Моля, въведете число от 0,00 до 999 999 999,00." });
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+        QCOMPARE(QApplication::focusWidget(), price);
     }
 
     void servicesButtonReloadsTheChoice()

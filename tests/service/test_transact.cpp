@@ -370,9 +370,8 @@ private slots:
         QTest::newRow("both") << 120.0 << 50.0 << QStringLiteral("      задължение: 120,00 €, изплатени 50,00 €");
         QTest::newRow("nothing") << 0.0 << 0.0 << QStringLiteral("      задължение: 0,00 €, изплатени 0,00 €");
         QTest::newRow("thousands grouped")
-            << 1234.5 << 0.125 << QStringLiteral("      задължение: 1 234,50 €, изплатени 0,12 €");
-        QTest::newRow("a half to even") << 0.375 << 2.675
-                                        << QStringLiteral("      задължение: 0,38 €, изплатени 2,67 €");
+            << 1234.5 << 0.125 << QStringLiteral("      задължение: 1 234,50 €, изплатени 0,13 €");
+        QTest::newRow("halves up") << 0.375 << 2.675 << QStringLiteral("      задължение: 0,38 €, изплатени 2,68 €");
     }
 
     void groupSummary()
