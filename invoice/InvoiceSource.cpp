@@ -3,9 +3,12 @@
 #include "common/Format.h"
 #include "common/Money.h"
 #include "common/Text.h"
+#include "invoice/InvoiceNumbering.h"
 #include "secondhand/Consignment.h"
 #include "service/ServiceOrder.h"
+#include "store/Database.h"
 #include "store/Schema.h"
+#include "store/Statement.h"
 
 #include <algorithm>
 
@@ -13,7 +16,11 @@ namespace InvoiceSource {
 
 namespace {
 
-const QString unit = QStringLiteral("брой");
+// The head of a line's item text, up to the record's number.
+QString itemHead(Kind kind)
+{
+    return kind == Kind::Order ? QStringLiteral("Сервизна поръчка No ") : QStringLiteral("По договор консигнация No ");
+}
 
 int itemWidth()
 {
@@ -65,7 +72,8 @@ Taken filled(const QString &name, const QString &adres, const QString &item, dou
     taken.recipient = { name, adres, privatePersonId, name, QString() };
     taken.receivedBy = name;
     taken.line.item = item;
-    taken.line.unit = unit;
+    // The unit every other line is given.
+    taken.line.unit = InvoiceDocument::units().first();
     taken.line.quantity = 1;
     taken.line.price = price;
     return taken;
@@ -80,8 +88,10 @@ Taken fromOrder(const Database &db, qlonglong number, const QString &typed, cons
         return refusedWith(
             QStringLiteral("Поръчка No") + typed + QStringLiteral(" не е платена, не може да се издаде фактура"));
     const Amount amount = inDocumentCurrency(order->suma, order->porDate, document);
-    return filled(
+    Taken taken = filled(
         order->clientNames, order->clientAdres, orderItem(order->idPor, order->porDate, amount.note), amount.value);
+    taken.number = order->idPor;
+    return taken;
 }
 
 Taken fromContract(const Database &db, qlonglong number, const QString &typed, const Currency &document)
@@ -95,8 +105,10 @@ Taken fromContract(const Database &db, qlonglong number, const QString &typed, c
             QStringLiteral("По договор No") + typed + QStringLiteral(" няма продажба, не може да се издаде фактура"));
     const QDate date = contract->dateSale.isValid() ? contract->dateSale : contract->dateGet;
     const Amount amount = inDocumentCurrency(contract->salePrice, date, document);
-    return filled(contract->clientNames, contract->clientAdres,
+    Taken taken = filled(contract->clientNames, contract->clientAdres,
         contractItem(contract->dogNo, contract->art, contract->serial, amount.note), amount.value);
+    taken.number = contract->dogNo;
+    return taken;
 }
 
 } // namespace
@@ -132,15 +144,56 @@ Amount inDocumentCurrency(double amount, const QDate &recordDate, const Currency
 
 QString orderItem(qlonglong number, const QDate &date, const QString &note)
 {
-    return fit(QStringLiteral("Сервизна поръчка No ") + QString::number(number) + QStringLiteral(" / ")
-            + Format::formatDate(date),
+    return fit(itemHead(Kind::Order) + QString::number(number) + QStringLiteral(" / ") + Format::formatDate(date),
         QString(), QString(), note);
 }
 
 QString contractItem(qlonglong number, const QString &art, const QString &serial, const QString &note)
 {
     const QString serialPart = serial.trimmed().isEmpty() ? QString() : separator + serial.trimmed();
-    return fit(QStringLiteral("По договор консигнация No ") + QString::number(number), art.trimmed(), serialPart, note);
+    return fit(itemHead(Kind::Contract) + QString::number(number), art.trimmed(), serialPart, note);
+}
+
+bool names(const QString &item, Kind kind, qlonglong number)
+{
+    const QString head = itemHead(kind) + QString::number(number);
+    // "No 5" is not "No 57".
+    return item.startsWith(head) && (item.size() == head.size() || !item.at(head.size()).isDigit());
+}
+
+qlonglong invoicedOn(const Database &db, Kind kind, qlonglong number)
+{
+    Statement st = db.prepare(
+        QStringLiteral("SELECT d.idFact, s.Stooka FROM FactStocks s JOIN FactData d ON d.idFact = s.idFact "
+                       "WHERE s.Stooka LIKE ? AND (d.Anulated IS NULL OR d.Anulated = 0) ORDER BY d.idFact"));
+    st.bindAll({ itemHead(kind) + QString::number(number) + QLatin1Char('%') });
+    while (st.step()) {
+        if (names(st.text(1), kind, number))
+            return st.integer(0);
+    }
+    return 0;
+}
+
+QString invoicedQuestion(Kind kind, qlonglong number, qlonglong invoice)
+{
+    const bool order = kind == Kind::Order;
+    QString text = (order ? QStringLiteral("Поръчка No") : QStringLiteral("Договор No")) + QString::number(number);
+    if (invoice > 0)
+        text += (order ? QStringLiteral(" вече е фактурирана с ") : QStringLiteral(" вече е фактуриран с "))
+            + InvoiceNumbering::shown(invoice) + QLatin1Char('.');
+    else
+        text += order ? QStringLiteral(" вече е добавена в тази фактура.")
+                      : QStringLiteral(" вече е добавен в тази фактура.");
+    return text + QStringLiteral(" Желаете ли да продължите?");
+}
+
+QString recipientQuestion(Kind kind, qlonglong number, const QString &present, const QString &taken)
+{
+    const QString record = kind == Kind::Order ? QStringLiteral("Поръчка No") + QString::number(number)
+                                               : QStringLiteral("Договор No") + QString::number(number);
+    return record + QStringLiteral(" е на „") + taken + QStringLiteral("“, а получател във фактурата е „") + present
+        + QStringLiteral("“.\r\rЖелаете ли получателят да стане „") + taken
+        + QStringLiteral("“?\rПри „Не“ редът се добавя, а получателят остава.");
 }
 
 } // namespace InvoiceSource

@@ -31,9 +31,21 @@ struct Taken {
     // Item, unit and quantity 1; the price is the amount with VAT in the
     // document's currency, to be posted as a price typed with VAT.
     InvoiceLine line;
+    qlonglong number = 0; // the order's or the contract's number
 
     bool refused() const { return !refusal.isEmpty(); }
 };
+
+// Whether an item text names this order or contract, as the line it gives does.
+bool names(const QString &item, Kind kind, qlonglong number);
+// The number of the first valid (not annulled) document of the database that
+// has a line for this order or contract; 0 when none has.
+qlonglong invoicedOn(const Database &db, Kind kind, qlonglong number);
+// "Поръчка No57 вече е фактурирана с № 0000001011. Желаете ли да продължите?";
+// `invoice` 0: the document being composed has it already.
+QString invoicedQuestion(Kind kind, qlonglong number, qlonglong invoice);
+// Asked before the recipient of another client replaces the one typed.
+QString recipientQuestion(Kind kind, qlonglong number, const QString &present, const QString &taken);
 
 // Checks the typed number and reads the order (or contract) it binds to.
 // `document` is the currency of the invoice being composed.

@@ -2,6 +2,7 @@
 // or a sold consignment contract, typed by number, fills the recipient and adds
 // its one line. The rules live in InvoiceSource; this side shows the answer and
 // posts the line as a line typed with VAT.
+#include "common/Prompt.h"
 #include "grid/GridView.h"
 #include "invoice/InvoiceSource.h"
 #include "invoice/SourceNumberBox.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 void frmInvoice::addSourceBoxes()
 {
@@ -47,14 +50,35 @@ void frmInvoice::takeFromSource(SourceNumberBox &box)
     }
     m_recipientMenu->close();
 
+    // Invoiced before, on a stored document or on this one: only on purpose.
+    const bool here = std::any_of(m_doc.lines().cbegin(), m_doc.lines().cend(),
+        [&](const InvoiceLine &line) { return InvoiceSource::names(line.item, kind, taken.number); });
+    const qlonglong invoice = here ? 0 : InvoiceSource::invoicedOn(*m_ctx.db, kind, taken.number);
+    if ((here || invoice > 0)
+        && Prompt::instance().question(QStringLiteral("Съобщение"),
+               InvoiceSource::invoicedQuestion(kind, taken.number, invoice), Prompt::Answer::No)
+            != Prompt::Answer::Yes)
+        return;
+
+    // Another client's record on a document that names its recipient: the
+    // recipient is replaced only when the operator says so.
+    const QString present = m_trgName->text().simplified();
+    const bool replace = present.isEmpty()
+        || present.compare(taken.recipient.name.simplified(), Qt::CaseInsensitive) == 0
+        || Prompt::instance().question(QStringLiteral("Съобщение"),
+               InvoiceSource::recipientQuestion(kind, taken.number, present, taken.recipient.name.simplified()))
+            == Prompt::Answer::Yes;
+
     // The recipient is taken even when the line is refused below; the client
     // it may have come from before stays as it was.
-    m_trgName->setText(taken.recipient.name);
-    m_trgAdres->setText(taken.recipient.adres);
-    m_trgID->setText(taken.recipient.id);
-    m_trgMOL->setText(taken.recipient.mol);
-    m_trgVAT->setText(taken.recipient.vat);
-    m_poluchatel->setText(taken.receivedBy);
+    if (replace) {
+        m_trgName->setText(taken.recipient.name);
+        m_trgAdres->setText(taken.recipient.adres);
+        m_trgID->setText(taken.recipient.id);
+        m_trgMOL->setText(taken.recipient.mol);
+        m_trgVAT->setText(taken.recipient.vat);
+        m_poluchatel->setText(taken.receivedBy);
+    }
 
     if (m_editing) {
         postLine();

@@ -636,7 +636,8 @@ private slots:
             QTRY_VERIFY(!app.settingsWindow()->isVisible());
             QCOMPARE(app.mainWindow()->windowTitle(), QStringLiteral("Mагазин Техномаг - ver. 1.32.30"));
             QCOMPARE(CurrentSettings::current().eFirm, QStringLiteral("Техномаг ООД"));
-            QCOMPARE(CurrentSettings::current().eVat, QStringLiteral("BG103456789"));
+            // Not registered for VAT: no VAT number.
+            QCOMPARE(CurrentSettings::current().eVat, QString());
             QVERIFY(prompt.calls().isEmpty());
         }
         Application again(home.env, prompt);

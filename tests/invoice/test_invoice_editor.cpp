@@ -188,7 +188,8 @@ private slots:
         QCOMPARE(text(w, "cxPlace"), QStringLiteral("София"));
         QCOMPARE(text(w, "cxSyst"), QStringLiteral("Иван Иванов"));
         QCOMPARE(text(w, "srcName"), QStringLiteral("Ремонт ЕООД"));
-        QCOMPARE(text(w, "srcVAT"), QStringLiteral("BG200300400"));
+        // Only a firm registered for VAT has a VAT number to show.
+        QCOMPARE(text(w, "srcVAT"), vat ? QStringLiteral("BG200300400") : QString());
         QVERIFY(c<QLineEdit>(w, "srcName")->isReadOnly());
         QCOMPARE(c<QCheckBox>(w, "chkDDS")->isVisible(), vat);
         QCOMPARE(c<QCheckBox>(w, "chkDDS")->isChecked(), !vat);

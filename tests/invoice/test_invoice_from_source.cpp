@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(w.document().lineCount(), 1);
         const InvoiceLine line = w.document().lines().first();
         QCOMPARE(line.item, item);
-        QCOMPARE(line.unit, QStringLiteral("брой"));
+        QCOMPARE(line.unit, QStringLiteral("бр."));
         QCOMPARE(line.quantity, 1.0);
         QCOMPARE(line.price, price);
         QVERIFY(!w.isEditingLine());
@@ -196,8 +196,10 @@ private slots:
         QVERIFY(!w.recipientMenu()->isVisible());
         QVERIFY(m_fx.prompt()->calls().isEmpty());
 
-        // Nothing records that it was invoiced: it can be added again.
+        // Added again only on purpose.
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
         enter(w, qPrintable(box), number);
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
         QCOMPARE(w.document().lineCount(), 2);
     }
 
@@ -243,6 +245,116 @@ private slots:
         QCOMPARE(w.document().lineCount(), 0);
         QVERIFY(m_fx.prompt()->calls().isEmpty());
         w.recipientMenu()->close();
+    }
+
+    // An order or a contract already on a valid stored document, or on this
+    // one, is added again only when the operator says so; an annulled
+    // document does not count, nor does an order whose number merely begins alike.
+    void invoicedBefore_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("storedItem"); // on document № 1011
+        QTest::addColumn<bool>("annulled");
+        QTest::addColumn<QString>("question"); // empty: none asked
+        const QString order57
+            = QStringLiteral("Поръчка No57 вече е фактурирана с № 0000001011. Желаете ли да продължите?");
+        QTest::newRow("order invoiced") << "eOrderNo"
+                                        << "57"
+                                        << "Сервизна поръчка No 57 / 15.03.2026" << false << order57;
+        QTest::newRow("order on an annulled document") << "eOrderNo"
+                                                       << "57"
+                                                       << "Сервизна поръчка No 57 / 15.03.2026" << true << "";
+        QTest::newRow("another order beginning alike") << "eOrderNo"
+                                                       << "57"
+                                                       << "Сервизна поръчка No 570 / 15.03.2026" << false << "";
+        QTest::newRow("contract invoiced")
+            << "eContractNo"
+            << "12"
+            << "По договор консигнация No 12; TV 32; AB123" << false
+            << "Договор No12 вече е фактуриран с № 0000001011. Желаете ли да продължите?";
+    }
+
+    void invoicedBefore()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, number);
+        QFETCH(QString, storedItem);
+        QFETCH(bool, annulled);
+        QFETCH(QString, question);
+        m_db.insert(QStringLiteral("FactData"),
+            { { QStringLiteral("idFact"), 1011 }, { QStringLiteral("FactNo"), QStringLiteral("0000001011") },
+                { QStringLiteral("Anulated"), annulled } });
+        m_db.insert(QStringLiteral("FactStocks"),
+            { { QStringLiteral("idFact"), 1011 }, { QStringLiteral("FactNo"), QStringLiteral("0000001011") },
+                { QStringLiteral("Stooka"), storedItem } });
+        for (const Prompt::Answer answer : { Prompt::Answer::No, Prompt::Answer::Yes }) {
+            m_fx.prompt()->clear();
+            frmInvoice w(context());
+            QVERIFY(WindowFixture::showActive(w));
+            m_fx.prompt()->answer(answer);
+            enter(w, box.toLatin1().constData(), number);
+            if (question.isEmpty()) {
+                QVERIFY(m_fx.prompt()->calls().isEmpty());
+                QCOMPARE(w.document().lineCount(), 1);
+                break;
+            }
+            QCOMPARE(m_fx.prompt()->texts(), QStringList { question });
+            QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+            // "Не": nothing taken, not even the recipient.
+            QCOMPARE(w.document().lineCount(), answer == Prompt::Answer::Yes ? 1 : 0);
+            QCOMPARE(text(w, "trgName").isEmpty(), answer == Prompt::Answer::No);
+        }
+    }
+
+    // The same order twice on the document being composed is asked about too.
+    void addedTwiceHere()
+    {
+        frmInvoice w(context());
+        QVERIFY(WindowFixture::showActive(w));
+        enter(w, "eOrderNo", QStringLiteral("57"));
+        QCOMPARE(w.document().lineCount(), 1);
+        m_fx.prompt()->answer(Prompt::Answer::No);
+        enter(w, "eOrderNo", QStringLiteral("57"));
+        QCOMPARE(m_fx.prompt()->texts(),
+            QStringList { QStringLiteral("Поръчка No57 вече е добавена в тази фактура. Желаете ли да продължите?") });
+        QCOMPARE(w.document().lineCount(), 1);
+    }
+
+    // A record of another client asks before the recipient is replaced;
+    // "Не" keeps the recipient and adds the line.
+    void anotherClientsRecord_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replaced") << true;
+        QTest::newRow("kept") << false;
+    }
+
+    void anotherClientsRecord()
+    {
+        QFETCH(bool, replace);
+        frmInvoice w(context());
+        QVERIFY(WindowFixture::showActive(w));
+        enter(w, "eOrderNo", QStringLiteral("57"));
+        QCOMPARE(text(w, "trgName"), QStringLiteral("Иван Петров"));
+        m_fx.prompt()->answer(replace ? Prompt::Answer::Yes : Prompt::Answer::No);
+        enter(w, "eContractNo", QStringLiteral("12"));
+        QCOMPARE(m_fx.prompt()->texts(),
+            QStringList { QStringLiteral("Договор No12 е на „Георги Стоянов“, а получател във фактурата е „Иван "
+                                         "Петров“.\r\rЖелаете ли получателят да стане „Георги Стоянов“?\rПри „Не“ "
+                                         "редът се добавя, а получателят остава.") });
+        QCOMPARE(w.document().lineCount(), 2);
+        QCOMPARE(text(w, "trgName"), replace ? QStringLiteral("Георги Стоянов") : QStringLiteral("Иван Петров"));
+        QCOMPARE(text(w, "trgAdres"), replace ? QStringLiteral("Варна") : QStringLiteral("Русе, ул. Борисова 5"));
+
+        // The same client again: no question.
+        m_fx.prompt()->clear();
+        order(60, true, 10, QDate(2026, 3, 18));
+        if (replace)
+            return;
+        enter(w, "eOrderNo", QStringLiteral("60"));
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
+        QCOMPARE(w.document().lineCount(), 3);
     }
 
     void boxesReachedByTheArrowKeys()

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(taken.recipient.vat, QString());
         QCOMPARE(taken.receivedBy, name);
         QCOMPARE(taken.line.item, item);
-        QCOMPARE(taken.line.unit, QStringLiteral("брой"));
+        QCOMPARE(taken.line.unit, QStringLiteral("бр."));
         QCOMPARE(taken.line.quantity, 1.0);
         QCOMPARE(taken.line.price, price);
     }
