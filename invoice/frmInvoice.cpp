@@ -686,7 +686,7 @@ void frmInvoice::openDiscount()
 
 void frmInvoice::recordDiscount()
 {
-    if (!m_discount->isVisible())
+    if (!m_discount->isVisible() || !MoneyBox::checkAll(m_discount))
         return;
     if (m_discount->value() == 0) {
         m_discount->focusPercent();
@@ -848,7 +848,7 @@ InvoiceDocument &frmInvoice::gatheredDocument()
 
 void frmInvoice::recordCommand()
 {
-    if (m_editing || !m_ctx.db)
+    if (m_editing || !m_ctx.db || !MoneyBox::checkAll(this))
         return;
     gatheredDocument();
     if (m_reprint)

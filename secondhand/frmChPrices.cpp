@@ -91,6 +91,8 @@ void frmChPrices::showEvent(QShowEvent *event)
 
 bool frmChPrices::save()
 {
+    if (!MoneyBox::checkAll(this))
+        return false;
     m_salePrice->interpretText();
     m_dlvPrice->interpretText();
     const double sale = m_salePrice->value();

@@ -303,6 +303,8 @@ QWidget *frmGet::fieldOf(Field field) const
 
 void frmGet::save()
 {
+    if (!MoneyBox::checkAll(this))
+        return;
     // Leaving the field being edited runs its own checks first: a brand or a
     // model to add to the catalogue, the names put in order.
     m_save->setFocus(Qt::OtherFocusReason);

@@ -85,6 +85,8 @@ void frmPay::clamp()
 
 bool frmPay::save()
 {
+    if (!MoneyBox::checkAll(this))
+        return false;
     // A half-typed amount counts as what the field makes of it, within the bound.
     m_price->interpretText();
     clamp();

@@ -202,6 +202,8 @@ QWidget *frmSale2nd::fieldOf(Step step) const
 
 void frmSale2nd::save()
 {
+    if (!MoneyBox::checkAll(this))
+        return;
     // A price still being typed counts as typed.
     m_price->interpretText();
     const ConsignmentSale::Input in = typedInput();

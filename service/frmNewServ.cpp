@@ -424,6 +424,8 @@ ServiceCard::Fields frmNewServ::cardFields() const
 
 void frmNewServ::save()
 {
+    if (!MoneyBox::checkAll(this))
+        return;
     // Leaving the field being edited runs its own checks first: the client's
     // details, a brand or model to add to the catalogue.
     m_save->setFocus(Qt::OtherFocusReason);

@@ -215,6 +215,8 @@ void frmOtchet::limitTrud()
 
 bool frmOtchet::save()
 {
+    if (!MoneyBox::checkAll(this))
+        return false;
     // A half-typed amount counts as what its field will make of it.
     for (QDoubleSpinBox *box : { m_innerValue, m_toService, m_suma })
         box->interpretText();

@@ -105,6 +105,8 @@ void frmPayServ::showEvent(QShowEvent *event)
 
 bool frmPayServ::save()
 {
+    if (!MoneyBox::checkAll(this))
+        return false;
     // A half-typed amount counts as what the field will make of it.
     m_suma->interpretText();
     const double amount = m_suma->value();

@@ -330,6 +330,8 @@ void srTransact::openTransaction()
 
 void srTransact::saveTransaction()
 {
+    if (!MoneyBox::checkAll(this))
+        return;
     if (!m_transacting)
         return;
     m_sum->interpretText();

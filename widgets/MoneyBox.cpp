@@ -142,3 +142,12 @@ void MoneyBox::keyPressEvent(QKeyEvent *event)
     }
     QDoubleSpinBox::keyPressEvent(event);
 }
+
+bool MoneyBox::checkAll(QWidget *window)
+{
+    for (MoneyBox *box : window->findChildren<MoneyBox *>()) {
+        if (box->isVisible() && box->isEnabled() && !box->isReadOnly() && !box->checkInput())
+            return false;
+    }
+    return true;
+}

@@ -29,6 +29,10 @@ public:
     // and false. Otherwise the value is taken from the text as it stands (a blank
     // box becomes zero) and true.
     bool checkInput();
+    // checkInput() on every box of `window` the operator can type into, in
+    // the order of the focus chain; false at the first one refused. A command
+    // clicked with the mouse runs before the box it left is checked.
+    static bool checkAll(QWidget *window);
     // "Моля, въведете число от 0,00 до 999 999 999,00."
     QString rangeMessage() const;
 

@@ -240,6 +240,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), saleBox);
         QCOMPARE(edit->text(), input);
         QCOMPARE(record(1).salePrice, before.salePrice);
+
+        // "Запис" clicked with the mouse, which takes no focus from the box.
+        auto *save = WindowFixture::control<QPushButton>(w, "btnRec");
+        save->setFocusPolicy(Qt::NoFocus);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(w.isVisible());
+        QCOMPARE(m_fx.prompt()->calls().size(), 3);
+        QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Моля, въведете число от 0,00 до 999 999 999,00."));
+        QCOMPARE(record(1).salePrice, before.salePrice);
     }
 };
 
