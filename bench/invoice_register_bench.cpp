@@ -2,10 +2,14 @@
 // document, from the first to the last day) until the list is shown, and a
 // number search by its end ("*12345", a pass over every number), each next to
 // the time the sqlcipher command-line tool takes for the same select; and a
-// change of the current row with the lines window open.
+// change of the current row with the lines window open; the export of the
+// widest period and its sales ledger.
 #include "BenchTools.h"
 #include "common/Clock.h"
+#include "grid/GridExport.h"
+#include "grid/GridModel.h"
 #include "grid/GridView.h"
+#include "grid/XlsxExport.h"
 #include "invoice/InvoiceRegister.h"
 #include "invoice/fmSprFact.h"
 #include "settings/CurrentSettings.h"
@@ -17,6 +21,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 using BenchTools::cliTime;
@@ -81,6 +86,25 @@ int main(int argc, char *argv[])
         rowChange << ms(t) / n;
     }
 
+    // The two files for the accountant of the widest period: "Експорт" (the
+    // list's columns) and "Дневник продажби" (its rows worked out, then written).
+    QTemporaryDir files;
+    w.periodQuery();
+    QList<double> listExport, ledgerExport, ledgerRows;
+    for (int i = 0; i < std::max(1, runs / 2); ++i) {
+        t.restart();
+        XlsxExport::write(files.filePath(QStringLiteral("list.xlsx")), *w.grid()->gridModel(),
+            GridExport::sheetOf(*w.grid(), {}, InvoiceRegister::exportColumns()), files.path());
+        listExport << ms(t);
+        t.restart();
+        GridModel ledger;
+        InvoiceRegister::fillLedger(ledger, *w.grid()->gridModel());
+        ledgerRows << ms(t);
+        XlsxExport::write(files.filePath(QStringLiteral("ledger.xlsx")), ledger,
+            InvoiceRegister::ledgerSheet(ledger, { QStringLiteral("Дневник продажби") }), files.path());
+        ledgerExport << ms(t);
+    }
+
     QList<double> periodRows, searchRows;
     for (int i = 0; i < runs; ++i) {
         t.restart();
@@ -93,8 +117,9 @@ int main(int argc, char *argv[])
 
     // The register's own select, its values written in.
     const QString select = QStringLiteral(
-        "SELECT idType, FactNo, data, ClientName, ClientAdres, ClientMOL, ClientBul, endSum, NULL, sumBank, sumCash, "
-        "NULL, coalesce(Anulated, 0), ClientNDR, Deleted, id, idFact FROM FactData ");
+        "SELECT idType, FactNo, data, ClientName, ClientAdres, ClientMOL, ClientBul, endSum, NULL, NULL, sumBank, "
+        "sumCash, NULL, coalesce(Anulated, 0), coalesce(nullif(ClientNDR, ''), clientVat), Deleted, id, idFact, NULL, "
+        "vatMode FROM FactData ");
     const double cliPeriod = cliTime(file, db.pageSize(),
         select + QStringLiteral("WHERE +data <= '2026-12-31' AND +data >= '2000-01-01' ORDER BY id"));
     const double cliSearch
@@ -112,6 +137,10 @@ int main(int argc, char *argv[])
         << (cliSearch > 0 ? median(search) / cliSearch : 0) << ")\n";
     out << "  of which the query into rows          median " << median(searchRows) << " ms\n";
     out << "row change with the lines window      median " << median(rowChange) << " ms\n";
+    out << "export of the widest period (\"Експорт\")     median " << median(listExport) << " ms\n";
+    out << "sales ledger of it (\"Дневник продажби\")     median " << median(ledgerExport) << " ms (ratio "
+        << (median(listExport) > 0 ? median(ledgerExport) / median(listExport) : 0) << ")\n";
+    out << "  of which its rows                     median " << median(ledgerRows) << " ms\n";
     out << "resident memory                       " << residentKb() / 1024.0 << " MB\n";
     return 0;
 }

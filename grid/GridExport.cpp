@@ -40,6 +40,13 @@ bool toExcel(const GridView &view, const GridExportOptions &options)
 {
     if (view.isEmpty())
         return false;
+    return toExcel(*view.gridModel(), sheetOf(view, options.title, options.columns, options.captions), options);
+}
+
+bool toExcel(const GridModel &model, const XlsxSheet &sheet, const GridExportOptions &options)
+{
+    if (model.dataRowCount() == 0)
+        return false;
 
     QString path = Prompt::instance().saveFile(
         options.caption, options.folder + options.proposedName, XlsxExport::qtFilter(options.filter), options.suffix);
@@ -50,8 +57,7 @@ bool toExcel(const GridView &view, const GridExportOptions &options)
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        XlsxExport::write(path, *view.gridModel(), sheetOf(view, options.title, options.columns, options.captions),
-            options.workFolder);
+        XlsxExport::write(path, model, sheet, options.workFolder);
     } catch (const XlsxError &) {
         QApplication::restoreOverrideCursor();
         Prompt::instance().error(QStringLiteral("Грешка"),

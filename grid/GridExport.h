@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class GridModel;
 class GridView;
 
 struct GridExportOptions {
@@ -35,5 +36,8 @@ XlsxSheet sheetOf(const GridView &view, const QStringList &title, const QStringL
 // False when there was nothing to export, the dialog was cancelled or the file
 // could not be written (reported with the caption "Грешка").
 bool toExcel(const GridView &view, const GridExportOptions &options);
+// The same for a list of rows no grid shows: `sheet` says what of it goes in
+// (the options' columns, captions and title are not read).
+bool toExcel(const GridModel &model, const XlsxSheet &sheet, const GridExportOptions &options);
 
 } // namespace GridExport

@@ -45,6 +45,7 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
     m_groupText = {};
     m_splitColumn = -1;
     m_splitAfter = {};
+    m_splitLabel = {};
     m_filters.clear();
     m_sorter.reset(&m_rows, &m_columns);
     computeTotals();
@@ -166,6 +167,25 @@ void GridModel::computeTotals()
     }
     if (m_totalLines.empty())
         m_totalLines.push_back({ QVariant(), m_totals });
+    std::vector<size_t> order(sums.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (m_splitLabel && sums.size() > 1) {
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return QVariant::compare(m_totalLines[a].value, m_totalLines[b].value) == QPartialOrdering::Less;
+        });
+        std::vector<TotalLine> lines;
+        std::vector<std::vector<double>> ordered;
+        std::vector<int> orderedCounts;
+        for (size_t i : order) {
+            lines.push_back(std::move(m_totalLines[i]));
+            ordered.push_back(std::move(sums[i]));
+            orderedCounts.push_back(counts[i]);
+        }
+        m_totalLines = std::move(lines);
+        sums = std::move(ordered);
+        counts = std::move(orderedCounts);
+    }
     for (size_t i = 0; i < sums.size(); ++i) {
         for (int c = 0; c < m_columns.size(); ++c) {
             if (m_columns.at(c).total == GridTotal::Sum)
@@ -252,8 +272,15 @@ QVariantList GridModel::distinctValues(int column) const
 
 void GridModel::setTotalsSplit(const QString &key, std::function<QString(const QVariant &value)> after)
 {
+    setTotalsSplit(key, std::move(after), {});
+}
+
+void GridModel::setTotalsSplit(
+    const QString &key, std::function<QString(const QVariant &value)> after, TotalsLabel label)
+{
     m_splitColumn = key.isEmpty() ? -1 : columnOf(key);
     m_splitAfter = m_splitColumn < 0 ? nullptr : std::move(after);
+    m_splitLabel = m_splitColumn < 0 ? nullptr : std::move(label);
     computeTotals();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
@@ -278,6 +305,8 @@ QString GridModel::totalText(int column, int line) const
     const QVariant value = m_totalLines.at(size_t(line)).value;
     if (!value.isValid())
         return totalText(column);
+    if (m_splitLabel && m_columns.at(column).total == GridTotal::None)
+        return m_splitLabel(value, m_columns.at(column).key);
     if (column == m_splitColumn)
         return m_columns.at(column).format(value);
     GridColumn shown = m_columns.at(column);

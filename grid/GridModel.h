@@ -115,6 +115,12 @@ public:
     // line from its value (" €"). Without it, or on an empty list, there is one
     // line, the totals above. An empty key ends the split.
     void setTotalsSplit(const QString &key, std::function<QString(const QVariant &value)> after);
+    // The same with the lines in ascending order of their values, and `label`
+    // naming each line in the footer cells of the columns without a total of
+    // their own: given the line's value and a column's key, the text of that
+    // cell (empty: none). The split column itself may then be one never shown.
+    using TotalsLabel = std::function<QString(const QVariant &value, const QString &column)>;
+    void setTotalsSplit(const QString &key, std::function<QString(const QVariant &value)> after, TotalsLabel label);
     int totalLineCount() const { return int(m_totalLines.size()); }
     QVariant totalLineValue(int line) const; // the split column's value; invalid without a split
     QVariant total(int column, int line) const;
@@ -174,6 +180,7 @@ private:
     std::vector<std::pair<int, QVariantList>> m_filters; // column, the values it lets through
     int m_splitColumn = -1;
     std::function<QString(const QVariant &)> m_splitAfter;
+    TotalsLabel m_splitLabel; // with it the lines go in the order of their values
     mutable std::vector<int> m_widest; // -2: not computed yet
 
     int m_keyColumn = -1;

@@ -6,6 +6,7 @@
 #include "common/Prompt.h"
 #include "grid/GridExport.h"
 #include "grid/GridLayoutState.h"
+#include "grid/GridModel.h"
 #include "grid/GridView.h"
 #include "settings/CurrentSettings.h"
 #include "settings/SettingsStore.h"
@@ -44,11 +45,6 @@ const QString NothingFoundText = QStringLiteral("Няма намерени да�
 // The lines window fits its lines within these bounds.
 const QSize ItemsMinimum(350, 90);
 const QSize ItemsMaximum(550, 250);
-
-QString currencyAfter(const QVariant &unit)
-{
-    return (unit.toInt() == 1 ? Currency::euro() : Currency::lev()).afterFigure();
-}
 
 } // namespace
 
@@ -138,6 +134,7 @@ void fmSprFact::buildToolbar()
         QKeySequence(Qt::CTRL | Qt::Key_P));
     key(add(bar, QStringLiteral("Експорт"), QStringLiteral("btnExport"), &fmSprFact::exportList),
         QKeySequence(Qt::CTRL | Qt::Key_E));
+    add(bar, QStringLiteral("Дневник продажби"), QStringLiteral("btnLedger"), &fmSprFact::exportLedger);
     bar->addSeparator();
 
     auto *table = new QMenu(this);
@@ -174,7 +171,9 @@ void fmSprFact::buildCriteria()
         m_criteria->addCloseButton(QStringLiteral("btnCloseSpr")), &QToolButton::clicked, m_criteria, &QWidget::hide);
 
     auto *periodBox = new QGroupBox(QStringLiteral("За периода"), m_criteria);
-    auto *periodRow = new QHBoxLayout(periodBox);
+    auto *periodLayout = new QVBoxLayout(periodBox);
+    auto *periodRow = new QHBoxLayout;
+    periodLayout->addLayout(periodRow);
     auto *period = new PeriodFields(
         Period::Rule::FirstNotAfterToday, { QStringLiteral("date1"), QStringLiteral("date2"), {}, {} }, periodBox);
     m_date1 = period->from();
@@ -186,6 +185,19 @@ void fmSprFact::buildCriteria()
     periodRow->addSpacing(8);
     periodRow->addWidget(query);
     connect(query, &QPushButton::clicked, this, &fmSprFact::periodQuery);
+    // The period's documents of one client: a part of the name is enough.
+    auto *clientRow = new QHBoxLayout;
+    clientRow->addWidget(new QLabel(QStringLiteral("Клиент"), periodBox));
+    clientRow->addSpacing(8);
+    auto *contains = new QLabel(QStringLiteral("Съдържа"), periodBox);
+    clientRow->addWidget(contains);
+    m_client = new QLineEdit(periodBox);
+    m_client->setObjectName(QStringLiteral("eClient"));
+    m_client->setMaxLength(50);
+    m_client->setClearButtonEnabled(true);
+    contains->setBuddy(m_client);
+    clientRow->addWidget(m_client, 1);
+    periodLayout->addLayout(clientRow);
 
     auto *numberBox = new QGroupBox(QStringLiteral("Търсене по номер на фактура"), m_criteria);
     auto *numberLayout = new QVBoxLayout(numberBox);
@@ -194,7 +206,7 @@ void fmSprFact::buildCriteria()
     m_number->setObjectName(QStringLiteral("eSN"));
     // A number has 10 digits; a "*" at either end of it at most.
     m_number->setMaxLength(12);
-    m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9*]*")), m_number));
+    m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9*?]*")), m_number));
     auto *search = new QPushButton(QStringLiteral("Търсене"), numberBox);
     search->setObjectName(QStringLiteral("btnSearch"));
     search->setAutoDefault(false);
@@ -202,7 +214,9 @@ void fmSprFact::buildCriteria()
     numberRow->addWidget(search);
     numberLayout->addLayout(numberRow);
     auto *hint = new QLabel(
-        QStringLiteral("Символът \"*\" в началото или в края на номера замества произволен брой символи."), numberBox);
+        QStringLiteral("Цифрите без звездичка търсят края на номера (1005 намира № 0000001005). Символът \"*\" "
+                       "замества произволен брой символи, \"?\" – един символ."),
+        numberBox);
     hint->setObjectName(QStringLiteral("lbHint"));
     hint->setWordWrap(true);
     numberLayout->addWidget(hint);
@@ -214,8 +228,8 @@ void fmSprFact::buildCriteria()
     m_criteria->hide();
 
     // Enter runs the query of the field it is typed in.
-    for (QWidget *w :
-        { static_cast<QWidget *>(m_date1), static_cast<QWidget *>(m_date2), static_cast<QWidget *>(m_number) }) {
+    for (QWidget *w : { static_cast<QWidget *>(m_date1), static_cast<QWidget *>(m_date2),
+             static_cast<QWidget *>(m_client), static_cast<QWidget *>(m_number) }) {
         for (int k : { Qt::Key_Return, Qt::Key_Enter }) {
             auto *enter = new QShortcut(QKeySequence(k), w, nullptr, nullptr, Qt::WidgetShortcut);
             connect(enter, &QShortcut::activated, this, &fmSprFact::refreshFocused);
@@ -246,7 +260,8 @@ void fmSprFact::applyColumns()
     m_grid->setColumns(InvoiceRegister::columns(CurrentSettings::current().chkDDS));
     m_grid->setKeyColumn(InvoiceRegister::keyColumn);
     m_grid->setPreviewColumn(InvoiceRegister::previewColumn);
-    m_grid->gridModel()->setTotalsSplit(InvoiceRegister::currencyColumn, currencyAfter);
+    m_grid->gridModel()->setTotalsSplit(
+        InvoiceRegister::totalsColumn, InvoiceRegister::totalsAfter, InvoiceRegister::totalsLabel);
 }
 
 void fmSprFact::showEvent(QShowEvent *event)
@@ -262,6 +277,7 @@ void fmSprFact::showEvent(QShowEvent *event)
             m_grid->applyLayoutState(*state);
     }
     m_grid->setColumnShown(QStringLiteral("endSum"), !CurrentSettings::current().chkDDS);
+    m_grid->setColumnShown(QStringLiteral("vat"), CurrentSettings::current().chkDDS);
     m_itemsAction->setChecked(false);
     m_criteria->hide();
     const QDate today = Clock::today();
@@ -333,8 +349,11 @@ void fmSprFact::periodQuery()
         m_date2->setDate(Clock::today());
     const QDate from = m_date1->date();
     const QDate to = m_date2->date();
-    runQuery([this, from, to] { return InvoiceRegister::forPeriod(*m_ctx.db, from, to); },
-        QStringLiteral("Период %1 - %2.").arg(Format::formatDate(from), Format::formatDate(to)));
+    const QString client = m_client->text().trimmed();
+    QString description = QStringLiteral("Период %1 - %2.").arg(Format::formatDate(from), Format::formatDate(to));
+    if (!client.isEmpty())
+        description += QStringLiteral(" Клиент \"%1\".").arg(client);
+    runQuery([this, from, to, client] { return InvoiceRegister::forPeriod(*m_ctx.db, from, to, client); }, description);
 }
 
 void fmSprFact::numberSearch()
@@ -355,7 +374,8 @@ void fmSprFact::refreshFocused()
     if (focus == m_number)
         numberSearch();
     else if (focus
-        && (focus == m_date1 || focus == m_date2 || m_date1->isAncestorOf(focus) || m_date2->isAncestorOf(focus)))
+        && (focus == m_date1 || focus == m_date2 || focus == m_client || m_date1->isAncestorOf(focus)
+            || m_date2->isAncestorOf(focus)))
         periodQuery();
 }
 
@@ -517,12 +537,31 @@ void fmSprFact::exportList()
     options.proposedName = QStringLiteral("Invoices");
     options.workFolder = m_ctx.workFolder;
     options.columns = InvoiceRegister::exportColumns();
-    for (const QString &key : options.columns) {
-        const QString caption = InvoiceRegister::exportCaption(key);
-        if (!caption.isEmpty())
-            options.captions.insert(key, caption);
-    }
     GridExport::toExcel(*m_grid, options);
+}
+
+void fmSprFact::exportLedger()
+{
+    if (m_grid->isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GridModel ledger;
+    InvoiceRegister::fillLedger(ledger, *m_grid->gridModel());
+    QApplication::restoreOverrideCursor();
+
+    const CurrentSettings &firm = CurrentSettings::current();
+    QString supplier = firm.eFirm.trimmed();
+    if (!firm.eBul.trimmed().isEmpty())
+        supplier += QStringLiteral(", ЕИК ") + firm.eBul.trimmed();
+    if (firm.chkDDS && !firm.eVat.trimmed().isEmpty())
+        supplier += QStringLiteral(", ДДС № ") + firm.eVat.trimmed();
+    const XlsxSheet sheet
+        = InvoiceRegister::ledgerSheet(ledger, { QStringLiteral("Дневник продажби"), supplier, m_description });
+    GridExportOptions options;
+    options.folder = m_ctx.documentsFolder;
+    options.proposedName = QStringLiteral("Дневник продажби");
+    options.workFolder = m_ctx.workFolder;
+    GridExport::toExcel(ledger, sheet, options);
 }
 
 void fmSprFact::saveLayout()

@@ -66,6 +66,8 @@ public:
     void annul();
     void printList();
     void exportList();
+    // "Дневник продажби": the listed documents as the accountant's sales ledger.
+    void exportLedger();
     void saveLayout();
     void restoreDesignedLayout();
 
@@ -99,6 +101,7 @@ private:
     FloatingPanel *m_criteria = nullptr;
     QDateEdit *m_date1 = nullptr;
     QDateEdit *m_date2 = nullptr;
+    QLineEdit *m_client = nullptr;
     QLineEdit *m_number = nullptr;
     FloatingPanel *m_itemsPanel = nullptr;
     GridView *m_items = nullptr;

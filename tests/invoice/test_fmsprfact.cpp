@@ -102,6 +102,31 @@ private:
         return grid->footer()->textAt(grid->gridModel()->columnOf(key), line);
     }
 
+    // The cells of a workbook's first sheet, read by openpyxl; dates as dd.mm.yyyy.
+    static QJsonArray workbook(const QString &file)
+    {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import json,sys,datetime,openpyxl\n"
+                               "s=openpyxl.load_workbook(sys.argv[1]).active\n"
+                               "v=lambda c: c.strftime('%d.%m.%Y') if isinstance(c,datetime.datetime) else c\n"
+                               "print(json.dumps([[v(c.value) for c in r] for r in s.iter_rows()],"
+                               "ensure_ascii=False))"),
+                file });
+        if (!python.waitForFinished(60000))
+            return {};
+        return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    }
+
+    static QStringList texts(const QJsonArray &row)
+    {
+        QStringList out;
+        for (const QJsonValue &c : row)
+            out << (c.isDouble() ? QString::number(c.toDouble(), 'f', 2) : c.toString());
+        return out;
+    }
+
 private slots:
     void init()
     {
@@ -115,6 +140,9 @@ private slots:
 
     void cleanup()
     {
+        CurrentSettings::current().eFirm.clear();
+        CurrentSettings::current().eBul.clear();
+        CurrentSettings::current().eVat.clear();
         m_settings.reset();
         m_fx.cleanup();
         Clock::reset();
@@ -171,14 +199,17 @@ private slots:
         QVERIFY(w.notice()->isHidden());
         QVERIFY(w.grid()->isEnabled());
 
-        // Each document in its currency, each currency summed on its own line.
+        // Each document in its currency, each currency summed on its own line,
+        // the credit note taking back what it names.
         const GridModel *model = w.grid()->gridModel();
         QCOMPARE(model->displayText(0, model->columnOf(InvoiceRegister::currencyColumn)), QStringLiteral("BGN"));
         QCOMPARE(model->displayText(2, model->columnOf(InvoiceRegister::currencyColumn)), QStringLiteral("EUR"));
         QCOMPARE(model->displayText(3, model->columnOf(QStringLiteral("idType"))), QStringLiteral("Кредитно известие"));
         QCOMPARE(model->rawValue(0, QStringLiteral("sumDDS")).toDouble(), 120.0);
         QCOMPARE(footer(w.grid(), QStringLiteral("sumDDS"), 0), QStringLiteral("180,00 лв."));
-        QCOMPARE(footer(w.grid(), QStringLiteral("sumDDS"), 1), QStringLiteral("282,00 €"));
+        QCOMPARE(model->rawValue(3, QStringLiteral("sumDDS")).toDouble(), -12.0);
+        QCOMPARE(footer(w.grid(), QStringLiteral("sumDDS"), 1), QStringLiteral("258,00 €"));
+        QCOMPARE(footer(w.grid(), QStringLiteral("ClientName"), 1), QStringLiteral("Общо"));
         QCOMPARE(footer(w.grid(), QStringLiteral("sumBank"), 1), QStringLiteral("30,00 €"));
         QCOMPARE(footer(w.grid(), QStringLiteral("sumCash"), 0), QStringLiteral("120,00 лв."));
         QCOMPARE(footer(w.grid(), InvoiceRegister::currencyColumn, 1), QStringLiteral("EUR"));
@@ -187,7 +218,7 @@ private slots:
         w.toggleCriteria();
         period(w, QDate(2026, 1, 1), QDate(2026, 3, 15));
         QCOMPARE(w.grid()->gridModel()->totalLineCount(), 1);
-        QCOMPARE(footer(w.grid(), QStringLiteral("sumDDS"), 0), QStringLiteral("282,00 €"));
+        QCOMPARE(footer(w.grid(), QStringLiteral("sumDDS"), 0), QStringLiteral("258,00 €"));
 
         // An empty period says so in the notice.
         w.toggleCriteria();
@@ -204,22 +235,27 @@ private slots:
         QVERIFY(WindowFixture::showActive(w));
         auto *number = WindowFixture::control<QLineEdit>(w, "eSN");
         number->setFocus();
-        // Only digits and "*" can be typed.
-        QTest::keyClicks(number, QStringLiteral("0a0-0 01"));
-        QCOMPARE(number->text(), QStringLiteral("00001"));
+        // Only digits, "*" and "?" can be typed; two of them are too few.
+        QTest::keyClicks(number, QStringLiteral("0a- ?"));
+        QCOMPARE(number->text(), QStringLiteral("0?"));
         QTest::keyClick(number, Qt::Key_Return);
         QCOMPARE(m_fx.prompt()->last().kind, ScriptedPrompt::Kind::Warning);
         QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
         QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Въведете повече символи за търсене"));
         QVERIFY(w.grid()->isEmpty());
 
-        number->setText(QStringLiteral("*0103"));
+        number->setText(QStringLiteral("*3"));
         QTest::keyClick(number, Qt::Key_Return);
         QCOMPARE(m_fx.prompt()->calls().size(), 2);
-        number->setText(QStringLiteral("*00103"));
+        // Plain digits are the end of the number, as read off a paper.
+        number->setText(QStringLiteral("103"));
         QTest::mouseClick(WindowFixture::control<QPushButton>(w, "btnSearch"), Qt::LeftButton);
         QCOMPARE(numbers(w.grid()), QStringList({ "103" }));
         QVERIFY(w.criteria()->isHidden());
+        w.toggleCriteria();
+        number->setText(QStringLiteral("*10?"));
+        QTest::mouseClick(WindowFixture::control<QPushButton>(w, "btnSearch"), Qt::LeftButton);
+        QCOMPARE(numbers(w.grid()), QStringList({ "101", "102", "103", "104", "105" }));
         w.toggleCriteria();
         number->setText(QStringLiteral("000000010*"));
         QTest::mouseClick(WindowFixture::control<QPushButton>(w, "btnSearch"), Qt::LeftButton);
@@ -247,7 +283,7 @@ private slots:
         QCOMPARE(values, QStringList({ "(Всички)", "", "Алфа ООД", "Бета ЕООД", "Гама АД", "Делта" }));
         menu->actions().at(4)->trigger();
         QCOMPARE(numbers(grid), QStringList({ "103", "104" }));
-        QCOMPARE(footer(grid, QStringLiteral("sumDDS"), 0), QStringLiteral("252,00 €"));
+        QCOMPARE(footer(grid, QStringLiteral("sumDDS"), 0), QStringLiteral("228,00 €"));
         QVERIFY(WindowFixture::control<QLabel>(w, "lbCount")->text().contains(QStringLiteral("2 (филтър)")));
 
         // A new query starts without a filter.
@@ -255,6 +291,13 @@ private slots:
         period(w, QDate(2025, 12, 1), QDate(2026, 3, 15));
         QCOMPARE(grid->gridModel()->rowCount(), 5);
         QVERIFY(!grid->gridModel()->isFiltered());
+
+        // The period's documents of one client, by a part of the name.
+        w.toggleCriteria();
+        WindowFixture::control<QLineEdit>(w, "eClient")->setText(QStringLiteral("гама"));
+        QTest::mouseClick(WindowFixture::control<QPushButton>(w, "btnSpr"), Qt::LeftButton);
+        QCOMPARE(numbers(grid), QStringList({ "103", "104" }));
+        QVERIFY(WindowFixture::control<QLabel>(w, "lbCount")->text().contains(QStringLiteral("Клиент \"гама\"")));
     }
 
     void linesWindow()
@@ -316,13 +359,17 @@ private slots:
         m_fx.prompt()->answer(Answer::Yes);
         trigger(w, "btnAnul");
         QVERIFY(w.currentHeader()->annulled);
-        // Listed where it was, with its mark and its note, and still summed.
+        // Listed where it was, with its mark and its note, and summed apart.
         const GridModel *model = w.grid()->gridModel();
         QCOMPARE(w.grid()->currentKey().toLongLong(), id);
         QCOMPARE(model->rowCount(), 5);
         QCOMPARE(model->previewText(1), QStringLiteral("Анулирана на 15.03.2026"));
         QCOMPARE(model->displayText(1, model->columnOf(QStringLiteral("Anulated"))), QStringLiteral("\u2713"));
-        QCOMPARE(footer(w.grid(), QStringLiteral("sumDDS"), 0), QStringLiteral("180,00 лв."));
+        QCOMPARE(footer(w.grid(), QStringLiteral("sumDDS"), 0), QStringLiteral("120,00 лв."));
+        QCOMPARE(model->totalLineCount(), 3);
+        QCOMPARE(footer(w.grid(), QStringLiteral("ClientName"), 2), QStringLiteral("Анулирани"));
+        QCOMPARE(footer(w.grid(), QStringLiteral("sumDDS"), 2), QStringLiteral("60,00 лв."));
+        QCOMPARE(footer(w.grid(), InvoiceRegister::currencyColumn, 2), QStringLiteral("BGN"));
 
         // No second question, and no reprint.
         m_fx.prompt()->clear();
@@ -410,7 +457,9 @@ private slots:
         QVERIFY2(printed.contains(QStringLiteral("Фактури")), qPrintable(printed));
         QVERIFY(printed.contains(QStringLiteral("Стр.1 от 1")));
         QVERIFY(printed.contains(QStringLiteral("180,00 лв.")));
-        QVERIFY(printed.contains(QStringLiteral("282,00 €")));
+        QVERIFY(printed.contains(QStringLiteral("270,00 €")));
+        QVERIFY(printed.contains(QStringLiteral("Анулирани")));
+        QVERIFY(printed.contains(QStringLiteral("-12,00 €")));
         QVERIFY(printed.contains(QStringLiteral("Анулирана на 15.03.2026")));
 
         const QString file = m_fx.root() + QStringLiteral("Invoices.xlsx");
@@ -419,39 +468,79 @@ private slots:
         QCOMPARE(m_fx.prompt()->last().kind, ScriptedPrompt::Kind::SaveFile);
         QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Експорт в Excel"));
         QVERIFY(m_fx.prompt()->last().text.endsWith(QStringLiteral("Invoices")));
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral("-c"),
-                QStringLiteral("import json,sys,datetime,openpyxl\n"
-                               "s=openpyxl.load_workbook(sys.argv[1]).active\n"
-                               "v=lambda c: c.strftime('%d.%m.%Y') if isinstance(c,datetime.datetime) else c\n"
-                               "print(json.dumps([[v(c.value) for c in r] for r in s.iter_rows()],"
-                               "ensure_ascii=False))"),
-                file });
-        QVERIFY(python.waitForFinished(60000));
-        const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-        QCOMPARE(rows.size(), 1 + 5 + 2);
-        QStringList captions;
-        for (const QJsonValue &c : rows.at(0).toArray())
-            captions << c.toString();
-        QCOMPARE(captions,
+        const QJsonArray rows = workbook(file);
+        QCOMPARE(rows.size(), 1 + 5 + 3);
+        QCOMPARE(texts(rows.at(0).toArray()),
             QStringList({ "Вид документ", "No на фактура", "Дата", "Клиент", "Адрес", "МОЛ", "Номер по НДР", "Булстат",
-                "без ДДС", "Стойност", "По сметка", "В брой", "Валута", "Забележка" }));
-        const QJsonArray note = rows.at(4).toArray();
-        QCOMPARE(note.at(0).toString(), QStringLiteral("Кредитно известие"));
-        QCOMPARE(note.at(1).toString(), QStringLiteral("0000000104"));
-        QCOMPARE(note.at(2).toString(), QStringLiteral("03.01.2026"));
-        QCOMPARE(note.at(8).toDouble(), 10.0);
-        QCOMPARE(note.at(9).toDouble(), 12.0);
-        QCOMPARE(note.at(11).toDouble(), 12.0);
-        QCOMPARE(note.at(12).toString(), QStringLiteral("EUR"));
-        QCOMPARE(note.at(13).toString(), QStringLiteral("Анулирана на 15.03.2026"));
-        QCOMPARE(rows.at(1).toArray().at(12).toString(), QStringLiteral("BGN"));
-        // The sums of each currency under the rows, named by the currency.
-        QCOMPARE(rows.at(6).toArray().at(12).toString(), QStringLiteral("BGN"));
-        QCOMPARE(rows.at(6).toArray().at(9).toDouble(), 180.0);
-        QCOMPARE(rows.at(7).toArray().at(12).toString(), QStringLiteral("EUR"));
-        QCOMPARE(rows.at(7).toArray().at(9).toDouble(), 282.0);
+                "без ДДС", "ДДС", "Стойност", "По сметка", "В брой", "Валута", "Забележка" }));
+        // The annulled credit note: its figures negative, the recipient's VAT
+        // number as its tax number.
+        QCOMPARE(texts(rows.at(4).toArray()),
+            QStringList(
+                { "Кредитно известие", "0000000104", "03.01.2026", "Гама АД", "Варна", "Петър Петров", "BG123456789",
+                    "123456789", "-10.00", "-2.00", "-12.00", "0.00", "-12.00", "EUR", "Анулирана на 15.03.2026" }));
+        QCOMPARE(rows.at(1).toArray().at(13).toString(), QStringLiteral("BGN"));
+        // The sums of each currency under the rows, named; the annulled apart.
+        QCOMPARE(texts(rows.at(6).toArray()).mid(10, 4), QStringList({ "180.00", "60.00", "120.00", "BGN" }));
+        QCOMPARE(texts(rows.at(6).toArray()).at(3), QStringLiteral("Общо"));
+        QCOMPARE(texts(rows.at(7).toArray()).mid(10, 4), QStringList({ "270.00", "30.00", "240.00", "EUR" }));
+        QCOMPARE(texts(rows.at(8).toArray()).at(3), QStringLiteral("Анулирани"));
+        QCOMPARE(texts(rows.at(8).toArray()).mid(10, 4), QStringList({ "-12.00", "0.00", "-12.00", "EUR" }));
+    }
+
+    // "Дневник продажби": one row per listed document in date order, with its
+    // type's code, identifiers and figures, a credit note negative, and a
+    // labelled line of sums per currency, the annulled ones apart.
+    void salesLedger()
+    {
+        CurrentSettings::current().eFirm = QStringLiteral("Сервиз ООД");
+        CurrentSettings::current().eBul = QStringLiteral("200300400");
+        CurrentSettings::current().eVat = QStringLiteral("BG200300400");
+        fmSprFact w(context(), hooks());
+        QVERIFY(WindowFixture::showActive(w));
+        trigger(w, "btnLedger");
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
+        m_db.update(QStringLiteral("FactData"), { { QStringLiteral("ClientBul"), QStringLiteral("0000000000") } },
+            QStringLiteral("idFact = ?"), { 102 });
+        period(w, QDate(2025, 12, 1), QDate(2026, 3, 15));
+        // Sorted another way on screen: the ledger keeps the order of dates.
+        w.grid()->gridModel()->sortBy(
+            { { w.grid()->gridModel()->columnOf(QStringLiteral("ClientName")), Qt::DescendingOrder } });
+        m_fx.prompt()->answer(Answer::Yes);
+        w.grid()->setCurrentIndex(w.grid()->gridModel()->index(
+            w.grid()->gridModel()->rowOfKey(m_db.scalar(QStringLiteral("SELECT id FROM FactData "
+                                                                       "WHERE idFact = 105"))),
+            1));
+        trigger(w, "btnAnul");
+
+        const QString file = m_fx.root() + QStringLiteral("ledger.xlsx");
+        m_fx.prompt()->choose(file);
+        trigger(w, "btnLedger");
+        QCOMPARE(m_fx.prompt()->last().kind, ScriptedPrompt::Kind::SaveFile);
+        QVERIFY(m_fx.prompt()->last().text.endsWith(QStringLiteral("Дневник продажби")));
+        const QJsonArray rows = workbook(file);
+        QCOMPARE(rows.size(), 3 + 1 + 5 + 3);
+        QCOMPARE(rows.at(0).toArray().at(0).toString(), QStringLiteral("Дневник продажби"));
+        QCOMPARE(rows.at(1).toArray().at(0).toString(), QStringLiteral("Сервиз ООД, ЕИК 200300400, ДДС № BG200300400"));
+        QVERIFY(rows.at(2).toArray().at(0).toString().contains(QStringLiteral("01.12.2025 - 15.03.2026")));
+        QCOMPARE(texts(rows.at(3).toArray()),
+            QStringList({ "Вид на документа", "Номер на документа", "Дата", "Получател", "ЕИК", "ДДС №",
+                "Данъчна основа", "ДДС", "Общо", "Валута", "Анулиран" }));
+        QCOMPARE(texts(rows.at(4).toArray()),
+            QStringList({ "01", "0000000101", "29.12.2025", "Алфа ООД", "123456789", "BG123456789", "100.00", "20.00",
+                "120.00", "BGN", "Не" }));
+        // A private person has no identifier.
+        QCOMPARE(texts(rows.at(5).toArray()).mid(3, 3), QStringList({ "Бета ЕООД", "", "BG123456789" }));
+        QCOMPARE(texts(rows.at(7).toArray()),
+            QStringList({ "03", "0000000104", "03.01.2026", "Гама АД", "123456789", "BG123456789", "-10.00", "-2.00",
+                "-12.00", "EUR", "Не" }));
+        QCOMPARE(texts(rows.at(8).toArray()).at(10), QStringLiteral("Да"));
+        QCOMPARE(texts(rows.at(9).toArray()).mid(3),
+            QStringList({ "Общо", "", "", "150.00", "30.00", "180.00", "BGN", "" }));
+        QCOMPARE(texts(rows.at(10).toArray()).mid(3),
+            QStringList({ "Общо", "", "", "190.00", "38.00", "228.00", "EUR", "" }));
+        QCOMPARE(texts(rows.at(11).toArray()).mid(3),
+            QStringList({ "Анулирани", "", "", "25.00", "5.00", "30.00", "EUR", "" }));
     }
 };
 

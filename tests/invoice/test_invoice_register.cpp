@@ -1,6 +1,10 @@
 #include "Fixtures.h"
 #include "InvoiceSample.h"
+#include "common/Format.h"
+#include "common/Money.h"
 #include "grid/GridModel.h"
+#include "invoice/InvoiceDocument.h"
+#include "invoice/InvoiceRecord.h"
 #include "invoice/InvoiceRegister.h"
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
@@ -98,15 +102,22 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("like"); // the same criterion for the tool; empty: refused
-        QTest::newRow("five characters are too few") << QStringLiteral("12345") << QString();
+        QTest::newRow("two digits are too few") << QStringLiteral("45") << QString();
+        QTest::newRow("a star alone with a digit is too few") << QStringLiteral("*5") << QString();
+        // Plain digits are the end of a number, as read off a paper.
+        QTest::newRow("plain digits end the number") << QStringLiteral("12345") << QStringLiteral("%12345");
+        QTest::newRow("three digits are enough") << QStringLiteral("017") << QStringLiteral("%017");
         QTest::newRow("a star counts") << QStringLiteral("*12345") << QStringLiteral("%12345");
         QTest::newRow("a whole number finds that one") << QStringLiteral("0000000017") << QStringLiteral("0000000017");
         QTest::newRow("the start of a number") << QStringLiteral("000000003*") << QStringLiteral("000000003%");
         QTest::newRow("inside a number") << QStringLiteral("*00002*") << QStringLiteral("%00002%");
         QTest::newRow("no such number") << QStringLiteral("9999999999") << QStringLiteral("9999999999");
-        // Nothing but digits and stars reaches the query.
+        QTest::newRow("a question mark is one character")
+            << QStringLiteral("000000001?") << QStringLiteral("000000001_");
+        QTest::newRow("question marks in plain digits") << QStringLiteral("??12345") << QStringLiteral("___12345");
+        // Nothing but digits, stars and question marks reaches the query.
         QTest::newRow("a letter") << QStringLiteral("00000a0017") << QString();
-        QTest::newRow("a question mark") << QStringLiteral("000000001?") << QString();
+        QTest::newRow("a percent sign") << QStringLiteral("%0017") << QString();
     }
 
     void number()
@@ -127,6 +138,112 @@ private slots:
     {
         QCOMPARE(InvoiceRegister::byNumber(m_db, QStringLiteral("0001012345")).rowCount(), 1);
         QCOMPARE(InvoiceRegister::byNumber(m_db, QStringLiteral("*12345")).rowCount(), 2);
+        QCOMPARE(InvoiceRegister::byNumber(m_db, QStringLiteral("1012345")).rowCount(), 1);
+    }
+
+    // The documents of a period whose recipient's name holds the typed part,
+    // whatever its letter case.
+    void clientCriterion()
+    {
+        InvoiceSample::store(m_db, 41, 0, QDate(2026, 1, 8), QStringLiteral("Сервиз Гама ООД"), 5, 6, 0);
+        const GridRows rows
+            = InvoiceRegister::forPeriod(m_db, QDate(2025, 12, 1), QDate(2026, 1, 31), QStringLiteral("гАМа"));
+        QCOMPARE(ids(rows),
+            sql(QStringLiteral("SELECT id FROM FactData WHERE data BETWEEN '2025-12-01' AND '2026-01-31' "
+                               "AND ClientName LIKE '%Гама%' ORDER BY rowid;")));
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(
+            InvoiceRegister::forPeriod(m_db, QDate(), QDate(2026, 1, 31), QStringLiteral("клиент 1")).rowCount(), 11);
+    }
+
+    // Every figure of the list is the one on the document's paper: base, VAT
+    // and total as the editor worked them out, for totals whose third of a
+    // cent the stored net loses, in both VAT modes, a credit note negative,
+    // the annulled summed apart; the sums against the tool's own over what
+    // was paid.
+    void figuresAsPrinted()
+    {
+        m_db.exec(QStringLiteral("DELETE FROM FactData"));
+        const QList<double> totals { 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.07, 0.08, 0.09, 0.10, 0.11, 0.12, 12.03,
+            1234567.89 };
+        struct Issued {
+            qlonglong id;
+            InvoiceDocument doc;
+        };
+        QList<Issued> issued;
+        int n = 0;
+        const auto issue = [&](bool vat, int type, double price, const QDate &date) {
+            InvoiceDocument doc(vat, date);
+            doc.setType(type);
+            doc.post({ -1, QStringLiteral("Ремонт"), QStringLiteral("бр."), 1, price }, false);
+            doc.recipient = { QStringLiteral("Клиент %1").arg(++n), QStringLiteral("Варна"),
+                QStringLiteral("123456789"), QString(), QStringLiteral("BG123456789") };
+            if (n % 2 == 0) {
+                doc.payment().setBankTicked(true);
+                doc.payment().setCash(Money::round2(doc.total() / 3));
+            }
+            if (type != 0) {
+                doc.amendedNumber = QStringLiteral("1");
+                doc.amendedDate = date;
+            }
+            QVERIFY(InvoiceRecord::record(m_db, nullptr, doc));
+            issued.append({ m_db.scalar(QStringLiteral("SELECT max(id) FROM FactData")).toLongLong(), doc });
+        };
+        for (bool vat : { false, true }) {
+            for (int i = 0; i < totals.size(); ++i)
+                issue(vat, 0, totals.at(i), i % 2 ? QDate(2025, 12, 31) : QDate(2026, 1, 1));
+        }
+        issue(true, 2, 10.03, QDate(2026, 1, 2));
+        issue(false, 2, 0.03, QDate(2025, 12, 30));
+        issue(false, 1, 0.09, QDate(2026, 1, 2));
+        issue(false, 0, 45.03, QDate(2026, 1, 3));
+        QVERIFY(InvoiceRegister::annul(m_db, issued.last().id, QDate(2026, 1, 4)));
+
+        GridModel model;
+        model.setColumns(InvoiceRegister::columns(false));
+        model.setKeyColumn(InvoiceRegister::keyColumn);
+        model.setTotalsSplit(InvoiceRegister::totalsColumn, InvoiceRegister::totalsAfter, InvoiceRegister::totalsLabel);
+        model.setRows(InvoiceRegister::forPeriod(m_db, QDate(2025, 12, 1), QDate(2026, 1, 31)));
+        QCOMPARE(model.dataRowCount(), issued.size());
+        for (const Issued &i : issued) {
+            const int row = model.rowOfKey(i.id);
+            QVERIFY(row >= 0);
+            const double sign = i.doc.type() == 2 ? -1 : 1;
+            const QString what = QStringLiteral("%1 (%2)").arg(i.doc.total()).arg(i.doc.vatMode());
+            QVERIFY2(
+                qFuzzyCompare(1 + model.rawValue(row, QStringLiteral("sumDDS")).toDouble(), 1 + sign * i.doc.total()),
+                qPrintable(what));
+            const double net = i.doc.vatMode() ? i.doc.base() : i.doc.total();
+            QVERIFY2(qFuzzyCompare(1 + model.rawValue(row, QStringLiteral("endSum")).toDouble(), 1 + sign * net),
+                qPrintable(what));
+            QVERIFY2(qFuzzyCompare(1 + model.rawValue(row, QStringLiteral("vat")).toDouble(), 1 + sign * i.doc.vat()),
+                qPrintable(what));
+        }
+
+        // The valid documents' lines first, leva then euro, then the annulled.
+        const QString expected = sql(QStringLiteral(
+            "SELECT printf('%.2f|%.2f|%.2f', sum(s * (sumCash + sumBank)), sum(s * sumBank), sum(s * sumCash)) "
+            "FROM (SELECT *, CASE idType WHEN 2 THEN -1 ELSE 1 END AS s FROM FactData) "
+            "GROUP BY coalesce(Anulated, 0), data >= '2026-01-01' ORDER BY coalesce(Anulated, 0), data >= "
+            "'2026-01-01';"));
+        QStringList lines;
+        const auto column = [&model](const char *key) { return model.columnOf(QLatin1String(key)); };
+        for (int line = 0; line < model.totalLineCount(); ++line) {
+            lines << QStringLiteral("%1|%2|%3")
+                         .arg(model.total(column("sumDDS"), line).toDouble(), 0, 'f', 2)
+                         .arg(model.total(column("sumBank"), line).toDouble(), 0, 'f', 2)
+                         .arg(model.total(column("sumCash"), line).toDouble(), 0, 'f', 2);
+        }
+        QCOMPARE(lines.join(QLatin1Char('\n')), expected);
+        QCOMPARE(model.totalLineCount(), 3);
+        QCOMPARE(model.totalText(column("ClientName"), 0), QStringLiteral("Общо"));
+        QCOMPARE(model.totalText(column("currency"), 0), QStringLiteral("BGN"));
+        QCOMPARE(model.totalText(column("currency"), 1), QStringLiteral("EUR"));
+        QCOMPARE(model.totalText(column("ClientName"), 2), QStringLiteral("Анулирани"));
+        QCOMPARE(model.totalText(column("sumDDS"), 2), Format::formatMoney(45.03) + QStringLiteral(" €"));
+        // The one figure the stored net used to lose: 12,03 without VAT.
+        const int twelve = model.rowOfKey(issued.at(12).id);
+        QCOMPARE(model.displayText(twelve, column("sumDDS")), Format::formatMoney(12.03));
     }
 
     void derivedValues_data()
@@ -165,7 +282,7 @@ private slots:
         model.setColumns(InvoiceRegister::columns(true));
         model.setRows(InvoiceRegister::forPeriod(m_db, QDate(2025, 1, 1), QDate(2026, 12, 31)));
         const int type = model.columnOf(QStringLiteral("idType"));
-        QCOMPARE(model.headerData(type, Qt::Horizontal).toString(), QStringLiteral("idType"));
+        QCOMPARE(model.headerData(type, Qt::Horizontal).toString(), QStringLiteral("Вид документ"));
         QStringList seen;
         for (int r = 0; r < 3; ++r)
             seen << model.displayText(r, type);
@@ -220,6 +337,14 @@ private slots:
         QCOMPARE(model.rawValue(0, QStringLiteral("Stooka")).toString(), QStringLiteral("Кабел"));
         QCOMPARE(model.rawValue(0, QStringLiteral("Suma")).toDouble(), 7.5);
         QCOMPARE(model.total(model.columnOf(QStringLiteral("Suma"))).toDouble(), 47.5);
+
+        // Each line's sum to the cent, as printed: three at 1,183 make 3,55,
+        // and so does the base of the paper.
+        const qlonglong odd = InvoiceSample::store(m_db, 701, 0, QDate(2026, 4, 1), QStringLiteral("Дробни"), 0, 0, 0,
+            { { QStringLiteral("Винт"), 3, 1.183 } });
+        model.setRows(InvoiceRegister::lines(m_db, *InvoiceRegister::header(m_db, odd)));
+        QCOMPARE(model.rawValue(0, QStringLiteral("Suma")).toDouble(), 3.55);
+        QCOMPARE(model.totalText(model.columnOf(QStringLiteral("Suma"))), Format::formatMoney(3.55));
     }
 };
 
