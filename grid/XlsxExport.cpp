@@ -1,5 +1,6 @@
 #include "grid/XlsxExport.h"
 
+#include "common/Money.h"
 #include "grid/GridModel.h"
 
 #include <QDate>
@@ -251,7 +252,10 @@ void write(const QString &path, const GridModel &model, const XlsxSheet &sheet, 
                     continue;
                 }
                 const bool money = model.column(c).kind == GridKind::Money && model.column(c).total == GridTotal::Sum;
-                check(worksheet_write_number(ws, line, i, total.toDouble(), money ? f.totalMoney : f.totalInteger));
+                // A sum of amounts to the cent, as the footer shows it, not
+                // with the noise of adding binary fractions.
+                const double value = money ? Money::round2(total.toDouble()) : total.toDouble();
+                check(worksheet_write_number(ws, line, i, value, money ? f.totalMoney : f.totalInteger));
             }
         }
     }

@@ -46,10 +46,10 @@ struct Figures {
 // keeps its base: the VAT and the total follow as the paper worked them out.
 // One without VAT keeps its total over 1,2, which is on no paper: what was paid
 // is its total, and its base. A document of an older version says neither,
-// and its total is what was paid.
+// and its total is what was paid, its base the stored net to the cent.
 Figures figures(const Statement &st)
 {
-    const double net = st.real(NetColumn);
+    const double net = Money::round2(st.real(NetColumn));
     const double paid = Money::round2(st.real(CashColumn) + st.real(BankColumn));
     const double total = paid != 0 ? paid : FactDataTable::sumDDS(net);
     if (st.isNull(VatModeField))

@@ -559,6 +559,7 @@ void fmSprFact::exportLedger()
         = InvoiceRegister::ledgerSheet(ledger, { QStringLiteral("Дневник продажби"), supplier, m_description });
     GridExportOptions options;
     options.folder = m_ctx.documentsFolder;
+    options.caption = QStringLiteral("Дневник продажби");
     options.proposedName = QStringLiteral("Дневник продажби");
     options.workFolder = m_ctx.workFolder;
     GridExport::toExcel(ledger, sheet, options);
