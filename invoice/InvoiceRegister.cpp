@@ -49,9 +49,10 @@ struct Figures {
 // and its total is what was paid, its base the stored net to the cent.
 Figures figures(const Statement &st)
 {
-    const double net = Money::round2(st.real(NetColumn));
+    const double stored = st.real(NetColumn);
+    const double net = Money::round2(stored);
     const double paid = Money::round2(st.real(CashColumn) + st.real(BankColumn));
-    const double total = paid != 0 ? paid : FactDataTable::sumDDS(net);
+    const double total = paid != 0 ? paid : FactDataTable::sumDDS(stored);
     if (st.isNull(VatModeField))
         return { net, Money::round2(total - net), total };
     if (st.integer(VatModeField) != 0) {
