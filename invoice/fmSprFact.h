@@ -66,6 +66,9 @@ public:
     void annul();
     void printList();
     void exportList();
+    // The chosen documents (the current one, or every selected row) as PDF
+    // files in the folder the operator chose once, through the context's writer.
+    void writePdf();
     void saveLayout();
     void restoreDesignedLayout();
 
