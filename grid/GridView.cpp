@@ -315,7 +315,7 @@ QVariantList GridView::chosenKeys() const
     }
     QList<int> rows(chosen.begin(), chosen.end());
     QVariantList keys;
-    if (rows.size() < 2) {
+    if (rows.isEmpty()) {
         if (const QVariant key = currentKey(); key.isValid())
             keys << key;
         return keys;

@@ -397,6 +397,13 @@ private slots:
         QCOMPARE(
             m_fx.prompt()->last().text, QStringLiteral("Записан е 1 файл в папка %1.").arg(QDir::cleanPath(folder)));
 
+        // Rows chosen with Ctrl come in the order shown, not in the order clicked.
+        click(3, Qt::NoModifier);
+        click(0, Qt::ControlModifier);
+        QCOMPARE(w.grid()->chosenKeys(), (QVariantList { model->rowKey(0), model->rowKey(3) }));
+        click(0, Qt::ControlModifier);
+        QCOMPARE(w.grid()->chosenKeys(), QVariantList { model->rowKey(3) });
+
         // The third one annulled; rows two to four chosen with Shift.
         click(2, Qt::NoModifier);
         m_fx.prompt()->answer(Answer::Yes);
