@@ -315,6 +315,44 @@ private slots:
         QVERIFY(QFileInfo(pdf(1006)).isFile());
     }
 
+    void missingPartSaidOnce_data()
+    {
+        QTest::addColumn<bool>("templateThere");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("no template") << false << QStringLiteral("Не е намерен файла с макета за фактура");
+        QTest::newRow("no printing program") << true << QStringLiteral("Не е намерен модулът за печат на темплейти");
+    }
+
+    // What every document would miss alike is said once, and the run ends
+    // there without a further message.
+    void missingPartSaidOnce()
+    {
+        QFETCH(bool, templateThere);
+        QFETCH(QString, error);
+        const qlonglong first = recorded(1005, 0, QStringLiteral("Алфа ООД"), QStringLiteral("123456789"), 10);
+        const qlonglong second = recorded(1006, 0, QStringLiteral("Бета ЕООД"), QStringLiteral("123456789"), 20);
+        if (!templateThere)
+            QVERIFY(QFile::remove(m_data + InvoicePrint::templateName));
+        InvoiceContext ctx = context();
+        if (templateThere) {
+            // A program folder without the printing program.
+            const QString empty = Fixtures::freshFolder(m_root.path(), QStringLiteral("program"));
+            ctx.writePdf = [this, empty](const InvoiceDocument &document, const QString &path) {
+                m_printed << path;
+                PrintDispatch dispatch(empty, m_work);
+                dispatch.setStarter(PrintDispatch::waitingStarter(240000, &m_output));
+                return InvoicePrint::writePdf(document, m_data, dispatch, path);
+            };
+        }
+        m_prompt->choose(m_out);
+        InvoicePdf::run(ctx, { first, second });
+        QCOMPARE(kinds(*m_prompt), (QStringList { QStringLiteral("ChooseFolder"), QStringLiteral("Error") }));
+        QCOMPARE(m_prompt->last().text, error);
+        QCOMPARE(m_printed, QStringList { pdf(1005) });
+        QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList());
+    }
+
     // Nothing to write with, or nothing chosen: the command does nothing.
     void withoutWriterNothingHappens()
     {
