@@ -48,6 +48,9 @@ namespace {
 
 // Long enough for the main window to be drawn and the splash to go.
 constexpr int PrintEngineDelayMs = 2000;
+// Beyond the printing program's own time limit of a minute, which ends a
+// stuck run with its own exit code first.
+constexpr int PdfWaitMs = 90000;
 
 } // namespace
 
@@ -340,6 +343,13 @@ InvoiceContext Application::invoiceContext()
     ctx.print = [this](const InvoiceDocument &document, bool reprint, QWidget *) {
         PrintDispatch dispatch(m_env.folders.program);
         return InvoicePrint::print(document, reprint, m_dataFolder, dispatch);
+    };
+    ctx.writePdf = [this](const InvoiceDocument &document, const QString &path) {
+        PrintDispatch dispatch(m_env.folders.program);
+        // Waited for, one document at a time: the operator is told which
+        // files are there once the run is over.
+        dispatch.setStarter(PrintDispatch::waitingStarter(PdfWaitMs));
+        return InvoicePrint::writePdf(document, m_dataFolder, dispatch, path);
     };
     return ctx;
 }

@@ -28,19 +28,10 @@ PrintDispatch::Result dispatchByRoute(
     return dispatch.print(document, job.printJobName);
 }
 
-} // namespace
-
-DocumentOutcome printDocument(
-    const DocumentJob &job, const QString &dataFolder, PrintDispatch &dispatch, const DocumentFill &fill)
-{
-    DocumentSources sources;
-    sources.templateFolder = dataFolder;
-    sources.logoFolder = dataFolder;
-    return printDocument(job, sources, dispatch, fill);
-}
-
-DocumentOutcome printDocument(
-    const DocumentJob &job, const DocumentSources &sources, PrintDispatch &dispatch, const DocumentFill &fill)
+// The flow of every document; an empty `pdfPath` sends the paper by the job's
+// route, else it is written there as a PDF.
+DocumentOutcome runDocument(const DocumentJob &job, const DocumentSources &sources, PrintDispatch &dispatch,
+    const DocumentFill &fill, const QString &pdfPath)
 {
     // Before the template is looked at, so that a logo removed from the
     // settings is gone from the working folder whatever happens next.
@@ -70,19 +61,51 @@ DocumentOutcome printDocument(
         // the printing program reads a copy of its own, which the next print
         // cannot overwrite.
         dispatch.writeWorkingCopy(document, job.templateName);
-        switch (dispatchByRoute(job, document, dispatch)) {
+        const PrintDispatch::Result result = pdfPath.isEmpty() ? dispatchByRoute(job, document, dispatch)
+                                                               : dispatch.writePdf(document, pdfPath, job.printJobName);
+        switch (result) {
         case PrintDispatch::Result::Cancelled:
             return DocumentOutcome::Cancelled;
         case PrintDispatch::Result::ProgramMissing:
             return DocumentOutcome::ProgramMissing;
-        case PrintDispatch::Result::Started:
         case PrintDispatch::Result::StartFailed:
-            // The print is handed over and never followed up; a program that
-            // would not start is no reason to keep a window open.
+            // The PDF route waits for its file, and its caller says which ones
+            // failed. A print is handed over and never followed up; a program
+            // that would not start is no reason to keep a window open.
+            if (!pdfPath.isEmpty())
+                return DocumentOutcome::NotWritten;
+            break;
+        case PrintDispatch::Result::Started:
             break;
         }
     } catch (const DocumentError &) {
         return failed(DocumentOutcome::LoadError, sources.caption, job.loadErrorText);
     }
     return DocumentOutcome::Printed;
+}
+
+} // namespace
+
+DocumentOutcome printDocument(
+    const DocumentJob &job, const QString &dataFolder, PrintDispatch &dispatch, const DocumentFill &fill)
+{
+    DocumentSources sources;
+    sources.templateFolder = dataFolder;
+    sources.logoFolder = dataFolder;
+    return printDocument(job, sources, dispatch, fill);
+}
+
+DocumentOutcome printDocument(
+    const DocumentJob &job, const DocumentSources &sources, PrintDispatch &dispatch, const DocumentFill &fill)
+{
+    return runDocument(job, sources, dispatch, fill, QString());
+}
+
+DocumentOutcome writeDocumentPdf(const DocumentJob &job, const QString &dataFolder, const QString &pdfPath,
+    PrintDispatch &dispatch, const DocumentFill &fill)
+{
+    DocumentSources sources;
+    sources.templateFolder = dataFolder;
+    sources.logoFolder = dataFolder;
+    return runDocument(job, sources, dispatch, fill, pdfPath);
 }

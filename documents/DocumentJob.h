@@ -21,7 +21,7 @@ struct DocumentJob {
     QString missingText; // "Не е намерен файла за ..."
     QString loadErrorText; // "Грешка при зареждане на файла за ..."
     Route route = Route::Printer;
-    QString printJobName; // the printer route only: names the print job; empty for none
+    QString printJobName; // names the print job (the PDF's title); empty for none
 };
 
 enum class DocumentOutcome {
@@ -31,6 +31,7 @@ enum class DocumentOutcome {
     TemplateMissing, // the job's missing text was shown
     LoadError, // the template could not be read or the document not written
     Refused, // the fill declined (having said why), or failed
+    NotWritten, // writeDocumentPdf: no file came out, or it could not be put in place; nothing was said
 };
 
 // Fills a loaded template in place; false refuses the print, having shown its
@@ -55,3 +56,8 @@ DocumentOutcome printDocument(
 // The same with the template, the logo and the caption given one by one.
 DocumentOutcome printDocument(
     const DocumentJob &job, const DocumentSources &sources, PrintDispatch &dispatch, const DocumentFill &fill);
+// The same flow with the paper written as a PDF file at `pdfPath` instead of
+// going the job's route: no printer choice and no dialog, and `dispatch` must
+// wait for its program (PrintDispatch::writePdf). Printed: the file is there.
+DocumentOutcome writeDocumentPdf(const DocumentJob &job, const QString &dataFolder, const QString &pdfPath,
+    PrintDispatch &dispatch, const DocumentFill &fill);

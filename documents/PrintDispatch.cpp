@@ -174,6 +174,58 @@ PrintDispatch::Result PrintDispatch::printWithDialog(const DocumentTemplate &doc
     return m_starter(programPath(), arguments) ? Result::Started : Result::StartFailed;
 }
 
+namespace {
+
+// Copies `source` to `target` through a file of its own that only its owner
+// can read, renamed into place once complete: the paper is never readable by
+// others, not even for a moment, and a file already there keeps neither its
+// old content nor its old permissions.
+bool placePrivately(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError || bytes.isEmpty())
+        return false;
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    // On the file being written, before anything is in it.
+    if (!out.setPermissions(ownerOnly) || out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit() && QFile::setPermissions(target, ownerOnly);
+}
+
+} // namespace
+
+PrintDispatch::Result PrintDispatch::writePdf(
+    const DocumentTemplate &document, const QString &pdfPath, const QString &jobName) const
+{
+    const QString path = writeWorkingCopy(document);
+    const QFileInfo copy(path);
+    // The PDF is made in the copy's private folder, out of reach of others
+    // while the program writes it.
+    const QString made = copy.dir().filePath(copy.completeBaseName() + QStringLiteral(".pdf"));
+    const auto done = [&copy](Result result) {
+        QDir(copy.absolutePath()).removeRecursively();
+        return result;
+    };
+    if (!checkProgram())
+        return done(Result::ProgramMissing);
+
+    QStringList arguments { QStringLiteral("file=") + path, QStringLiteral("printername=") + made,
+        QStringLiteral("footer=") };
+    if (!jobName.isEmpty())
+        arguments << QStringLiteral("filename=") + jobName;
+    if (!m_starter(programPath(), arguments) || !QFileInfo(made).isFile() || !placePrivately(made, pdfPath))
+        return done(Result::StartFailed);
+    return done(Result::Started);
+}
+
 PrintDispatch::Starter PrintDispatch::detachedStarter() const
 {
     const QString work = m_work;

@@ -25,10 +25,10 @@ class DocumentTemplate;
 class PrintDispatch {
 public:
     enum class Result {
-        Started, // handed over; nobody waits for the outcome
+        Started, // handed over; nobody waits for the outcome (writePdf: the file is written)
         Cancelled, // the operator closed the printer choice
         ProgramMissing, // `printhtml` is not beside the program; the message is shown
-        StartFailed, // the program is there but would not start; no message
+        StartFailed, // the program is there but would not start (writePdf: or no file came); no message
     };
 
     // Starts `program` with `arguments`; true when it started. The real one leaves
@@ -92,6 +92,15 @@ public:
     // The route with the system's print dialog: writes a working copy of its
     // own and lets `printhtml` show the dialog.
     Result printWithDialog(const DocumentTemplate &document) const;
+
+    // The PDF route, without any dialog: writes a working copy of its own and
+    // has `printhtml` write the PDF beside it in that private folder; the
+    // finished file is then put at `pdfPath` in one step, readable by its
+    // owner alone (a file there is replaced and made so too), and the folder
+    // is removed. Only a starter that waits for the program (waitingStarter)
+    // can deliver the file; with any other the result is StartFailed.
+    // Throws DocumentError like writeWorkingCopy.
+    Result writePdf(const DocumentTemplate &document, const QString &pdfPath, const QString &jobName = QString()) const;
 
     // The normal starter: hands the job to the kept engine when it takes it,
     // else starts the program detached in the working folder.

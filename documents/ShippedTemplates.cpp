@@ -45,6 +45,7 @@ const QHash<QString, QList<QByteArray>> &earlierDigests()
                 "d4a23db904b52baa30214fb5184dc74cfa1df136770fe43192a2529e8fc133c6",
                 "61330d41c0143dc6b8f088534cbba8de086004e3acf8db4db82072b250157e0b",
                 "24b98f0c4e0fc44e06e6351bc450357556d8ffa5cec99488b688f7c43d940848",
+                "2c4d907b3075e53c5d9fc74711bb353b38c2a2aa9567d3b1de6c1caeba18f499",
             } },
     };
     return digests;

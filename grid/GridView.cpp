@@ -297,6 +297,35 @@ bool GridView::isEmpty() const
     return m_model->dataRowCount() == 0;
 }
 
+void GridView::setMultiRowSelection(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QVariantList GridView::chosenKeys() const
+{
+    // By the selection's ranges: a row counts whichever of its cells are
+    // selected, hidden or moved columns included.
+    QSet<int> chosen;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (!m_model->isGroupRow(row))
+                chosen.insert(row);
+        }
+    }
+    QList<int> rows(chosen.begin(), chosen.end());
+    QVariantList keys;
+    if (rows.isEmpty()) {
+        if (const QVariant key = currentKey(); key.isValid())
+            keys << key;
+        return keys;
+    }
+    std::sort(rows.begin(), rows.end());
+    for (const int row : rows)
+        keys << m_model->rowKey(row);
+    return keys;
+}
+
 QList<int> GridView::shownColumns() const
 {
     QList<int> shown;

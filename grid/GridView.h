@@ -74,6 +74,12 @@ public:
     bool setCurrentKey(const QVariant &key);
     void focusFirstRow();
     bool isEmpty() const;
+    // Several rows chosen at once (a click with Ctrl or Shift, Shift with the
+    // arrows), for a command that acts on each; off unless a list asks for it.
+    void setMultiRowSelection(bool on);
+    // The keys of the selected data rows in the order shown; the current
+    // row's key alone when none is selected; empty for an empty list.
+    QVariantList chosenKeys() const;
 
     // Columns the operator sees, in the order shown (logical indexes).
     QList<int> shownColumns() const;

@@ -32,4 +32,8 @@ struct InvoiceContext {
     // tells how it went; the printed invoice's own messages are its own. Unset,
     // documents are recorded without a print.
     std::function<DocumentOutcome(const InvoiceDocument &document, bool reprint, QWidget *editor)> print;
+    // Writes the paper of a stored document as a PDF file at `path`, without
+    // any dialog, and returns once the file is there or has failed (Printed:
+    // written). Unset, the register's "Запис в PDF" does nothing.
+    std::function<DocumentOutcome(const InvoiceDocument &document, const QString &path)> writePdf;
 };

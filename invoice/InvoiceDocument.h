@@ -90,6 +90,9 @@ public:
 
     // Debit and credit notes name the invoice they amend.
     bool amendsInvoice() const { return m_type != 0; }
+    // A credit note gives money back to the recipient.
+    static constexpr int creditNote = 2;
+    bool refunds() const { return m_type == creditNote; }
     QString amendedNumber;
     QDate amendedDate;
     bool amendedInvoiceMissing() const;

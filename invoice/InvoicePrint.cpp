@@ -80,6 +80,28 @@ QString amendedInvoice(const InvoiceDocument &document)
     return text;
 }
 
+QString recipientCode(const InvoiceDocument &document)
+{
+    return document.recipient.id.trimmed() == InvoiceDocument::privatePersonCode ? QString() : document.recipient.id;
+}
+
+QString totalCaption(const InvoiceDocument &document)
+{
+    return document.refunds() ? QStringLiteral("Сума за възстановяване") : QStringLiteral("Сума за плащане");
+}
+
+QString cashCaption(const InvoiceDocument &document)
+{
+    return document.refunds() ? QStringLiteral("Възстановено в брой, словом")
+                              : QStringLiteral("Платено в брой, словом");
+}
+
+QString bankCaption(const InvoiceDocument &document)
+{
+    return document.refunds() ? QStringLiteral("Възстановено по банков път, словом")
+                              : QStringLiteral("Платено по сметка, словом");
+}
+
 QString priceFigure(double price)
 {
     // Prices are stored to six decimals at most (a net price from a gross one).
@@ -113,7 +135,7 @@ DocumentTemplate::Values values(const InvoiceDocument &document, const CurrentSe
         { QStringLiteral("%recipientfirm"), document.recipient.name },
         { QStringLiteral("%recipientaddress"), document.recipient.adres },
         { QStringLiteral("%recipientowner"), document.recipient.mol },
-        { QStringLiteral("%recipientid"), document.recipient.id },
+        { QStringLiteral("%recipientid"), recipientCode(document) },
         { QStringLiteral("%recipientvat"), document.recipient.vat },
         { QStringLiteral("%publisherfirm"), document.publisher.name },
         { QStringLiteral("%publisheraddress"), document.publisher.adres },
@@ -122,6 +144,9 @@ DocumentTemplate::Values values(const InvoiceDocument &document, const CurrentSe
         { QStringLiteral("%publishervat"), document.publisher.vat },
         { QStringLiteral("%textcache"), inWords(payment.cashTicked(), payment.cash(), currency) },
         { QStringLiteral("%textbank"), inWords(payment.bankTicked(), payment.bank(), currency) },
+        { QStringLiteral("%cashcaption"), cashCaption(document) },
+        { QStringLiteral("%bankcaption"), bankCaption(document) },
+        { QStringLiteral("%totalcaption"), totalCaption(document) },
         // The document's own registration decides, not today's: a reprint
         // after the firm registered still gives the reason it charged none.
         { QStringLiteral("%message"), vat ? QString() : exemptionText() },
@@ -203,21 +228,41 @@ bool fill(DocumentTemplate &paper, const InvoiceDocument &document, const Curren
     return true;
 }
 
+namespace {
+
+bool fillWithSettings(DocumentTemplate &paper, const InvoiceDocument &document)
+{
+    try {
+        return fill(paper, document, CurrentSettings::current());
+    } catch (const std::exception &) {
+        Prompt::instance().error(QStringLiteral("Грешка"), loadErrorText);
+        return false;
+    }
+}
+
+} // namespace
+
 DocumentOutcome print(const InvoiceDocument &document, bool reprint, const QString &dataFolder, PrintDispatch &dispatch)
 {
-    const DocumentOutcome outcome = printDocument(job(document), dataFolder, dispatch, [&](DocumentTemplate &paper) {
-        try {
-            return fill(paper, document, CurrentSettings::current());
-        } catch (const std::exception &) {
-            Prompt::instance().error(QStringLiteral("Грешка"), loadErrorText);
-            return false;
-        }
-    });
+    const DocumentOutcome outcome = printDocument(job(document), dataFolder, dispatch,
+        [&](DocumentTemplate &paper) { return fillWithSettings(paper, document); });
     if (outcome == DocumentOutcome::Cancelled && !reprint)
         Prompt::instance().warning(QStringLiteral("Съобщение"),
             QStringLiteral("Отказахте печат, но фактурата е записана\r\nПовторен печат може да направите от справка "
                            "фактури"));
     return outcome;
+}
+
+QString pdfName(const InvoiceDocument &document)
+{
+    return InvoiceNumbering::padded(document.number) + QStringLiteral(".pdf");
+}
+
+DocumentOutcome writePdf(
+    const InvoiceDocument &document, const QString &dataFolder, PrintDispatch &dispatch, const QString &pdfPath)
+{
+    return writeDocumentPdf(job(document), dataFolder, pdfPath, dispatch,
+        [&](DocumentTemplate &paper) { return fillWithSettings(paper, document); });
 }
 
 } // namespace InvoicePrint

@@ -39,6 +39,14 @@ QString vatLabel(const InvoiceDocument &document);
 // "Към фактура № 0000000042 от 10.12.2026" on a debit or credit note; empty on
 // an invoice.
 QString amendedInvoice(const InvoiceDocument &document);
+// The recipient's code as the paper names it: none for a private person,
+// whose stored code only stands for the absence of one.
+QString recipientCode(const InvoiceDocument &document);
+// The captions of the total and of the amounts in words: a credit note's money
+// goes back to the recipient, so it asks no payment and says what was refunded.
+QString totalCaption(const InvoiceDocument &document);
+QString cashCaption(const InvoiceDocument &document);
+QString bankCaption(const InvoiceDocument &document);
 // A unit price with two decimals, or with as many more (up to six) as it has:
 // a price worked out from one typed with VAT keeps the decimals the line sum
 // was computed with.
@@ -69,5 +77,17 @@ bool fill(DocumentTemplate &paper, const InvoiceDocument &document, const Curren
 // recorded all the same, except in a reprint.
 DocumentOutcome print(
     const InvoiceDocument &document, bool reprint, const QString &dataFolder, PrintDispatch &dispatch);
+
+// "0000001005.pdf": the name of a document's PDF file.
+QString pdfName(const InvoiceDocument &document);
+
+// The same paper as print gives the printer (the original sheet and the copy,
+// the current settings' logo), written as a PDF file at `pdfPath` without any
+// dialog. `dispatch` must wait for its program (PrintDispatch::waitingStarter);
+// Printed means the file is there. A missing template or printing program
+// has its message shown, as in print; a file that did not come out says
+// nothing (NotWritten).
+DocumentOutcome writePdf(
+    const InvoiceDocument &document, const QString &dataFolder, PrintDispatch &dispatch, const QString &pdfPath);
 
 } // namespace InvoicePrint

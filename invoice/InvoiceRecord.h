@@ -16,6 +16,12 @@ class SettingsStore;
 // changed.
 namespace InvoiceRecord {
 
+// What the editor remembers in the settings store between documents, and what
+// a reprint of a document that kept no paper takes from there.
+inline const QString placeSetting = QStringLiteral("Fact place");
+inline const QString compilerSetting = QStringLiteral("Fact systavil");
+inline const QString bankSetting = QStringLiteral("idBank");
+
 // A stored document, read back for a reprint.
 struct Stored {
     qlonglong headerId = 0; // FactData.id

@@ -8,6 +8,7 @@
 #include "grid/GridLayoutState.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
+#include "invoice/InvoicePdf.h"
 #include "settings/CurrentSettings.h"
 #include "settings/SettingsStore.h"
 #include "widgets/FloatingPanel.h"
@@ -66,6 +67,8 @@ fmSprFact::fmSprFact(const InvoiceContext &context, const Hooks &hooks, QWidget 
     m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("cxGrid"));
     m_grid->setFitPadding(10);
+    // "Запис в PDF" takes every chosen row.
+    m_grid->setMultiRowSelection(true);
     applyColumns();
     connect(m_grid, &GridView::currentRowChanged, this, &fmSprFact::rowChanged);
     // A column filter changes what is shown.
@@ -134,6 +137,7 @@ void fmSprFact::buildToolbar()
         QKeySequence(Qt::CTRL | Qt::Key_P));
     key(add(bar, QStringLiteral("Експорт"), QStringLiteral("btnExport"), &fmSprFact::exportList),
         QKeySequence(Qt::CTRL | Qt::Key_E));
+    add(bar, QStringLiteral("Запис в PDF"), QStringLiteral("btnPdf"), &fmSprFact::writePdf);
     add(bar, QStringLiteral("Дневник продажби"), QStringLiteral("btnLedger"), &fmSprFact::exportLedger);
     bar->addSeparator();
 
@@ -583,4 +587,22 @@ void fmSprFact::restoreDesignedLayout()
 void fmSprFact::toggleColumnChooser(bool open)
 {
     m_grid->toggleColumnChooser(open, this, m_columnsAction, m_grid->mapToGlobal(QPoint(0, 0)));
+}
+
+void fmSprFact::writePdf()
+{
+    if (!m_ctx.writePdf)
+        return;
+    QList<qlonglong> ids;
+    for (const QVariant &key : m_grid->chosenKeys())
+        ids << key.toLongLong();
+    // The printing program is waited for, one document after another.
+    InvoiceContext context = m_ctx;
+    context.writePdf = [this](const InvoiceDocument &document, const QString &path) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const DocumentOutcome outcome = m_ctx.writePdf(document, path);
+        QApplication::restoreOverrideCursor();
+        return outcome;
+    };
+    InvoicePdf::run(context, ids);
 }

@@ -68,6 +68,9 @@ public:
     void exportList();
     // "Дневник продажби": the listed documents as the accountant's sales ledger.
     void exportLedger();
+    // The chosen documents (the current one, or every selected row) as PDF
+    // files in the folder the operator chose once, through the context's writer.
+    void writePdf();
     void saveLayout();
     void restoreDesignedLayout();
 

@@ -47,9 +47,9 @@
 
 namespace {
 
-const QString factPlace = QStringLiteral("Fact place");
-const QString factCompiler = QStringLiteral("Fact systavil");
-const QString idBank = QStringLiteral("idBank");
+const QString &factPlace = InvoiceRecord::placeSetting;
+const QString &factCompiler = InvoiceRecord::compilerSetting;
+const QString &idBank = InvoiceRecord::bankSetting;
 const QString incomplete = QStringLiteral("Непълно въведени данни");
 
 // The design widths of the item, unit, quantity and price columns.

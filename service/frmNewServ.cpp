@@ -459,6 +459,7 @@ void frmNewServ::save()
     case ServiceCard::Outcome::TemplateMissing:
     case ServiceCard::Outcome::LoadError:
     case ServiceCard::Outcome::Refused:
+    case ServiceCard::Outcome::NotWritten:
         break;
     }
     accept();

@@ -2,6 +2,7 @@
 #include "common/Clock.h"
 #include "grid/GridFooter.h"
 #include "grid/GridView.h"
+#include "invoice/InvoicePrint.h"
 #include "invoice/fmSprFact.h"
 #include "settings/CurrentSettings.h"
 #include "settings/SettingsStore.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using Answer = Prompt::Answer;
@@ -393,6 +397,95 @@ private slots:
         period(bare, QDate(2025, 12, 1), QDate(2026, 3, 15));
         m_fx.prompt()->clear();
         trigger(bare, "btnReprint");
+        QVERIFY(m_fx.prompt()->calls().isEmpty());
+    }
+
+    // "Запис в PDF", right after "Експорт": the current document alone, or
+    // every selected one but the annulled, through the real printing program
+    // into the folder chosen the first time.
+    void pdfOfTheChosenRows()
+    {
+        QVERIFY(m_fx.copyTemplate(QStringLiteral("invoice_template.html")));
+        const QString folder = m_fx.fresh(QStringLiteral("PDF"));
+        QStringList written;
+        InvoiceContext ctx = context();
+        ctx.writePdf = [this, &written](const InvoiceDocument &document, const QString &path) {
+            written << QFileInfo(path).fileName();
+            PrintDispatch dispatch(QStringLiteral(QUILLMAR_PROGRAM_DIR), m_fx.work());
+            dispatch.setStarter(PrintDispatch::waitingStarter(240000));
+            return InvoicePrint::writePdf(document, m_fx.data(), dispatch, path);
+        };
+        fmSprFact w(ctx, hooks());
+        QVERIFY(WindowFixture::showActive(w));
+        const QList<QAction *> actions = WindowFixture::control<QToolBar>(w, "ToolBar")->actions();
+        const qsizetype exportAt = actions.indexOf(WindowFixture::control<QAction>(w, "btnExport"));
+        QVERIFY(exportAt >= 0 && exportAt + 1 < actions.size());
+        QCOMPARE(actions.at(exportAt + 1)->objectName(), QStringLiteral("btnPdf"));
+        QCOMPARE(actions.at(exportAt + 1)->text(), QStringLiteral("Запис в PDF"));
+
+        period(w, QDate(2025, 12, 1), QDate(2026, 3, 15));
+        const GridModel *model = w.grid()->gridModel();
+        const auto fileOf = [model](int row) {
+            return model->rawValue(row, QStringLiteral("FactNo")).toString() + QStringLiteral(".pdf");
+        };
+        const int column = w.grid()->shownColumns().first();
+        const auto click = [&w, model, column](int row, Qt::KeyboardModifiers modifiers) {
+            QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, modifiers,
+                w.grid()->visualRect(model->index(row, column)).center());
+        };
+
+        // The current row alone; the folder is asked for.
+        click(0, Qt::NoModifier);
+        m_fx.prompt()->choose(folder);
+        trigger(w, "btnPdf");
+        QCOMPARE(written, QStringList { fileOf(0) });
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+        QCOMPARE(m_fx.prompt()->calls().first().kind, ScriptedPrompt::Kind::ChooseFolder);
+        QCOMPARE(
+            m_fx.prompt()->last().text, QStringLiteral("Записан е 1 файл в папка %1.").arg(QDir::cleanPath(folder)));
+
+        // Rows chosen with Ctrl come in the order shown, not in the order clicked.
+        click(3, Qt::NoModifier);
+        click(0, Qt::ControlModifier);
+        QCOMPARE(w.grid()->chosenKeys(), (QVariantList { model->rowKey(0), model->rowKey(3) }));
+        click(0, Qt::ControlModifier);
+        QCOMPARE(w.grid()->chosenKeys(), QVariantList { model->rowKey(3) });
+
+        // The third one annulled; rows two to four chosen with Shift.
+        click(2, Qt::NoModifier);
+        m_fx.prompt()->answer(Answer::Yes);
+        trigger(w, "btnAnul");
+        m_fx.prompt()->clear();
+        written.clear();
+        click(1, Qt::NoModifier);
+        click(3, Qt::ShiftModifier);
+        QCOMPARE(w.grid()->chosenKeys().size(), 3);
+        trigger(w, "btnPdf");
+        QCOMPARE(written, (QStringList { fileOf(1), fileOf(3) }));
+        QCOMPARE(m_fx.prompt()->calls().size(), 1);
+        QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+        QCOMPARE(m_fx.prompt()->last().text,
+            QStringLiteral("Записани са 2 файла в папка %1.\nАнулираните документи не се записват: № %2.")
+                .arg(QDir::cleanPath(folder), fileOf(2).chopped(4)));
+        for (int row : { 0, 1, 3 }) {
+            const QString path = folder + fileOf(row);
+            QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
+            QVERIFY(text.waitForFinished(30000));
+            const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+            QVERIFY2(printed.contains(QStringLiteral("№ ") + fileOf(row).chopped(4)), qPrintable(printed));
+            QVERIFY2(
+                printed.contains(model->rawValue(row, QStringLiteral("ClientName")).toString()), qPrintable(printed));
+        }
+        QVERIFY(!QFileInfo::exists(folder + fileOf(2)));
+
+        // Without the writer plugged in, nothing happens.
+        fmSprFact bare(context(), {});
+        QVERIFY(WindowFixture::showActive(bare));
+        period(bare, QDate(2025, 12, 1), QDate(2026, 3, 15));
+        m_fx.prompt()->clear();
+        trigger(bare, "btnPdf");
         QVERIFY(m_fx.prompt()->calls().isEmpty());
     }
 

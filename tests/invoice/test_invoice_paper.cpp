@@ -1,12 +1,14 @@
 #include "common/Clock.h"
 #include "documents/DocumentTemplate.h"
 #include "documents/PrintDispatch.h"
+#include "documents/ShippedTemplates.h"
 #include "invoice/BankAccount.h"
 #include "invoice/InvoiceDocument.h"
 #include "invoice/InvoicePrint.h"
 #include "settings/CurrentSettings.h"
 #include "support/ScriptedPrompt.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -253,9 +255,10 @@ private slots:
         }
     }
 
-    // A credit note names the invoice it corrects, on both sheets; a firm
-    // without VAT registration gives the reason it charged none and names no
-    // VAT number of its own; paid in cash, it names no bank account.
+    // A credit note names the invoice it corrects, on both sheets, and reads
+    // as money given back; a firm without VAT registration gives the reason it
+    // charged none and names no VAT number of its own; paid in cash, it names
+    // no bank account.
     void noteNamesTheAmendedInvoice()
     {
         InvoiceDocument note(false, QDate(2026, 12, 16));
@@ -282,12 +285,16 @@ private slots:
             for (const QString &item : { QStringLiteral("КРЕДИТНО ИЗВЕСТИЕ"), QStringLiteral("№ 0000000058"),
                      QStringLiteral("Към фактура № 0000000042 от 10.12.2026"),
                      QStringLiteral("1 Върнат калъф бр. 1,000 15,50 15,50"), QStringLiteral("ДДС, € 0,00"),
-                     QStringLiteral("Сума за плащане, € 15,50"), QStringLiteral("Петнадесет евро и 50 цента"),
+                     QStringLiteral("Сума за възстановяване, € 15,50"),
+                     QStringLiteral("Възстановено в брой, словом Петнадесет евро и 50 цента"),
                      InvoicePrint::exemptionText() })
                 QVERIFY2(flat.contains(item),
                     qPrintable(
                         item + QStringLiteral(" not on page ") + QString::number(page) + QStringLiteral(":\n") + text));
             QVERIFY2(!holdsPlaceholder(text), qPrintable(text));
+            // Money given back, not asked for.
+            QVERIFY2(!flat.contains(QStringLiteral("Сума за плащане")), qPrintable(text));
+            QVERIFY2(!flat.contains(QStringLiteral("Платено")), qPrintable(text));
             // The recipient's VAT number only.
             QCOMPARE(flat.count(QStringLiteral("ДДС №")), 1);
             QVERIFY2(flat.contains(QStringLiteral("ДДС № BG123456789")), qPrintable(text));
@@ -295,6 +302,100 @@ private slots:
             for (const QString &bank : { QStringLiteral("Банка"), QStringLiteral("IBAN"), QStringLiteral("BIC") })
                 QVERIFY2(!flat.contains(bank), qPrintable(text));
         }
+    }
+
+    void privatePersonCode_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("printed");
+
+        QTest::newRow("private person") << InvoiceDocument::privatePersonCode << QString();
+        QTest::newRow("firm") << QStringLiteral("123456789") << QStringLiteral("123456789");
+        QTest::newRow("ten digits of a person's own") << QStringLiteral("8001011234") << QStringLiteral("8001011234");
+    }
+
+    // The code that stands for a private person is no code to print; the
+    // document itself keeps it.
+    void privatePersonCode()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, printed);
+        InvoiceDocument document(true, QDate(2026, 12, 16));
+        document.number = 9;
+        fillParties(document);
+        document.recipient.id = stored;
+        document.post(line(document, QStringLiteral("Ремонт"), QStringLiteral("бр."), 1, 100), false);
+
+        DocumentTemplate paper = shipped();
+        QVERIFY(InvoicePrint::fill(paper, document, CurrentSettings::current()));
+        const QString text = paper.text();
+        QVERIFY2(!text.contains(InvoiceDocument::privatePersonCode), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("<tr><th>ЕИК</th><td>") + printed + QStringLiteral("</td></tr>")), 2);
+        QCOMPARE(document.recipient.id, stored);
+    }
+
+    // The template as the previous version shipped it, with fixed captions
+    // where the program now puts the document's own.
+    static QByteArray previousShipped(const QByteArray &shipped)
+    {
+        QByteArray bytes = shipped;
+        bytes.replace("<th>%cashcaption</th>", "<th>Платено в брой, словом</th>");
+        bytes.replace("<th>%bankcaption</th>", "<th>Платено по сметка, словом</th>");
+        bytes.replace("<th>%totalcaption, %currency</th>", "<th>Сума за плащане, %currency</th>");
+        return bytes;
+    }
+
+    // A copy nobody touched follows the program and says what a credit note
+    // says; a copy the shop edited is left as it is and still prints, its
+    // fixed captions as they stand.
+    void previousTemplateCopies()
+    {
+        const QString shippedPath = QStringLiteral(QUILLMAR_SOURCE_DIR "data/") + InvoicePrint::templateName;
+        QFile file(shippedPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray shippedBytes = file.readAll();
+        const QByteArray previous = previousShipped(shippedBytes);
+        QVERIFY(previous != shippedBytes);
+        QVERIFY(ShippedTemplates::isEarlierShipped(
+            InvoicePrint::templateName, QCryptographicHash::hash(previous, QCryptographicHash::Sha256).toHex()));
+
+        InvoiceDocument note(true, QDate(2026, 12, 16));
+        note.setType(2);
+        note.number = 60;
+        note.amendedNumber = QStringLiteral("57");
+        note.amendedDate = QDate(2026, 12, 16);
+        fillParties(note);
+        note.post(line(note, QStringLiteral("Върнат калъф"), QStringLiteral("бр."), 1, 10), false);
+        const QString target = m_data + InvoicePrint::templateName;
+
+        // Untouched: replaced by the program's own.
+        QVERIFY(QFile::remove(target));
+        QFile untouched(target);
+        QVERIFY(untouched.open(QIODevice::WriteOnly) && untouched.write(previous) == previous.size());
+        untouched.close();
+        const ShippedTemplates::Update update
+            = ShippedTemplates::update(QStringLiteral(QUILLMAR_SOURCE_DIR "data/"), m_data);
+        QCOMPARE(update.updated, QStringList { InvoicePrint::templateName });
+        DocumentTemplate followed = shipped();
+        QVERIFY(InvoicePrint::fill(followed, note, CurrentSettings::current()));
+        QCOMPARE(followed.text().count(QStringLiteral("Сума за възстановяване")), 2);
+        QVERIFY(!followed.text().contains(QStringLiteral("Сума за плащане")));
+
+        // Edited by the shop: kept, and printed with its own captions.
+        const QByteArray edited = QByteArray(previous).replace("Място на сделката:", "Място на доставка:");
+        QVERIFY(QFile::remove(target));
+        QFile own(target);
+        QVERIFY(own.open(QIODevice::WriteOnly) && own.write(edited) == edited.size());
+        own.close();
+        QCOMPARE(ShippedTemplates::update(QStringLiteral(QUILLMAR_SOURCE_DIR "data/"), m_data).updated, QStringList());
+        DocumentTemplate kept = shipped();
+        QVERIFY(InvoicePrint::fill(kept, note, CurrentSettings::current()));
+        const QString text = kept.text();
+        QVERIFY2(!holdsPlaceholder(text), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("Място на доставка:")), 2);
+        QCOMPARE(text.count(QStringLiteral("Сума за плащане")), 2);
+        QCOMPARE(text.count(QStringLiteral("Дванадесет евро и 00 цента")), 2);
+        QCOMPARE(m_prompt->texts(), QStringList());
     }
 
     void exemptionFollowsTheDocument_data()
