@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Format.h"
+#include "common/Money.h"
 
 QDate Currency::changeover()
 {
@@ -53,4 +54,23 @@ QString Currency::amount(double value) const
 QString Currency::afterFigure() const
 {
     return QLatin1Char(' ') + sign();
+}
+
+Currency Currency::fromStoredCode(const QVariant &code, const QDate &date)
+{
+    if (code.isNull() || !code.isValid())
+        return ofDate(date);
+    return Currency(code.toInt() == 1 ? Unit::Euro : Unit::Lev);
+}
+
+double Currency::euroFromLeva(double leva)
+{
+    // The quotient taken to 15 significant digits, then to the cent: 0,01 лв.
+    // is 0,00511… €, a cent; 1,95583 лв. is exactly 1,00 €.
+    return Money::round2(leva / levaPerEuro);
+}
+
+QString Currency::amountWithLeva(double euro, double leva)
+{
+    return Currency::euro().amount(euro) + QStringLiteral(" (") + Currency::lev().amount(leva) + QLatin1Char(')');
 }

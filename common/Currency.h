@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 // The money of a date. Bulgaria counted in leva until 31 December 2025 and counts in
 // euro from 1 January 2026 (1 EUR = 1.95583 BGN, fixed by law). Stored amounts are
@@ -46,6 +47,19 @@ public:
     QString amount(double value) const;
     // A blank and the sign, for a figure shown elsewhere: " €".
     QString afterFigure() const;
+
+    // What a record keeps of its currency (serv_orders.currency,
+    // SndHand.currency, Payments.idVal): 0 for leva, 1 for euro.
+    int storedCode() const { return m_unit == Unit::Euro ? 1 : 0; }
+    // The currency a record keeps; a record that keeps none (null) counts in
+    // the currency of `date`.
+    static Currency fromStoredCode(const QVariant &code, const QDate &date);
+
+    // An amount agreed in leva, due in euro: at the fixed rate, an exact half
+    // of a cent going up. Exact to the cent for any amount a record holds.
+    static double euroFromLeva(double leva);
+    // A euro figure with the leva one it was agreed at: "102,26 € (200,00 лв.)".
+    static QString amountWithLeva(double euro, double leva);
 
     friend bool operator==(const Currency &, const Currency &) = default;
 

@@ -34,7 +34,11 @@ QList<Table> build()
             text("Aks", 120), text("Defect", 120), text("DefectMore", 100), text("Trud", 255), text("por_note", 100),
             of("PorDate", Type::Date), of("ReadyDate", Type::Date), of("PayDate", Type::Date), of("ready", Type::Bool),
             of("payed", Type::Bool), of("status", Type::Long), of("idService", Type::Long), of("sumServ", Type::Double),
-            of("InnerValue", Type::Double), of("outPrice", Type::Double) },
+            of("InnerValue", Type::Double), of("outPrice", Type::Double),
+            // The currency its amounts are in, and the leva amounts it was
+            // agreed at once a step in euro converted them.
+            of("currency", Type::Short), of("SumaLev", Type::Double), of("sumServLev", Type::Double),
+            of("InnerValueLev", Type::Double) },
         { QStringLiteral("PorDate"), QStringLiteral("ReadyDate"), QStringLiteral("PayDate") },
         // The register opens on the ready orders not yet handed over: a
         // percent or two of the orders, scattered over years of them.
@@ -71,7 +75,8 @@ QList<Table> build()
             text("DlvLK", 9), text("DlvEGN", 10), text("DlvInfo", 50), text("Art", 50), text("ArtNote", 50),
             text("Serial", 25), of("DlvPrice", Type::Double), of("SalePrice", Type::Double), of("DateGet", Type::Date),
             of("DateSale", Type::Date), of("DatePay", Type::Date), of("saled", Type::Bool), of("payed", Type::Bool),
-            text("ClientNames", 50), text("ClientAdres", 50), text("ClientInfo", 50), text("SaleInfo", 50) },
+            text("ClientNames", 50), text("ClientAdres", 50), text("ClientInfo", 50), text("SaleInfo", 50),
+            of("currency", Type::Short), of("DlvPriceLev", Type::Double), of("SalePriceLev", Type::Double) },
         { QStringLiteral("DogNo"), QStringLiteral("DateGet"), QStringLiteral("DateSale") } });
 
     t.append({ QStringLiteral("FactData"),

@@ -1,7 +1,9 @@
 #include "store/SchemaUpgrade.h"
 
+#include "common/Currency.h"
 #include "store/Database.h"
 #include "store/FactIssuedTable.h"
+#include "store/RecordCurrency.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"
 #include "store/Transaction.h"
@@ -199,6 +201,50 @@ void laterIndexes(Database &db)
     }
 }
 
+// Every stored amount in a known currency. Records of earlier versions are
+// given the currency of the step that last set their amounts: an order that of
+// its report (else of its intake), a consignment that of its sale (else of its
+// intake), a payment that of its own date. Amounts stay as they are: they were
+// entered in that currency.
+void recordCurrencies(Database &db)
+{
+    // Done once, with the fields: a record written later without a currency
+    // still counts in the currency of its date (Currency::fromStoredCode).
+    const QString orders = RecordCurrency::orders().name;
+    if (!db.hasTable(orders) || db.hasField(orders, QStringLiteral("currency"), Qt::CaseInsensitive))
+        return;
+    const int today = Currency::today().storedCode();
+    // The date that set a record's amounts, where the table has its fields.
+    const auto fill = [&db, today](const QString &table, const QString &field, const QString &date,
+                          const QStringList &dateFields) {
+        for (const QString &f : dateFields) {
+            if (!db.hasField(table, f, Qt::CaseInsensitive))
+                return;
+        }
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = CASE WHEN (%3) IS NULL THEN ? WHEN (%3) >= ? THEN 1 ELSE 0 END "
+                               "WHERE %2 IS NULL")
+                    .arg(Database::quoted(table), field, date),
+            { today, Currency::changeover() });
+    };
+    const RecordCurrency::Table &consignments = RecordCurrency::consignments();
+    if (db.hasTable(consignments.name)) {
+        for (const QString &kept : consignments.kept)
+            addMissing(db, consignments.name, kept, Schema::Type::Double);
+        addMissing(db, consignments.name, QStringLiteral("currency"), Schema::Type::Short);
+        fill(consignments.name, QStringLiteral("currency"), consignments.dateField,
+            { QStringLiteral("saled"), QStringLiteral("DateSale"), QStringLiteral("DateGet") });
+    }
+    if (db.hasTable(QStringLiteral("Payments"))) {
+        addMissing(db, QStringLiteral("Payments"), QStringLiteral("idVal"), Schema::Type::Long);
+        fill(QStringLiteral("Payments"), QStringLiteral("idVal"), QStringLiteral("Data"), { QStringLiteral("Data") });
+    }
+    for (const QString &kept : RecordCurrency::orders().kept)
+        addMissing(db, orders, kept, Schema::Type::Double);
+    addField(db, orders, QStringLiteral("currency"), Schema::Type::Short);
+    fill(orders, QStringLiteral("currency"), RecordCurrency::orders().dateField,
+        { QStringLiteral("ReadyDate"), QStringLiteral("PorDate") });
+}
+
 // A step whose failure the program can live with: undone alone, the upgrade
 // goes on.
 void optional(Database &db, const char *name, void (*step)(Database &))
@@ -249,6 +295,7 @@ void run(Database &db)
     ownWorkValue(db);
     invoiceReference(db);
     issuedPaper(db);
+    recordCurrencies(db);
     // Numbering relies on it: a file that cannot take it is not opened.
     FactIssuedTable::ensure(db);
 

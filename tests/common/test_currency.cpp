@@ -16,6 +16,9 @@ private slots:
     void undatedRecordCountsAsToday();
     void texts_data();
     void texts();
+    void euroFromLeva_data();
+    void euroFromLeva();
+    void storedCode();
 };
 
 void TestCurrency::ofDate_data()
@@ -92,6 +95,41 @@ void TestCurrency::texts()
     // The figure is the lists' own: rounded to the cent, a negative zero shown as zero.
     QCOMPARE(currency.amount(-0.001), QStringLiteral("0,00") + currency.afterFigure());
     QCOMPARE(currency.amount(std::numeric_limits<double>::quiet_NaN()), QString());
+}
+
+// At the fixed rate, half up to the cent, checked against the decimal quotient.
+void TestCurrency::euroFromLeva_data()
+{
+    QTest::addColumn<double>("leva");
+    QTest::addColumn<double>("euro");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a stotinka is a cent") << 0.01 << 0.01 << "0,01 € (0,01 лв.)";
+    QTest::newRow("two stotinki are a cent") << 0.02 << 0.01 << "0,01 € (0,02 лв.)";
+    QTest::newRow("three are two") << 0.03 << 0.02 << "0,02 € (0,03 лв.)";
+    QTest::newRow("the rate itself") << 1.95583 << 1.0 << "1,00 € (1,96 лв.)";
+    QTest::newRow("a hundred euro give or take") << 195.58 << 100.0 << "100,00 € (195,58 лв.)";
+    QTest::newRow("an agreed sale price") << 200.0 << 102.26 << "102,26 € (200,00 лв.)";
+    QTest::newRow("the largest amount") << 99999999.99 << 51129188.11 << "51 129 188,11 € (99 999 999,99 лв.)";
+    QTest::newRow("nothing") << 0.0 << 0.0 << "0,00 € (0,00 лв.)";
+}
+
+void TestCurrency::euroFromLeva()
+{
+    QFETCH(double, leva);
+    QFETCH(double, euro);
+    QCOMPARE(Currency::euroFromLeva(leva), euro);
+    QTEST(Currency::amountWithLeva(euro, leva), "shown");
+}
+
+void TestCurrency::storedCode()
+{
+    QCOMPARE(Currency::lev().storedCode(), 0);
+    QCOMPARE(Currency::euro().storedCode(), 1);
+    QCOMPARE(Currency::fromStoredCode(1, QDate(2025, 5, 5)), Currency::euro());
+    QCOMPARE(Currency::fromStoredCode(0, QDate(2026, 5, 5)), Currency::lev());
+    // A record that keeps no currency counts in that of its date.
+    QCOMPARE(Currency::fromStoredCode(QVariant(), QDate(2025, 12, 31)), Currency::lev());
+    QCOMPARE(Currency::fromStoredCode(QVariant(), QDate(2026, 1, 1)), Currency::euro());
 }
 
 QTEST_GUILESS_MAIN(TestCurrency)

@@ -5,6 +5,7 @@
 #include "store/SchemaUpgrade.h"
 #include "store/StoreError.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -232,7 +233,9 @@ private slots:
         SchemaUpgrade::run(m_db);
         QCOMPARE(m_db.fields(QStringLiteral("Shop")).filter(QStringLiteral("vat"), Qt::CaseInsensitive),
             QStringList { "VAT" });
-        QCOMPARE(m_db.fields(QStringLiteral("serv_orders")).filter(QStringLiteral("innervalue"), Qt::CaseInsensitive),
+        QCOMPARE(
+            m_db.fields(QStringLiteral("serv_orders"))
+                .filter(QRegularExpression(QStringLiteral("^innervalue$"), QRegularExpression::CaseInsensitiveOption)),
             QStringList { "innervalue" });
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM FactData WHERE clientvat IS NULL")).toInt(), 0);
     }
