@@ -271,6 +271,10 @@ void TestMessageBoxPrompt::files()
         }
         if (dialog->fileMode() == QFileDialog::Directory)
             dialog->setDirectory(folder + typed);
+        else if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            // Typed as the operator would: selectFile() goes through the folder's model,
+            // which may not have read the folder yet.
+            name->setText(folder + typed);
         else
             dialog->selectFile(folder + typed);
         // accept() is protected in QFileDialog, public in QDialog.

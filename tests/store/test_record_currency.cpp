@@ -92,7 +92,8 @@ private slots:
         m_db.exec(QStringLiteral("INSERT INTO SndHand (id, DogNo, DlvPrice, SalePrice, DateGet, currency) VALUES "
                                  "(7, 7, 100, 200, '2025-12-31', 0)"));
         const RecordCurrency::Table &t = RecordCurrency::consignments();
-        RecordCurrency::Amount before = RecordCurrency::amountOn(m_db, t, 7, QStringLiteral("SalePrice"), QDate(2025, 12, 31));
+        RecordCurrency::Amount before
+            = RecordCurrency::amountOn(m_db, t, 7, QStringLiteral("SalePrice"), QDate(2025, 12, 31));
         QCOMPARE(before.value, 200.0);
         QVERIFY(!before.leva);
         const RecordCurrency::Amount sale
