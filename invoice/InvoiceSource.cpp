@@ -87,7 +87,9 @@ Taken fromOrder(const Database &db, qlonglong number, const QString &typed, cons
     if (!order->payed)
         return refusedWith(
             QStringLiteral("Поръчка No") + typed + QStringLiteral(" не е платена, не може да се издаде фактура"));
-    const Amount amount = inDocumentCurrency(order->suma, order->porDate, document);
+    const Amount amount = inDocumentCurrency(
+        RecordCurrency::amountIn(db, RecordCurrency::orders(), order->idPor, QStringLiteral("Suma"), document),
+        document);
     Taken taken = filled(
         order->clientNames, order->clientAdres, orderItem(order->idPor, order->porDate, amount.note), amount.value);
     taken.number = order->idPor;
@@ -103,8 +105,9 @@ Taken fromContract(const Database &db, qlonglong number, const QString &typed, c
     if (!contract->saled || ConsignmentState::of(*contract) == ConsignmentState::State::Returned)
         return refusedWith(
             QStringLiteral("По договор No") + typed + QStringLiteral(" няма продажба, не може да се издаде фактура"));
-    const QDate date = contract->dateSale.isValid() ? contract->dateSale : contract->dateGet;
-    const Amount amount = inDocumentCurrency(contract->salePrice, date, document);
+    const Amount amount = inDocumentCurrency(RecordCurrency::amountIn(db, RecordCurrency::consignments(), contract->id,
+                                                 QStringLiteral("SalePrice"), document),
+        document);
     Taken taken = filled(contract->clientNames, contract->clientAdres,
         contractItem(contract->dogNo, contract->art, contract->serial, amount.note), amount.value);
     taken.number = contract->dogNo;
@@ -133,13 +136,11 @@ Taken take(const Database &db, Kind kind, const QString &typed, const Currency &
     return order ? fromOrder(db, number, typed, document) : fromContract(db, number, typed, document);
 }
 
-Amount inDocumentCurrency(double amount, const QDate &recordDate, const Currency &document)
+Amount inDocumentCurrency(const RecordCurrency::Amount &kept, const Currency &document)
 {
-    const Currency record = Currency::ofDate(recordDate);
-    if (record.unit() != Currency::Unit::Lev || document.unit() != Currency::Unit::Euro)
-        return { amount, QString() };
-    return { Money::round2(amount / Currency::levaPerEuro),
-        QStringLiteral(" (") + record.amount(amount) + QLatin1Char(')') };
+    if (!kept.leva || document.unit() != Currency::Unit::Euro)
+        return { kept.value, QString() };
+    return { kept.value, QStringLiteral(" (") + Currency::lev().amount(*kept.leva) + QLatin1Char(')') };
 }
 
 QString orderItem(qlonglong number, const QDate &date, const QString &note)

@@ -2,6 +2,7 @@
 
 #include "common/Currency.h"
 #include "invoice/InvoiceDocument.h"
+#include "store/RecordCurrency.h"
 
 #include <QDate>
 #include <QString>
@@ -51,14 +52,15 @@ QString recipientQuestion(Kind kind, qlonglong number, const QString &present, c
 // `document` is the currency of the invoice being composed.
 Taken take(const Database &db, Kind kind, const QString &typed, const Currency &document);
 
-// An amount of a record dated `recordDate` in the document's currency. An
-// amount counted in leva on a document in euro is converted at the fixed rate
-// and rounded to the cent; `note` then tells the leva amount, for the item text.
+// An amount as its record keeps it (see RecordCurrency), in the document's
+// currency. An amount agreed in leva on a document in euro is the euro one
+// (at the fixed rate, to the cent; or the record's own once a step in euro
+// converted it); `note` then tells the leva amount, for the item text.
 struct Amount {
     double value = 0;
     QString note; // " (234,70 лв.)", or empty when nothing was converted
 };
-Amount inDocumentCurrency(double amount, const QDate &recordDate, const Currency &document);
+Amount inDocumentCurrency(const RecordCurrency::Amount &kept, const Currency &document);
 
 // The item texts, within the item's width. When too long, the device name is
 // shortened first (and left out with its separator when nothing of it fits),

@@ -1,5 +1,6 @@
 #include "store/RecordCurrency.h"
 
+#include "common/Money.h"
 #include "store/Database.h"
 
 namespace RecordCurrency {
@@ -61,6 +62,11 @@ std::optional<Currency> of(const Database &db, const Table &table, qlonglong key
 
 Amount amountOn(const Database &db, const Table &table, qlonglong key, const QString &field, const QDate &day)
 {
+    return amountIn(db, table, key, field, Currency::ofDate(day));
+}
+
+Amount amountIn(const Database &db, const Table &table, qlonglong key, const QString &field, const Currency &target)
+{
     Amount a;
     const int i = int(table.amounts.indexOf(field));
     const std::optional<Row> row = i < 0 ? std::nullopt : read(db, table, key);
@@ -68,16 +74,21 @@ Amount amountOn(const Database &db, const Table &table, qlonglong key, const QSt
         return a;
     a.isNull = false;
     const double value = row->amounts.at(i).toDouble();
-    const bool euroDay = Currency::ofDate(day).unit() == Currency::Unit::Euro;
+    const QVariant kept = row->kept.at(i);
+    const bool euroTarget = target.unit() == Currency::Unit::Euro;
     if (row->currency.unit() == Currency::Unit::Lev) {
-        a.value = euroDay ? Currency::euroFromLeva(value) : value;
-        if (euroDay)
+        a.value = euroTarget ? Currency::euroFromLeva(value) : value;
+        if (euroTarget)
             a.leva = value;
         return a;
     }
+    if (!euroTarget) {
+        a.value = kept.isNull() ? Money::round2(value * Currency::levaPerEuro) : kept.toDouble();
+        return a;
+    }
     a.value = value;
-    if (!row->kept.at(i).isNull())
-        a.leva = row->kept.at(i).toDouble();
+    if (!kept.isNull())
+        a.leva = kept.toDouble();
     return a;
 }
 

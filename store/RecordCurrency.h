@@ -45,6 +45,9 @@ struct Amount {
     bool isNull = true;
 };
 Amount amountOn(const Database &db, const Table &table, qlonglong key, const QString &field, const QDate &day);
+// The same in a given currency (a document's): a euro record on a leva paper
+// gives the leva figure it was agreed at, else its value at the fixed rate.
+Amount amountIn(const Database &db, const Table &table, qlonglong key, const QString &field, const Currency &target);
 
 // Converts a leva record met by a step on `day` in euro; nothing to do for a
 // record in euro or a day in leva. Call inside the step's transaction. True

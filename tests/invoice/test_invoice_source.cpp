@@ -64,6 +64,12 @@ private slots:
         contract(20, true, false, 100, QDate(2025, 11, 3), QDate(2025, 12, 31));
         contract(21, true, false, 100, QDate(2025, 11, 3), {});
         contract(22, true, false, 100, QDate(2025, 11, 3), QDate(2026, 1, 1));
+        // Taken in 2025 and converted by a step in euro since: the amounts are
+        // euro already, the leva ones kept beside them.
+        order(71, true, 120.0, QDate(2025, 12, 30));
+        m_db.exec(QStringLiteral("UPDATE serv_orders SET currency = 1, SumaLev = 234.7 WHERE idPor = 71"));
+        contract(23, true, false, 51.13, QDate(2025, 11, 3), QDate(2025, 12, 31));
+        m_db.exec(QStringLiteral("UPDATE SndHand SET currency = 1, SalePriceLev = 100 WHERE DogNo = 23"));
     }
 
     void cleanupTestCase()
@@ -191,6 +197,10 @@ private slots:
                                                     << "По договор консигнация No 21; AB123 (100,00 лв.)" << 51.13;
         QTest::newRow("taken in 2025, sold in euro") << Kind::Contract << "22"
                                                      << "По договор консигнация No 22; TV 32; AB123" << 100.0;
+        QTest::newRow("order converted since") << Kind::Order << "71"
+                                               << "Сервизна поръчка No 71 / 30.12.2025 (234,70 лв.)" << 120.0;
+        QTest::newRow("contract converted since") << Kind::Contract << "23"
+                                                  << "По договор консигнация No 23; AB123 (100,00 лв.)" << 51.13;
     }
 
     void takenInLeva()
@@ -206,27 +216,29 @@ private slots:
 
     void inDocumentCurrency_data()
     {
-        QTest::addColumn<double>("amount");
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<bool>("euroDocument");
         QTest::addColumn<double>("value");
+        QTest::addColumn<QVariant>("leva");
+        QTest::addColumn<bool>("euroDocument");
         QTest::addColumn<QString>("note");
-        QTest::newRow("euro record") << 120.0 << QDate(2026, 1, 1) << true << 120.0 << "";
-        QTest::newRow("leva record, to the cent") << 100.0 << QDate(2025, 12, 31) << true << 51.13 << " (100,00 лв.)";
-        QTest::newRow("thousands grouped") << 1955.83 << QDate(2024, 6, 1) << true << 1000.0 << " (1 955,83 лв.)";
-        QTest::newRow("a document in leva keeps leva") << 100.0 << QDate(2025, 12, 31) << false << 100.0 << "";
-        QTest::newRow("no date counts as today") << 100.0 << QDate() << true << 100.0 << "";
+        QTest::newRow("euro record") << 120.0 << QVariant() << true << "";
+        QTest::newRow("agreed in leva") << 51.13 << QVariant(100.0) << true << " (100,00 лв.)";
+        QTest::newRow("thousands grouped") << 1000.0 << QVariant(1955.83) << true << " (1 955,83 лв.)";
+        QTest::newRow("a document in leva names nothing") << 100.0 << QVariant(100.0) << false << "";
     }
 
     void inDocumentCurrency()
     {
-        QFETCH(double, amount);
-        QFETCH(QDate, date);
-        QFETCH(bool, euroDocument);
         QFETCH(double, value);
+        QFETCH(QVariant, leva);
+        QFETCH(bool, euroDocument);
         QFETCH(QString, note);
+        RecordCurrency::Amount kept;
+        kept.isNull = false;
+        kept.value = value;
+        if (leva.isValid())
+            kept.leva = leva.toDouble();
         const InvoiceSource::Amount converted
-            = InvoiceSource::inDocumentCurrency(amount, date, euroDocument ? Currency::euro() : Currency::lev());
+            = InvoiceSource::inDocumentCurrency(kept, euroDocument ? Currency::euro() : Currency::lev());
         QCOMPARE(converted.value, value);
         QCOMPARE(converted.note, note);
     }
