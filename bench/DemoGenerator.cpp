@@ -3,6 +3,7 @@
 #include "bench/DemoDevices.h"
 #include "bench/DemoPeople.h"
 #include "bench/RowWriter.h"
+#include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Money.h"
 #include "store/Database.h"
@@ -41,6 +42,35 @@ QString padded(int number)
 QString lowerFirst(const QString &text)
 {
     return text.isEmpty() ? text : text.at(0).toLower() + text.mid(1);
+}
+
+// The currency a record's amounts are in, as the program leaves it: that of
+// the day they were set, converted to euro (the leva figures kept) by the
+// first later step from the changeover on.
+struct Kept {
+    int currency = 0;
+    bool converted = false;
+};
+Kept keptCurrency(const QDate &set, const QDate &lastStep)
+{
+    if (Currency::ofDate(set).unit() == Currency::Unit::Euro)
+        return { 1, false };
+    if (lastStep.isValid() && Currency::ofDate(lastStep).unit() == Currency::Unit::Euro)
+        return { 1, true };
+    return { 0, false };
+}
+
+// An amount of a record last set on `set`, on an invoice of `paper`: leva
+// met by a euro paper go over at the fixed rate.
+double onPaperOf(const QDate &paper, const QDate &set, double amount)
+{
+    const bool euroPaper = Currency::ofDate(paper).unit() == Currency::Unit::Euro;
+    return euroPaper && Currency::ofDate(set).unit() == Currency::Unit::Lev ? Currency::euroFromLeva(amount) : amount;
+}
+
+QVariant inEuro(const QVariant &leva)
+{
+    return leva.isNull() ? QVariant() : QVariant(Currency::euroFromLeva(leva.toDouble()));
 }
 
 QVariant orNull(const QDate &d)
@@ -237,7 +267,7 @@ void DemoGenerator::writeOrders()
         { u"idPor"_s, u"ClientNames"_s, u"ClientAdres"_s, u"ClientPhones"_s, u"Suma"_s, u"Art"_s, u"Marka"_s,
             u"Model"_s, u"Serial"_s, u"Aks"_s, u"Defect"_s, u"DefectMore"_s, u"Trud"_s, u"por_note"_s, u"PorDate"_s,
             u"ReadyDate"_s, u"PayDate"_s, u"ready"_s, u"payed"_s, u"status"_s, u"idService"_s, u"sumServ"_s,
-            u"InnerValue"_s });
+            u"InnerValue"_s, u"currency"_s, u"SumaLev"_s, u"sumServLev"_s, u"InnerValueLev"_s });
 
     struct Counterpart {
         QString names, adres, phones;
@@ -396,15 +426,27 @@ void DemoGenerator::writeOrders()
                     suma -= 5; // a discount at the counter
                 else if (suma > 0 && m_random.chance(0.03))
                     suma += 10; // a part added on hand-over
-                if (suma > 0)
-                    m_paidOrders.append({ idPor, porDate, payDate, suma });
             }
         }
 
-        orders.write({ idPor, client.names, client.adres, client.phones, suma, brand + u' ' + model.name, brand,
+        // The amounts are set at the report (at the intake while there is none).
+        const Kept kept = keptCurrency(readyDate.isValid() ? readyDate : porDate, payDate);
+        QVariant sumaValue = suma;
+        QVariantList leva { QVariant(), QVariant(), QVariant() };
+        if (kept.converted) {
+            leva = { suma, sumServ, innerValue };
+            sumaValue = inEuro(suma);
+            sumServ = inEuro(sumServ);
+            innerValue = inEuro(innerValue);
+        }
+        if (payDate.isValid() && sumaValue.toDouble() > 0)
+            m_paidOrders.append({ idPor, porDate, payDate, sumaValue.toDouble() });
+
+        orders.write({ idPor, client.names, client.adres, client.phones, sumaValue, brand + u' ' + model.name, brand,
             model.name, serial, accessories.join(u", "_s), defect, reported ? QVariant(defectMore) : QVariant(),
             reported ? QVariant(trud) : QVariant(), note, porDate, orNull(readyDate), orNull(payDate), reported,
-            payDate.isValid(), status, idService, sumServ, innerValue });
+            payDate.isValid(), status, idService, sumServ, innerValue, kept.currency, leva.at(0), leva.at(1),
+            leva.at(2) });
     }
     tx.commit();
     std::stable_sort(m_paidOrders.begin(), m_paidOrders.end(),
@@ -423,6 +465,7 @@ void DemoGenerator::writePayments()
     const int services = int(DemoDevices::externalServices().size());
     QList<double> balance(services + 1, 0.0);
     int next = 0;
+    bool balanceInEuro = false;
     const QDate first = m_workingDays.first();
     for (QDate month(first.year(), first.month(), 1); month <= lastDay(); month = month.addMonths(1)) {
         QDate payDay = month.addMonths(1).addDays(m_random.between(2, 10));
@@ -433,6 +476,12 @@ void DemoGenerator::writePayments()
         while (next < m_charges.size() && m_charges.at(next).date < payDay) {
             balance[m_charges.at(next).service] += m_charges.at(next).suma;
             ++next;
+        }
+        // What was owed in leva is owed in euro from the changeover.
+        if (!balanceInEuro && Currency::ofDate(payDay).unit() == Currency::Unit::Euro) {
+            balanceInEuro = true;
+            for (double &b : balance)
+                b = Currency::euroFromLeva(Money::round2(b));
         }
         for (int s = 1; s <= services; ++s) {
             const double owed = Money::round2(balance.at(s));
@@ -468,9 +517,9 @@ void DemoGenerator::writePayments()
     std::stable_sort(all.begin(), all.end(), byTime);
 
     Transaction tx(m_db);
-    RowWriter payments(m_db, u"Payments"_s, { u"Data"_s, u"Chas"_s, u"idDost"_s, u"Suma"_s, u"Notes"_s });
+    RowWriter payments(m_db, u"Payments"_s, { u"Data"_s, u"Chas"_s, u"idDost"_s, u"Suma"_s, u"Notes"_s, u"idVal"_s });
     for (const Movement &m : all)
-        payments.write({ m.date, m.time, m.service, m.suma, m.notes });
+        payments.write({ m.date, m.time, m.service, m.suma, m.notes, Currency::ofDate(m.date).storedCode() });
     tx.commit();
 }
 
@@ -480,7 +529,8 @@ void DemoGenerator::writeConsignments()
     RowWriter devices(m_db, u"SndHand"_s,
         { u"DogNo"_s, u"DlvNames"_s, u"DlvAdres"_s, u"DlvLK"_s, u"DlvEGN"_s, u"Art"_s, u"ArtNote"_s, u"Serial"_s,
             u"DlvPrice"_s, u"SalePrice"_s, u"DateGet"_s, u"DateSale"_s, u"DatePay"_s, u"saled"_s, u"payed"_s,
-            u"ClientNames"_s, u"ClientAdres"_s, u"ClientInfo"_s, u"SaleInfo"_s });
+            u"ClientNames"_s, u"ClientAdres"_s, u"ClientInfo"_s, u"SaleInfo"_s, u"currency"_s, u"DlvPriceLev"_s,
+            u"SalePriceLev"_s });
     struct Seller {
         QString names, adres, lk, egn;
     };
@@ -563,17 +613,33 @@ void DemoGenerator::writeConsignments()
                 if (payout <= end)
                     datePay = payout;
             }
-            m_soldDevices.append({ dogNo, art, serial, dateSale, salePrice });
         } else if (!paidAtIntake && m_random.chance(0.03)) {
             const QDate payout = dateGet.addDays(m_random.between(1, 30));
             if (payout <= end)
                 datePay = payout;
         }
 
-        devices.write({ dogNo, seller.names, seller.adres, seller.lk, seller.egn, art, artNote, serial, dlvPrice,
-            salePrice, dateGet, orNull(dateSale), orNull(datePay), saled,
+        // The prices are set at the intake; a sale, a return or a payout from
+        // the changeover on finds them in leva and converts them.
+        const Kept kept = keptCurrency(dateGet, std::max(dateSale, datePay));
+        QVariant dlvValue = dlvPrice;
+        QVariant saleValue = salePrice;
+        QVariant dlvLeva;
+        QVariant saleLeva;
+        if (kept.converted) {
+            dlvLeva = dlvPrice;
+            saleLeva = salePrice;
+            dlvValue = inEuro(dlvPrice);
+            saleValue = inEuro(salePrice);
+        }
+        if (saled && !returnedToOwner)
+            m_soldDevices.append({ dogNo, art, serial, dateSale, saleValue.toDouble() });
+
+        devices.write({ dogNo, seller.names, seller.adres, seller.lk, seller.egn, art, artNote, serial, dlvValue,
+            saleValue, dateGet, orNull(dateSale), orNull(datePay), saled,
             // A return marks the seller paid without a payout date, as the register's return does.
-            datePay.isValid() || returnedToOwner, buyer, buyerAdres, buyerInfo, saleInfo });
+            datePay.isValid() || returnedToOwner, buyer, buyerAdres, buyerInfo, saleInfo, kept.currency, dlvLeva,
+            saleLeva });
     }
     tx.commit();
     std::stable_sort(m_soldDevices.begin(), m_soldDevices.end(),
@@ -656,7 +722,7 @@ void DemoGenerator::writeInvoices()
                             line(QStringLiteral("Сервизна поръчка No %1 / %2")
                                      .arg(o.id)
                                      .arg(Format::formatDate(o.porDate)),
-                                1, o.suma / 1.2);
+                                1, onPaperOf(date, o.payDate, o.suma) / 1.2);
                             continue;
                         }
                     }
@@ -671,7 +737,7 @@ void DemoGenerator::writeInvoices()
                             line(QStringLiteral("По договор консигнация No %1; %2; %3")
                                      .arg(s.dogNo)
                                      .arg(s.art, s.serial),
-                                1, s.price / 1.2);
+                                1, onPaperOf(date, s.saleDate, s.price) / 1.2);
                             continue;
                         }
                     }
