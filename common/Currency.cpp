@@ -40,6 +40,11 @@ QString Currency::centWords() const
     return m_unit == Unit::Euro ? QStringLiteral("цента") : QStringLiteral("стотинки");
 }
 
+QString Currency::centWords(int count) const
+{
+    return m_unit == Unit::Euro && count == 1 ? QStringLiteral("цент") : centWords();
+}
+
 QString Currency::centSign() const
 {
     return m_unit == Unit::Euro ? centWords() : QStringLiteral("ст.");

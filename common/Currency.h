@@ -38,6 +38,9 @@ public:
     // them: "евро" and "цента", "лева" and "стотинки".
     QString unitWords() const;
     QString centWords() const;
+    // The hundredth after a count of them: one euro cent is "цент" ("01 цент"),
+    // any other count "цента"; stotinki do not change.
+    QString centWords(int count) const;
     // The short form of the hundredth after its two figures ("50 ст."); the euro
     // has none in use, so its words stand there.
     QString centSign() const;

@@ -9,6 +9,11 @@ bool isUnwanted(QStringView text, qsizetype index)
         return index + 1 >= text.size() || !text.at(index + 1).isLowSurrogate();
     if (c.isLowSurrogate())
         return index == 0 || !text.at(index - 1).isHighSurrogate();
+    // The bidirectional embeddings, overrides and isolates: one pasted into
+    // a name turns the printed text around ("txt.exe" shown as "exe.txt").
+    const char16_t u = c.unicode();
+    if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+        return true;
     if (c.category() != QChar::Other_Control)
         return false;
     return c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r');

@@ -11,8 +11,9 @@
 namespace InputText {
 
 // True when the unit at `index` of `text` does not belong in a typed text: a
-// control character other than tab, line feed and carriage return, or one half
-// of a surrogate pair without its other half.
+// control character other than tab, line feed and carriage return, a
+// bidirectional embedding, override or isolate (U+202A–U+202E, U+2066–U+2069),
+// or one half of a surrogate pair without its other half.
 bool isUnwanted(QStringView text, qsizetype index);
 
 // `text` without its unwanted units. When `position` is given (a cursor in

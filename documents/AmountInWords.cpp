@@ -304,7 +304,7 @@ QString euroInWords(double amount)
         words.prepend(QStringLiteral("минус "));
     const Currency euro = Currency::euro();
     return capitalized(words + QLatin1Char(' ') + euro.unitWords() + QStringLiteral(" и ")
-        + QStringLiteral("%1").arg(centPart, 2, 10, QLatin1Char('0')) + QLatin1Char(' ') + euro.centWords());
+        + QStringLiteral("%1").arg(centPart, 2, 10, QLatin1Char('0')) + QLatin1Char(' ') + euro.centWords(centPart));
 }
 
 } // namespace

@@ -79,6 +79,11 @@ void TestTextInput::clean_data()
     QTest::newRow("halves the wrong way round") << (QString(Smile.at(1)) + Smile.at(0)) << QString();
     QTest::newRow("no-break space and soft hyphen stay")
         << QStringLiteral("1\u00a0234 до\u00adбре") << QStringLiteral("1\u00a0234 до\u00adбре");
+    QTest::newRow("right-to-left override") << QStringLiteral("Файл \u202Etxt.exe") << QStringLiteral("Файл txt.exe");
+    QTest::newRow("embeddings and pop") << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd") << QStringLiteral("abcd");
+    QTest::newRow("isolates") << QStringLiteral("\u2066x\u2067y\u2068z\u2069") << QStringLiteral("xyz");
+    QTest::newRow("marks and joiners stay")
+        << QStringLiteral("a\u200Eb\u200Dc\u2065d") << QStringLiteral("a\u200Eb\u200Dc\u2065d");
     QTest::newRow("empty") << QString() << QString();
 }
 

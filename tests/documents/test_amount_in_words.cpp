@@ -114,6 +114,9 @@ void TestAmountInWords::euroForm_data()
 
     QTest::newRow("0") << 0.0 << "Нула евро и 00 цента";
     QTest::newRow("0.07") << 0.07 << "Нула евро и 07 цента";
+    QTest::newRow("one cent") << 0.01 << "Нула евро и 01 цент";
+    QTest::newRow("a euro and one cent") << 1.01 << "Едно евро и 01 цент";
+    QTest::newRow("eleven cents") << 0.11 << "Нула евро и 11 цента";
     QTest::newRow("1 neuter") << 1.0 << "Едно евро и 00 цента";
     QTest::newRow("2 neuter") << 2.0 << "Две евро и 00 цента";
     QTest::newRow("3") << 3.0 << "Три евро и 00 цента";
