@@ -155,15 +155,16 @@ void DocumentTemplate::applyLogo(const CurrentSettings &settings)
 
 QString DocumentTemplate::advertising(const QString &advertisingText, bool logoLeft)
 {
-    // The operator writes this text for the documents, markup included, so it
-    // goes in as HTML.
+    // Plain text, each line as typed. A "%" goes in as its character
+    // reference: the document's own placeholders are filled after the logo
+    // step, and "%egn" typed here must not print the seller's ЕГН.
     const QStringList lines = splitLines(advertisingText);
     const qsizetype count = std::min<qsizetype>(lines.size(), logoLeft ? 6 : 3);
     QString result;
     for (qsizetype i = 0; i < count; ++i) {
         if (!result.isEmpty())
             result += QLatin1String("<br>");
-        result += lines.at(i);
+        result += escaped(lines.at(i)).replace(QLatin1Char('%'), QLatin1String("&#37;"));
     }
     return result;
 }

@@ -84,8 +84,9 @@ public:
     // %titlealign and %titleheight when the logo is printed, otherwise removes the
     // logo block and centres the title.
     void applyLogo(const CurrentSettings &settings);
-    // The advertising lines joined by "<br>": at most 6 beside a logo on the left,
-    // at most 3 under a logo on top. Shared with the invoice, which fills its own
+    // The advertising lines as plain text joined by "<br>": at most 6 beside a
+    // logo on the left, at most 3 under a logo on top; no "%" in them is left for
+    // a placeholder to take. Shared with the invoice, which fills its own
     // advertising placeholder.
     static QString advertising(const QString &advertisingText, bool logoLeft);
 

@@ -540,7 +540,8 @@ void TestPrintDispatch::printsToPdf()
     QVERIFY2(text.contains(QStringLiteral("Клиент: <b>Ivan & Co</b>")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Бележка: <img src=x onerror=alert(1)>дисплей")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Ремонт на телефони")), qPrintable(text));
-    QVERIFY2(!text.contains(QStringLiteral("<b>Ремонт")), qPrintable(text));
+    // The advertising is plain text too: its markup prints as typed.
+    QVERIFY2(text.contains(QStringLiteral("<b>Ремонт на телефони</b>")), qPrintable(text));
     QCOMPARE(text.count(QStringLiteral("Сервиз Велмора")), 2);
     QCOMPARE(text.count(QStringLiteral("Поръчка № 42")), 2);
 

@@ -356,8 +356,11 @@ void TestTemplate::logo_data()
         << withLogo << true << true << "A\n\nC" << logoPage("left", "A<br><br>C");
     QTest::newRow("on: break after the last line") << withLogo << true << false << "A\r\nB\r\n"
                                                    << logoPage("none", "A<br>B");
-    QTest::newRow("on: advertising markup kept") << withLogo << true << true << "<b>Ремонт</b> & <i>продажба</i>"
-                                                 << logoPage("left", "<b>Ремонт</b> & <i>продажба</i>");
+    QTest::newRow("on: advertising is plain text")
+        << withLogo << true << true << "<b>Ремонт</b> & <i>продажба</i>"
+        << logoPage("left", "&lt;b&gt;Ремонт&lt;/b&gt; &amp; &lt;i&gt;продажба&lt;/i&gt;");
+    QTest::newRow("on: a percent is no placeholder")
+        << withLogo << true << true << "Ремонт GSM %egn 100%" << logoPage("left", "Ремонт GSM &#37;egn 100&#37;");
 }
 
 void TestTemplate::logo()
@@ -372,6 +375,9 @@ void TestTemplate::logo()
     document.setValueLimit(DocumentTemplate::serviceValueLimit);
     document.applyLogo(logoSettings(print, left, advertising));
     QCOMPARE(document.text(), expected);
+    // The document's own values come after: nothing the advertising brought is taken for a placeholder.
+    document.replaceAtOnce({ { QStringLiteral("%egn"), QStringLiteral("8001011234") } });
+    QVERIFY(!document.text().contains(QStringLiteral("8001011234")));
 }
 
 void TestTemplate::copySheet_data()
