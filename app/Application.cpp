@@ -297,8 +297,11 @@ void Application::createArchiveWindow()
     connect(archive, &srArhiv::statusChanged, main, &srvMain::setArchiveStatus);
     // The timer starts at the first show and again whenever the settings change.
     connect(main, &srvMain::firstShown, archive, &srArhiv::restartTimer);
-    if (m_settingsWindow)
+    if (m_settingsWindow) {
         connect(m_settingsWindow, &frmNastr::settingsClosed, archive, &srArhiv::restartTimer);
+        // A data reset archives first: the status bar names that archive too.
+        connect(m_settingsWindow, &frmNastr::settingsClosed, archive, &srArhiv::publishStatus);
+    }
     connect(main, &srvMain::minuteChanged, archive, &srArhiv::removeOldArchives);
     connect(main, &srvMain::closing, archive, [archive] {
         if (CurrentSettings::current().chkArchAuto)

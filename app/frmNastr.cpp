@@ -3,6 +3,7 @@
 #include "app/LocalDrive.h"
 #include "app/LogoFile.h"
 #include "app/ShopApplication.h"
+#include "archive/ArchiveStatus.h"
 #include "archive/DataReset.h"
 #include "common/Clock.h"
 #include "common/Prompt.h"
@@ -538,6 +539,8 @@ void frmNastr::resetData()
     place.lastInvoice = InvoiceNumbering::mark(&m_store);
     const DataReset::Archive archive = DataReset::archiveFirst(
         m_db, place, Clock::now(), [this](const QString &, int percent) { showResetProgress(100, percent); });
+    if (archive.made)
+        ArchiveStatus::recordSuccess(m_store, Clock::now());
     if (!archive.made) {
         endReset();
         Prompt::instance().error(QStringLiteral("Грешка"),

@@ -5,9 +5,11 @@
 
 class SettingsStore;
 
-// The record of the automatic archives, kept in the settings store: they run
-// without a word to the operator, so the status bar says when the last one
-// was made and, in red, when the last attempt failed and why.
+// The record of the archives, kept in the settings store: the status bar says
+// when the last one of any kind was made (by hand, on exit, on the timer,
+// before a data reset) and, in red, when the last automatic attempt failed and
+// why, as those run without a word to the operator. The names of the values
+// are those of earlier versions, which kept the automatic archives only.
 namespace ArchiveStatus {
 
 inline const QString LastArchive = QStringLiteral("Last auto archive");

@@ -111,8 +111,8 @@ void DataReset::run(Database &db, const QList<Group> &chosen, SettingsStore *num
 DataReset::Archive DataReset::archiveFirst(
     Database &db, const AutoArchive::Place &place, const QDateTime &now, const ArchiveWriter::Progress &progress)
 {
-    // Not recorded as an automatic archive: the status bar speaks of the
-    // archives the operator did not ask for.
+    // A failure is not recorded for the status bar: the reset stops and says
+    // why. The caller records the archive once it is written.
     const AutoArchive::Result result
         = AutoArchive::run(AutoArchive::Mode::BeforeReset, db, place, now, nullptr, progress);
     Archive archive;

@@ -219,6 +219,9 @@ void srArhiv::createArchive()
         closeWindow();
         return;
     }
+    // The status bar names the last archive of any kind, this one too.
+    ArchiveStatus::recordSuccess(m_settings, Clock::now());
+    publishStatus();
     if (m_notice) {
         m_notice->showMessage(QStringLiteral("Архивирането базите данни е успешно. Компресията е ")
                 + QString::number(result.compressionPercent) + QStringLiteral(" %"),

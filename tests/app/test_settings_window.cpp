@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "app/LogoFile.h"
 #include "app/frmNastr.h"
+#include "archive/ArchiveStatus.h"
 #include "common/Clock.h"
 #include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"
@@ -283,6 +284,8 @@ private slots:
         QCOMPARE(Fixtures::sqlcipher(m_fx.databasePath(), DatabaseKey::builtIn(), "SELECT id FROM Services;").trimmed(),
             QStringLiteral("0"));
         QVERIFY(QFileInfo(archive).size() > 0);
+        // The status bar's last archive is this one.
+        QCOMPARE(raw(ArchiveStatus::LastArchive), QStringLiteral("2026-12-16T19:45:00"));
         // The numbers of the invoices gone stay issued: the next one is 3.
         QCOMPARE(raw(QStringLiteral("Last issued invoice number")), QStringLiteral("2"));
         QCOMPARE(Fixtures::sqlcipher(m_fx.databasePath(), DatabaseKey::builtIn(), "SELECT idFact FROM FactIssued;")

@@ -110,7 +110,11 @@ private slots:
         const QMap<QString, QByteArray> before = folderPicture(m_fx.data());
         m_fx.prompt()->choose(m_archives + "мой архив");
         QSignalSpy finished(&window(), &srArhiv::finished);
+        QSignalSpy status(&window(), &srArhiv::statusChanged);
         window().createArchive();
+        // The status bar names an archive made by hand as well.
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().value(0).toString(), QStringLiteral("Последен архив: 16.12.2026 17:05"));
 
         const ScriptedPrompt::Call save = m_fx.prompt()->last();
         QCOMPARE(save.kind, Kind::SaveFile);
