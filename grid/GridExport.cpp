@@ -3,12 +3,26 @@
 #include "common/Prompt.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
+#include "widgets/fmMess.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace GridExport {
+
+fmMess &writtenNotice()
+{
+    static QPointer<fmMess> notice;
+    if (!notice) {
+        notice = new fmMess;
+        notice->setObjectName(QStringLiteral("exportNotice"));
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, notice, &QObject::deleteLater);
+    }
+    return *notice;
+}
 
 XlsxSheet sheetOf(
     const GridView &view, const QStringList &title, const QStringList &columns, const QHash<QString, QString> &captions)
@@ -57,6 +71,14 @@ bool toExcel(const GridModel &model, const XlsxSheet &sheet, const GridExportOpt
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        // Client names and phones: the file is the operator's alone, as the
+        // data folder is. Made so before a byte goes in; the workbook's writer
+        // keeps the mode of the file it truncates.
+        QFile owned(path);
+        if (!owned.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || !owned.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw XlsxError(owned.errorString());
+        owned.close();
         XlsxExport::write(path, model, sheet, options.workFolder);
     } catch (const XlsxError &) {
         QApplication::restoreOverrideCursor();
@@ -65,6 +87,8 @@ bool toExcel(const GridModel &model, const XlsxSheet &sheet, const GridExportOpt
         return false;
     }
     QApplication::restoreOverrideCursor();
+    writtenNotice().showMessage(QStringLiteral("Списъкът е записан във файла ") + QDir::toNativeSeparators(path), 3000,
+        QApplication::activeWindow());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class GridModel;
+class fmMess;
 class GridView;
 
 struct GridExportOptions {
@@ -34,10 +35,14 @@ XlsxSheet sheetOf(const GridView &view, const QStringList &title, const QStringL
     const QHash<QString, QString> &captions = {});
 
 // False when there was nothing to export, the dialog was cancelled or the file
-// could not be written (reported with the caption "Грешка").
+// could not be written (reported with the caption "Грешка"). A written file is
+// readable by its owner alone, and the notice window names it for a moment.
 bool toExcel(const GridView &view, const GridExportOptions &options);
 // The same for a list of rows no grid shows: `sheet` says what of it goes in
 // (the options' columns, captions and title are not read).
 bool toExcel(const GridModel &model, const XlsxSheet &sheet, const GridExportOptions &options);
+
+// The notice that names a written file.
+fmMess &writtenNotice();
 
 } // namespace GridExport

@@ -5,6 +5,7 @@
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
 #include "support/ScriptedPrompt.h"
+#include "widgets/fmMess.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -126,6 +127,11 @@ void TestGridExport::exportsTheListAsShown()
     QCOMPARE(dialog.caption, QStringLiteral("Експорт в Excel"));
     QCOMPARE(dialog.text, m_folder.path() + QStringLiteral("/serv_orders"));
     QCOMPARE(dialog.filter, QStringLiteral("Microsoft Excel worksheet (*.xlsx)"));
+    // Names and phones: the owner's alone, and the notice names the file.
+    const QFileDevice::Permissions ownerGroupOther(0x7077);
+    QCOMPARE(QFileInfo(path).permissions() & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(GridExport::writtenNotice().isVisible());
+    QCOMPARE(GridExport::writtenNotice().text(), QStringLiteral("Списъкът е записан във файла ") + path);
 
     const QJsonObject sheet = readBack(path);
     QVERIFY(!sheet.isEmpty());
