@@ -7,6 +7,7 @@
 #include "app/DetailPanel.h"
 #include "app/RegisterRoute.h"
 #include "app/RegisterWindow.h"
+#include "app/frmHelp.h"
 #include "common/Clock.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
@@ -14,10 +15,10 @@
 #include "documents/ShippedTemplates.h"
 #include "settings/CurrentSettings.h"
 #include "settings/FirmData.h"
-#include "widgets/Desktop.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -76,7 +77,14 @@ srvMain::srvMain(const AppContext &context, QWidget *parent)
     m_clockTimer->start();
     tick();
 
-    setCommand(Commands::Help, [this] { Desktop::open(m_context.folders.program + QStringLiteral("help.html")); });
+    setCommand(Commands::Help, [this] {
+        const QString guide = m_context.folders.program + QStringLiteral("help.html");
+        if (!m_help)
+            m_help = new frmHelp(this);
+        if (!m_help->showGuide(guide))
+            Prompt::instance().error(QStringLiteral("Грешка"),
+                QStringLiteral("Упътването не може да бъде отворено:\r") + QDir::toNativeSeparators(guide));
+    });
     setCommand(Commands::About, [this] {
         AboutBox box(this);
         box.exec();

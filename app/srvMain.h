@@ -8,6 +8,7 @@
 
 class ActionPanel;
 class DetailPanel;
+class frmHelp;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -125,6 +126,7 @@ private:
     QLabel *m_archiveLabel = nullptr;
     QTimer *m_startTimer = nullptr;
     QTimer *m_clockTimer = nullptr;
+    frmHelp *m_help = nullptr; // made at the first F1
     std::function<void()> m_closeSplash;
     int m_lastMinute = -1;
     bool m_shownOnce = false;

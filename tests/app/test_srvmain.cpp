@@ -7,6 +7,7 @@
 #include "app/RegisterRoute.h"
 #include "app/RegisterWindow.h"
 #include "app/SplashWindow.h"
+#include "app/frmHelp.h"
 #include "app/srvMain.h"
 #include "common/Clock.h"
 #include "service/DetailTexts.h"
@@ -33,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 namespace {
@@ -498,13 +500,36 @@ private slots:
         QVERIFY(body->width() <= area->viewport()->width());
     }
 
+    // The guide opens inside the program, whatever the desktop has; one window,
+    // brought back by the next F1; a missing guide is said, not passed over.
     void helpCommand()
     {
+        QTemporaryDir program;
+        QVERIFY(program.isValid());
         AppContext context;
-        context.folders.program = QStringLiteral("/opt/quillmar/");
+        context.folders.program = program.path() + QLatin1Char('/');
         srvMain w(context);
+        ScriptedPrompt prompt;
         w.action(Commands::Help)->trigger();
-        QCOMPARE(m_opened, QStringList { "/opt/quillmar/help.html" });
+        QCOMPARE(prompt.calls().size(), 1);
+        QCOMPARE(prompt.last().caption, QStringLiteral("Грешка"));
+        QCOMPARE(prompt.last().text,
+            QStringLiteral("Упътването не може да бъде отворено:\r") + program.path() + QStringLiteral("/help.html"));
+
+        QVERIFY(QFile::copy(QStringLiteral(QUILLMAR_SOURCE_DIR "data/help.html"), program.filePath("help.html")));
+        w.action(Commands::Help)->trigger();
+        auto *help = w.findChild<frmHelp *>(QStringLiteral("frmHelp"));
+        QVERIFY(help && help->isVisible());
+        QVERIFY(!help->isModal());
+        QCOMPARE(help->windowTitle(), QStringLiteral("Упътване за работа"));
+        QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Главният прозорец")));
+        QTest::keyClick(help, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+        w.action(Commands::Help)->trigger();
+        QVERIFY(help->isVisible());
+        QCOMPARE(w.findChildren<frmHelp *>().size(), 1);
+        QCOMPARE(prompt.calls().size(), 1);
+        QVERIFY(m_opened.isEmpty());
     }
 
     void sumDDS_data()
