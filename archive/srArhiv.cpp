@@ -246,7 +246,8 @@ void srArhiv::restoreArchive()
     if (Prompt::instance().question(QStringLiteral("ВНИМАНИЕ"),
             QStringLiteral("Внимание! Базите данни ще бъдат презаписани и текущите\r"
                            "Ви данни ще бъдат заменени с тези от архива\r\r"
-                           "Желаете ли да продължите?"))
+                           "Желаете ли да продължите?"),
+            Prompt::Answer::No)
         != Prompt::Answer::Yes)
         return;
     startWork();

@@ -505,8 +505,8 @@ void fmSprFact::annul()
     const std::optional<InvoiceRegister::Header> header = currentHeader();
     if (!header || header->annulled)
         return;
-    if (Prompt::instance().question(
-            QStringLiteral("Анулиране"), QStringLiteral("Моля потвърдете анулирането на фактурата!"))
+    if (Prompt::instance().question(QStringLiteral("Анулиране"),
+            QStringLiteral("Моля потвърдете анулирането на фактурата!"), Prompt::Answer::No)
         != Prompt::Answer::Yes)
         return;
     InvoiceRegister::annul(*m_ctx.db, header->id, Clock::today());

@@ -149,6 +149,8 @@ private slots:
         window().restoreArchive();
         QCOMPARE(m_fx.prompt()->calls().at(1).caption, QStringLiteral("ВНИМАНИЕ"));
         QCOMPARE(m_fx.prompt()->calls().at(1).text, RestoreQuestion);
+        // Overwriting the data is never what Enter does.
+        QCOMPARE(m_fx.prompt()->calls().at(1).defaultAnswer, Prompt::Answer::No);
         QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Отваряне на архив от бази данни"));
         QCOMPARE(m_fx.prompt()->last().text, m_archives);
         QCOMPARE(window().windowTitle(), QStringLiteral("Възстановяване на базите данни от архив"));

@@ -358,6 +358,7 @@ private slots:
         trigger(w, "btnAnul");
         QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Анулиране"));
         QCOMPARE(m_fx.prompt()->last().text, QStringLiteral("Моля потвърдете анулирането на фактурата!"));
+        QCOMPARE(m_fx.prompt()->last().defaultAnswer, Answer::No);
         QVERIFY(!w.currentHeader()->annulled);
 
         m_fx.prompt()->answer(Answer::Yes);
