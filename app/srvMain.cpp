@@ -78,12 +78,9 @@ srvMain::srvMain(const AppContext &context, QWidget *parent)
     tick();
 
     setCommand(Commands::Help, [this] {
-        const QString guide = m_context.folders.program + QStringLiteral("help.html");
-        if (!m_help)
-            m_help = new frmHelp(this);
-        if (!m_help->showGuide(guide))
+        if (!showGuide())
             Prompt::instance().error(QStringLiteral("Грешка"),
-                QStringLiteral("Упътването не може да бъде отворено:\r") + QDir::toNativeSeparators(guide));
+                QStringLiteral("Упътването не може да бъде отворено:\r") + QDir::toNativeSeparators(guidePath()));
     });
     setCommand(Commands::About, [this] {
         AboutBox box(this);
@@ -93,6 +90,18 @@ srvMain::srvMain(const AppContext &context, QWidget *parent)
 }
 
 srvMain::~srvMain() = default;
+
+QString srvMain::guidePath() const
+{
+    return m_context.folders.program + QStringLiteral("help.html");
+}
+
+bool srvMain::showGuide()
+{
+    if (!m_help)
+        m_help = new frmHelp(this);
+    return m_help->showGuide(guidePath());
+}
 
 void srvMain::setIntervals(const Intervals &intervals)
 {
@@ -267,7 +276,10 @@ void srvMain::setArchiveStatus(const QString &text, bool failed, const QString &
 
 void srvMain::place(const QRect &screen)
 {
-    if (screen.width() > 1024) {
+    // The designed size where it leaves room around it; the whole screen of a
+    // laptop (1366×768 and smaller), where it would only leave a strip.
+    const bool small = screen.width() <= 1024 || (screen.width() <= 1366 && screen.height() <= 768);
+    if (!small) {
         resize(DesignedWidth, DesignedHeight);
         move(screen.x() + (screen.width() - DesignedWidth) / 2, screen.y() + (screen.height() - DesignedHeight) / 2);
         setWindowState(windowState() & ~Qt::WindowMaximized);
@@ -426,8 +438,10 @@ void srvMain::onStartTimer()
         }
         m_closeSplash = nullptr;
     }
+    // The guide greets a new shop; a program folder without it is no reason
+    // to stop the start with a message.
     if (m_context.firstRun)
-        runCommand(Commands::Help);
+        showGuide();
 
     if (!FirmData::completeForStart(CurrentSettings::current()))
         runCommand(Commands::Settings);

@@ -100,6 +100,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The guide beside the program, in its window; false when it cannot be read.
+    QString guidePath() const;
+    bool showGuide();
     void buildMenus();
     void buildColumn();
     void buildStatusBar();

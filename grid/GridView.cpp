@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSet>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -241,7 +243,28 @@ int GridView::contentWidth(int column) const
             widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(total) + 12);
     }
 
-    return std::max(widest, m_header->captionWidth(definition.caption));
+    widest = std::max(widest, m_header->captionWidth(definition.caption));
+    if (definition.kind == GridKind::Text && m_textCeiling > 0)
+        widest = std::min(
+            widest, std::max(metrics.averageCharWidth() * m_textCeiling, m_header->captionWidth(definition.caption)));
+    return widest;
+}
+
+bool GridView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // The whole text of a cell too narrow for it; nothing over a cell that shows all.
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+        const int room = visualRect(index).width() - 8;
+        if (!text.isEmpty() && QFontMetrics(font()).horizontalAdvance(text) > room)
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void GridView::fitColumns()

@@ -60,8 +60,13 @@ public:
     void sortBy(const QString &key, Qt::SortOrder order = Qt::AscendingOrder);
 
     // Fits every shown column to its caption, its total and the texts of a
-    // bounded sample of rows, plus the list's padding.
+    // bounded sample of rows, plus the list's padding. A text column is given
+    // at most `textCeiling` average characters: one long note must not push
+    // the amounts off the window; a cut text ends in "…" and shows whole in
+    // the cell's tooltip. 0 lifts the ceiling.
     void fitColumns();
+    void setTextCeiling(int characters) { m_textCeiling = characters; }
+    int textCeiling() const { return m_textCeiling; }
     void setFitPadding(int pixels) { m_fitPadding = pixels; }
     int fitPadding() const { return m_fitPadding; }
     int contentWidth(int column) const; // the fitted width without the padding
@@ -123,6 +128,7 @@ protected:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void changeEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void headerClicked(int logicalIndex, bool addKey);
@@ -138,6 +144,7 @@ private:
     GridFooter *m_footer;
     bool m_sortable = true;
     int m_fitPadding = 0;
+    int m_textCeiling = 30;
     QString m_searchText;
     QElapsedTimer m_searchTimer;
     QPointer<QMenu> m_chooser;

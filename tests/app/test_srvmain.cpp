@@ -376,6 +376,7 @@ private slots:
         QFETCH(int, settingsOpened);
         QFETCH(int, warnings);
         QTemporaryDir program;
+        QVERIFY(QFile::copy(QStringLiteral(QUILLMAR_SOURCE_DIR "data/help.html"), program.filePath("help.html")));
         if (printerThere) {
             QFile printer(program.filePath(QStringLiteral("printhtml")));
             QVERIFY(printer.open(QIODevice::WriteOnly));
@@ -396,9 +397,8 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!splashClosed);
         QTRY_VERIFY_WITH_TIMEOUT(splashClosed, 2000);
-        QCOMPARE(int(m_opened.size()), helpOpened);
-        if (helpOpened)
-            QCOMPARE(m_opened.first(), program.path() + QStringLiteral("/help.html"));
+        auto *help = w.findChild<frmHelp *>(QStringLiteral("frmHelp"));
+        QCOMPARE(help && help->isVisible() ? 1 : 0, helpOpened);
         QCOMPARE(settings, settingsOpened);
         QCOMPARE(int(m_fx.prompt()->calls().size()), warnings);
         QVERIFY(!w.informationPanel()->isVisible());

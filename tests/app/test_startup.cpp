@@ -4,6 +4,7 @@
 #include "app/OpenDataStore.h"
 #include "app/RegisterRoute.h"
 #include "app/RegisterWindow.h"
+#include "app/frmHelp.h"
 #include "app/frmNastr.h"
 #include "app/srvMain.h"
 #include "grid/GridView.h"
@@ -617,9 +618,10 @@ private slots:
     // shop's name, and the next start goes straight to work.
     void missingShopDataOpenSettings()
     {
-        QStringList opened; // the guide, on this first run
-        Desktop::setOpener([&](const QString &path) { opened << path; });
         Home home;
+        // The guide greets this first run.
+        QVERIFY(QFile::copy(QStringLiteral(QUILLMAR_SOURCE_DIR "data/help.html"),
+            home.env.folders.program + QStringLiteral("help.html")));
         writeText(home.env.folders.program + QStringLiteral("printhtml"), "#!/bin/sh\n");
         QFile::setPermissions(home.env.folders.program + QStringLiteral("printhtml"),
             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -639,6 +641,8 @@ private slots:
             // Not registered for VAT: no VAT number.
             QCOMPARE(CurrentSettings::current().eVat, QString());
             QVERIFY(prompt.calls().isEmpty());
+            auto *guide = app.mainWindow()->findChild<frmHelp *>(QStringLiteral("frmHelp"));
+            QVERIFY(guide && guide->isVisible());
         }
         Application again(home.env, prompt);
         QCOMPARE(again.start(), Application::Outcome::Running);
@@ -648,8 +652,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(shown, 0);
         QCOMPARE(again.mainWindow()->windowTitle(), QStringLiteral("Mагазин Техномаг - ver. 1.32.30"));
-        QCOMPARE(opened.size(), 1);
-        Desktop::setOpener(nullptr);
+        QVERIFY(!again.mainWindow()->findChild<frmHelp *>(QStringLiteral("frmHelp")));
     }
 
     void placementByScreenWidth()
@@ -664,6 +667,11 @@ private slots:
         narrow.place(QRect(0, 0, 1024, 768));
         QVERIFY(narrow.windowState() & Qt::WindowMaximized);
         QCOMPARE(narrow.minimumSize(), QSize(980, 675));
+
+        // The usual laptop screen is used whole as well.
+        srvMain laptop;
+        laptop.place(QRect(0, 0, 1366, 768));
+        QVERIFY(laptop.windowState() & Qt::WindowMaximized);
     }
 };
 

@@ -8,12 +8,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 #include <tuple>
@@ -481,10 +483,31 @@ void TestGridView::fitsColumnsToContent()
     const std::vector<int> sample = view->gridModel()->sampleRows(400);
     QVERIFY(std::find(sample.begin(), sample.end(), 1235) == sample.end());
 
+    view->setTextCeiling(0);
     view->fitColumns();
     const QFontMetrics metrics(view->font());
     QVERIFY(view->columnWidth(GridSample::Client) > metrics.horizontalAdvance(longest));
     QVERIFY(view->columnWidth(GridSample::Client) < metrics.horizontalAdvance(longest) + 40);
+
+    // Under a ceiling the long name gives way, cut with "…", and its cell's
+    // tooltip tells it whole; amounts are fitted as before.
+    const int amountWidth = view->columnWidth(GridSample::Amount);
+    view->setTextCeiling(20);
+    view->fitColumns();
+    // No narrower than its caption, "Имена на клиент", and far narrower than the name.
+    QVERIFY(view->columnWidth(GridSample::Client) <= std::max(metrics.averageCharWidth() * 20,
+                static_cast<GridHeader *>(view->horizontalHeader())->captionWidth(QStringLiteral("Имена на клиент"))));
+    QVERIFY(view->columnWidth(GridSample::Client) < metrics.horizontalAdvance(longest) - 100);
+    QCOMPARE(view->columnWidth(GridSample::Amount), amountWidth);
+    const QModelIndex cut = view->model()->index(1235, GridSample::Client);
+    static_cast<QAbstractItemView *>(view.get())->scrollTo(cut);
+    const QRect cell = view->visualRect(cut);
+    QHelpEvent tip(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(view->viewport(), &tip);
+    QTRY_COMPARE(QToolTip::text(), longest);
+    QToolTip::hideText();
+    view->setTextCeiling(0);
+    view->fitColumns();
     // A caption wider than the values it heads ("Да"/"Не") decides the width.
     QVERIFY(view->columnWidth(GridSample::Paid)
         > view->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Платена")));
