@@ -73,6 +73,8 @@ Application::Application(const Environment &environment, Prompt &prompt, QObject
 
 Application::~Application()
 {
+    // The prompt outlives the settings it remembered the printer in.
+    m_prompt.setPrinterMemory({}, {});
     // The engine goes with the program.
     m_printEngine.reset();
     closeSplash();
@@ -157,6 +159,12 @@ bool Application::createMainWindow()
         m_main->place(screen->geometry());
 
     m_settings = std::make_unique<SettingsStore>(m_env.folders.settingsFile());
+    // The print dialog offers the printer chosen last, in this run or an earlier one.
+    m_prompt.setPrinterMemory([store = m_settings.get()] { return store->string(QStringLiteral("Last printer")); },
+        [store = m_settings.get()](const QString &name) {
+            store->setString(QStringLiteral("Last printer"), name);
+            store->sync();
+        });
     return openDataStore();
 }
 

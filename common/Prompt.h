@@ -36,6 +36,22 @@ public:
     // A printer name, or a path ending in ".pdf" when printing to a file.
     virtual QString choosePrinter(const QString &caption) = 0;
 
+    // The print dialog's whole choice: where to, and how many copies.
+    struct PrintChoice {
+        QString target; // as choosePrinter() gives it; empty: cancelled
+        int copies = 1;
+        bool collate = true; // whole sets one after another, not the copies of each page together
+    };
+    virtual PrintChoice choosePrint(const QString &caption) { return { choosePrinter(caption) }; }
+
+    // Where the print dialog keeps the printer last chosen, to offer it next
+    // time (the settings store, when the program runs).
+    void setPrinterMemory(std::function<QString()> recall, std::function<void(const QString &)> keep)
+    {
+        m_recallPrinter = std::move(recall);
+        m_keepPrinter = std::move(keep);
+    }
+
     // The system's print dialog, which sets up `printer` as the operator
     // chooses; false: cancelled.
     virtual bool setUpPrinter(QPrinter &printer) = 0;
@@ -47,4 +63,16 @@ public:
     // The prompt that windows use when none is given explicitly.
     static Prompt &instance();
     static void setInstance(Prompt *prompt);
+
+protected:
+    QString lastPrinter() const { return m_recallPrinter ? m_recallPrinter() : QString(); }
+    void keepPrinter(const QString &name) const
+    {
+        if (m_keepPrinter)
+            m_keepPrinter(name);
+    }
+
+private:
+    std::function<QString()> m_recallPrinter;
+    std::function<void(const QString &)> m_keepPrinter;
 };

@@ -151,16 +151,20 @@ PrintDispatch::Result PrintDispatch::print(const DocumentTemplate &document, con
 {
     const QString path = writeWorkingCopy(document);
 
-    const QString printer = Prompt::instance().choosePrinter(QStringLiteral("Печат"));
-    if (printer.isEmpty())
+    const Prompt::PrintChoice choice = Prompt::instance().choosePrint(QStringLiteral("Печат"));
+    if (choice.target.isEmpty())
         return Result::Cancelled;
     if (!checkProgram())
         return Result::ProgramMissing;
 
-    QStringList arguments { QStringLiteral("file=") + path, QStringLiteral("printername=") + printer,
+    QStringList arguments { QStringLiteral("file=") + path, QStringLiteral("printername=") + choice.target,
         QStringLiteral("footer=") };
     if (!jobName.isEmpty())
         arguments << QStringLiteral("filename=") + jobName;
+    // A file is written once; a printer prints the copies asked for.
+    if (choice.copies > 1 && !choice.target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        arguments << QStringLiteral("copies=") + QString::number(choice.copies)
+                  << QStringLiteral("collate=") + (choice.collate ? QLatin1Char('1') : QLatin1Char('0'));
     return m_starter(programPath(), arguments) ? Result::Started : Result::StartFailed;
 }
 

@@ -1,11 +1,16 @@
 #include "printhtml/PrintJob.h"
 
+#include "printhtml/PrinterQueue.h"
+
 #include "printhtml/ExitCode.h"
 #include "printhtml/LocalOnlyInterceptor.h"
 #include "printhtml/PdfTitle.h"
 #include "printhtml/Watchdog.h"
 
 #include <QDir>
+
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
@@ -124,18 +129,51 @@ void PrintJob::toPdf(const QString &html, const QString &document, const QString
     });
 }
 
-void PrintJob::toPrinter(const QString &html, const QString &document, QPrinter *printer)
+void PrintJob::toPrinter(const QString &html, const QString &document, QPrinter *printer, const QPageRanges &pages)
 {
-    connect(m_view, &QWebEngineView::printFinished, this, [this, printer](bool ok) {
-        if (ok)
-            finish(PrintHtml::Printed);
-        else
-            finish(PrintHtml::PrintFailed, QStringLiteral("printing on \"%1\" failed").arg(printer->printerName()));
-    });
-    load(html, document, [this, document, printer] {
+    const QPageLayout layout = PrinterQueue::layoutFor(*printer);
+    load(html, document, [this, document, printer, layout, pages] {
         printer->setDocName(name(document));
-        m_view->print(printer);
+        QPointer<PrintJob> self(this);
+        m_view->page()->printToPdf(
+            [self, document, printer, title = name(document)](const QByteArray &pdf) {
+                if (self)
+                    self->sendToQueue(PdfTitle::withTitle(pdf, title), document, printer);
+            },
+            layout, pages);
     });
+}
+
+void PrintJob::sendToQueue(const QByteArray &pdf, const QString &document, QPrinter *printer)
+{
+    if (pdf.isEmpty()) {
+        finish(PrintHtml::PrintFailed, QStringLiteral("the web engine made no PDF"));
+        return;
+    }
+    // A printer that writes a file (Qt's own "print to file") gets the page
+    // in that file.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        writePdf(pdf, printer->outputFileName());
+        return;
+    }
+    // Beside the document, in the program's private folder, for as long as
+    // the queue takes to copy it into its spool.
+    QTemporaryFile file(QFileInfo(document).absoluteDir().filePath(QStringLiteral(".printhtml-XXXXXX.pdf")));
+    if (!file.open() || file.write(pdf) != pdf.size() || !file.flush()) {
+        finish(PrintHtml::PrintFailed,
+            QStringLiteral("the page for the printer could not be written: %1").arg(file.errorString()));
+        return;
+    }
+    file.close();
+    PrinterQueue::Copies copies;
+    copies.count = std::max(1, printer->copyCount());
+    copies.collate = printer->collateCopies();
+    const QString refused = PrinterQueue::submit(printer->printerName(), file.fileName(), printer->docName(), copies);
+    if (refused.isEmpty())
+        finish(PrintHtml::Printed);
+    else
+        finish(PrintHtml::PrintFailed,
+            QStringLiteral("printing on \"%1\" failed: %2").arg(printer->printerName(), refused));
 }
 
 void PrintJob::load(const QString &html, const QString &document, std::function<void()> print)

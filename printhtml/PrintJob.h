@@ -14,8 +14,8 @@ class QTemporaryFile;
 class QWebEngineProfile;
 class QWebEngineView;
 
-// Renders one HTML document in Chromium and prints it once: either as a
-// vector PDF written to a file, or rasterised onto a printer. The page sees
+// Renders one HTML document in Chromium and prints it once, as a vector PDF
+// written to a file or sent to a printer's queue. The page sees
 // no network and runs no scripts, and keeps nothing on disk: the profile is
 // off the record, so several runs at once never share or lock anything.
 class PrintJob : public QObject {
@@ -45,8 +45,10 @@ public:
     void toPdf(const QString &html, const QString &document, const QString &pdfPath, const QPageLayout &layout,
         const QPageRanges &pages = {});
 
-    // The printer must stay alive until finished().
-    void toPrinter(const QString &html, const QString &document, QPrinter *printer);
+    // Prints on the queue of `printer` what toPdf() would write, laid out at
+    // the printer's page (PrinterQueue::layoutFor); the printer must stay
+    // alive until finished().
+    void toPrinter(const QString &html, const QString &document, QPrinter *printer, const QPageRanges &pages = {});
 
 signals:
     // `exitCode` is a PrintHtml::ExitCode; `message` says what went wrong,
@@ -56,6 +58,7 @@ signals:
 private:
     void load(const QString &html, const QString &document, std::function<void()> print);
     void writePdf(const QByteArray &pdf, const QString &pdfPath);
+    void sendToQueue(const QByteArray &pdf, const QString &document, QPrinter *printer);
     QString name(const QString &document) const;
     void finish(int exitCode, const QString &message = {});
 

@@ -6,6 +6,8 @@ namespace {
 
 // An hour is more than any print takes; a run stuck for longer is stuck.
 constexpr int MaxTimeLimit = 3600;
+// More than a shop prints of one paper; a larger number is a typing slip.
+constexpr int MaxCopies = 999;
 
 } // namespace
 
@@ -51,6 +53,19 @@ std::optional<PrintRequest> PrintRequest::parse(const QStringList &arguments, QS
                 request.dialog = false;
             else
                 return fail(QStringLiteral("dialog= takes 0 or 1, got \"%1\"").arg(value));
+        } else if (name == u"copies") {
+            bool number = false;
+            request.copies = value.toInt(&number);
+            if (!number || request.copies < 1 || request.copies > MaxCopies)
+                return fail(
+                    QStringLiteral("copies= takes a whole number from 1 to %1, got \"%2\"").arg(MaxCopies).arg(value));
+        } else if (name == u"collate") {
+            if (value == u"1")
+                request.collate = true;
+            else if (value == u"0")
+                request.collate = false;
+            else
+                return fail(QStringLiteral("collate= takes 0 or 1, got \"%1\"").arg(value));
         } else if (name == u"timelimit") {
             bool number = false;
             request.timeLimit = value.toInt(&number);
@@ -70,5 +85,6 @@ std::optional<PrintRequest> PrintRequest::parse(const QStringList &arguments, QS
 QString PrintRequest::usage()
 {
     return QStringLiteral("usage: printhtml file=<document.html> [printername=<printer>|printername=<output.pdf>]\n"
-                          "                 [footer=<text>] [filename=<job name>] [dialog=1] [timelimit=<seconds>]\n");
+                          "                 [footer=<text>] [filename=<job name>] [dialog=1] [timelimit=<seconds>]\n"
+                          "                 [copies=<1-999>] [collate=0|1]\n");
 }

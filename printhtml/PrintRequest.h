@@ -14,6 +14,8 @@ struct PrintRequest {
     QString footer; // footer=: small text at the bottom of every page, none when empty
     QString jobName; // filename=: the print job's name and the PDF's title
     bool dialog = false; // dialog=1: let the operator choose in a print dialog first
+    int copies = 1; // copies=: how many of the document a printer prints, 1 to 999
+    bool collate = true; // collate=0: the copies of each page together instead of whole sets
     // timelimit=: seconds the run may take before it gives up. Generous for a
     // few pages: a larger document on a slow printer still fits.
     int timeLimit = 60;

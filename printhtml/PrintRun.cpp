@@ -96,6 +96,9 @@ int run(const PrintRequest &request, const QString &html, const std::function<vo
         pdfPath = QFileInfo(request.printerName).absoluteFilePath();
     } else if (const std::optional<int> exitCode = selectPrinter(printer, request.printerName)) {
         return *exitCode;
+    } else {
+        printer.setCopyCount(request.copies);
+        printer.setCollateCopies(request.collate);
     }
     if (chosen)
         chosen();
@@ -109,7 +112,7 @@ int run(const PrintRequest &request, const QString &html, const std::function<vo
         loop.exit(exitCode);
     });
     if (pdfPath.isEmpty())
-        job.toPrinter(html, request.file, &printer);
+        job.toPrinter(html, request.file, &printer, request.dialog ? printer.pageRanges() : QPageRanges());
     else
         job.toPdf(html, request.file, pdfPath, pdfLayout, pdfPages);
     return loop.exec();

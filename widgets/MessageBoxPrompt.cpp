@@ -7,7 +7,10 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -105,20 +108,35 @@ QString MessageBoxPrompt::chooseFolder(const QString &caption, const QString &fo
 
 QString MessageBoxPrompt::choosePrinter(const QString &caption)
 {
+    return choosePrint(caption).target;
+}
+
+Prompt::PrintChoice MessageBoxPrompt::choosePrint(const QString &caption)
+{
     QPrinter printer;
+    const QString last = lastPrinter();
+    if (!last.isEmpty() && QPrinterInfo::availablePrinterNames().contains(last))
+        printer.setPrinterName(last);
     QPrintDialog dialog(&printer, activeWindow());
     dialog.setWindowTitle(caption);
     if (dialog.exec() != QDialog::Accepted)
-        return QString();
+        return {};
 
-    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
-        return printer.printerName();
+    PrintChoice choice;
+    choice.copies = std::max(1, printer.copyCount());
+    choice.collate = printer.collateCopies();
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
+        choice.target = printer.printerName();
+        keepPrinter(choice.target);
+        return choice;
+    }
 
     // The printing program tells a file from a printer by the ".pdf" ending.
     QString path = printer.outputFileName();
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QLatin1String(".pdf");
-    return path;
+    choice.target = path;
+    return choice;
 }
 
 bool MessageBoxPrompt::setUpPrinter(QPrinter &printer)

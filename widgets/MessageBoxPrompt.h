@@ -20,6 +20,9 @@ public:
     // The chosen folder ends with a separator, like every folder the program keeps.
     QString chooseFolder(const QString &caption, const QString &folder) override;
     QString choosePrinter(const QString &caption) override;
+    // Offers the printer chosen last time; the copies and their collation
+    // chosen go with the printer.
+    PrintChoice choosePrint(const QString &caption) override;
     bool setUpPrinter(QPrinter &printer) override;
     void previewPrint(QPrinter &printer, const std::function<void(QPrinter &)> &paint) override;
 };

@@ -348,29 +348,42 @@ void TestPrintDispatch::printerArguments_data()
 {
     QTest::addColumn<QString>("printer");
     QTest::addColumn<QString>("jobName");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QStringList>("more"); // after the usual arguments
 
     QTest::newRow("plain name") << "HP_LaserJet_1020"
-                                << "";
+                                << "" << 1 << true << QStringList();
     QTest::newRow("name with blanks") << "HP LaserJet 1020 на тезгяха"
-                                      << "";
+                                      << "" << 1 << true << QStringList();
     QTest::newRow("name with quotes") << "Kyocera \"Front desk\" 'A4'"
-                                      << "";
+                                      << "" << 1 << true << QStringList();
     // What a shell or a batch file would have taken for more commands.
     QTest::newRow("name with shell characters") << "x\" & del *.* & \"; $(reboot) `id` %PATH%"
-                                                << "";
+                                                << "" << 1 << true << QStringList();
     QTest::newRow("PDF file with blanks") << "/home/operator/Документи/карта 42.pdf"
-                                          << "";
+                                          << "" << 1 << true << QStringList();
     QTest::newRow("invoice job name") << "HP LaserJet"
-                                      << "Invoice № 0000000017 - 05.03.2024";
+                                      << "Invoice № 0000000017 - 05.03.2024" << 1 << true << QStringList();
+    QTest::newRow("two copies in sets") << "HP LaserJet"
+                                        << "" << 2 << true << QStringList { "copies=2", "collate=1" };
+    QTest::newRow("three copies page by page") << "HP LaserJet"
+                                               << "" << 3 << false << QStringList { "copies=3", "collate=0" };
+    QTest::newRow("a file is written once") << "/tmp/карта.pdf"
+                                            << "" << 2 << true << QStringList();
 }
 
 void TestPrintDispatch::printerArguments()
 {
     QFETCH(QString, printer);
     QFETCH(QString, jobName);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QStringList, more);
 
     ScriptedPrompt prompt;
     prompt.choose(printer);
+    prompt.chooseCopies(copies, collate);
     PrintDispatch dispatch(m_program, m_work);
     // The stand-in program runs for real, so the arguments cross an actual
     // process start, not just a list in memory.
@@ -386,6 +399,7 @@ void TestPrintDispatch::printerArguments()
         QStringLiteral("footer=") };
     if (!jobName.isEmpty())
         expected << QStringLiteral("filename=") + jobName;
+    expected << more;
     QCOMPARE(arguments, expected);
     QCOMPARE(readFile(copy), QByteArray("<p>карта</p>\n"));
 

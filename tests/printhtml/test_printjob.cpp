@@ -1,6 +1,6 @@
 // The two routes the separate process cannot show a test: printing on a
-// printer (here Qt's PDF printer, which receives the same rasterised pages a
-// real one would) and the print dialog of the browser route.
+// printer (here Qt's PDF printer; a real queue is test_printer_queue's) and
+// the print dialog of the browser route.
 #include "printhtml/EngineSetup.h"
 #include "printhtml/ExitCode.h"
 #include "printhtml/PrintJob.h"
@@ -52,11 +52,13 @@ private slots:
         file.write(Html.toUtf8());
     }
 
+    // The printer gets what the PDF route writes: Chromium's own pages, text
+    // and all, at the printer's paper with the templates' margins (the web
+    // engine's rasterised printing enlarged the page and cut its right part).
     void printsOnPrinter()
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFileName(path(QStringLiteral("printer.pdf")));
-        printer.setResolution(300); // as printhtml prints
         PrintJob job;
         job.setName(QStringLiteral("Invoice № 0000000007 - 01.02.2024"));
         QSignalSpy finished(&job, &PrintJob::finished);
@@ -65,16 +67,12 @@ private slots:
 
         QVERIFY(finished.wait(60000));
         QCOMPARE(finished.first().at(0).toInt(), int(PrintHtml::Printed));
-        // Qt names the PDF after the job, as a print queue would list it.
         const QString info = poppler(QStringLiteral("pdfinfo"), { path(QStringLiteral("printer.pdf")) });
         QVERIFY2(info.contains(QStringLiteral("Invoice № 0000000007 - 01.02.2024")), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-        // The printer gets the page as one picture.
-        const QStringList images
-            = poppler(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path(QStringLiteral("printer.pdf")) })
-                  .split(u'\n')
-                  .filter(QStringLiteral(" image "));
-        QCOMPARE(images.size(), 1);
+        QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+        QVERIFY(poppler(QStringLiteral("pdftotext"), { path(QStringLiteral("printer.pdf")), QStringLiteral("-") })
+                    .contains(QStringLiteral("ПРОТОКОЛ ЗА ИЗНАСЯНЕ")));
     }
 
     void dialogDecides_data()

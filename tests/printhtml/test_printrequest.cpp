@@ -76,6 +76,23 @@ private slots:
         QTEST(request->timeLimit, "timeLimit");
     }
 
+    // The print dialog's copies: one whole set after another unless asked otherwise.
+    void copiesAndCollation()
+    {
+        QString error;
+        const std::optional<PrintRequest> plain = PrintRequest::parse({ QStringLiteral("file=/t/d.html") }, &error);
+        QVERIFY(plain);
+        QCOMPARE(plain->copies, 1);
+        QVERIFY(plain->collate);
+        const std::optional<PrintRequest> three
+            = PrintRequest::parse({ QStringLiteral("file=/t/d.html"), QStringLiteral("printername=HP"),
+                                      QStringLiteral("copies=3"), QStringLiteral("collate=0") },
+                &error);
+        QVERIFY2(three, qPrintable(error));
+        QCOMPARE(three->copies, 3);
+        QVERIFY(!three->collate);
+    }
+
     void refusesParameters_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -83,7 +100,11 @@ private slots:
 
         QTest::newRow("nothing") << QStringList {} << "file=";
         QTest::newRow("empty file") << QStringList { "file=", "printername=HP" } << "file=";
-        QTest::newRow("unknown name") << QStringList { "file=/t/d.html", "copies=2" } << "copies=";
+        QTest::newRow("unknown name") << QStringList { "file=/t/d.html", "pages=2" } << "pages=";
+        QTest::newRow("no copies") << QStringList { "file=/t/d.html", "copies=0" } << "copies=";
+        QTest::newRow("a thousand copies") << QStringList { "file=/t/d.html", "copies=1000" } << "copies=";
+        QTest::newRow("copies in words") << QStringList { "file=/t/d.html", "copies=две" } << "две";
+        QTest::newRow("collate yes") << QStringList { "file=/t/d.html", "collate=yes" } << "collate=";
         QTest::newRow("no equals sign") << QStringList { "/t/d.html" } << "/t/d.html";
         QTest::newRow("no name") << QStringList { "file=/t/d.html", "=HP" } << "=HP";
         QTest::newRow("given twice") << QStringList { "file=/t/a.html", "File=/t/b.html" } << "file=";

@@ -97,6 +97,13 @@ QString ScriptedPrompt::choosePrinter(const QString &caption)
     return choice(Kind::ChoosePrinter, caption, {}, {});
 }
 
+Prompt::PrintChoice ScriptedPrompt::choosePrint(const QString &caption)
+{
+    PrintChoice choice { choosePrinter(caption), m_copies.first, m_copies.second };
+    m_copies = { 1, true };
+    return choice;
+}
+
 bool ScriptedPrompt::setUpPrinter(QPrinter &)
 {
     return !choice(Kind::PrintDialog, {}, {}, {}).isEmpty();

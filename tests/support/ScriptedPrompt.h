@@ -49,6 +49,8 @@ public:
     // print dialog takes a choice too: any text accepts the printer as the
     // test set it up.
     void choose(const QString &result);
+    // The copies the next print dialog chooses beside its printer (1 when not set).
+    void chooseCopies(int copies, bool collate) { m_copies = { copies, collate }; }
 
     // What a print preview does besides being recorded: a test that reads the
     // paper back has it painted on a printer of its own (a PDF file) here.
@@ -73,11 +75,13 @@ public:
         const QString &defaultSuffix) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;
     QString choosePrinter(const QString &caption) override;
+    PrintChoice choosePrint(const QString &caption) override;
     bool setUpPrinter(QPrinter &printer) override;
     // Recorded, and handed to the preview handler when there is one.
     void previewPrint(QPrinter &printer, const std::function<void(QPrinter &)> &paint) override;
 
 private:
+    std::pair<int, bool> m_copies { 1, true };
     Call &record(Kind kind, Icon icon, const QString &caption, const QString &text);
     QString choice(Kind kind, const QString &caption, const QString &text, const QString &filter);
 
