@@ -84,9 +84,8 @@ QString changeoverNotice(const QList<Typed> &figures)
 {
     QString text = QStringLiteral("Докато прозорецът беше отворен, валутата се смени: от ")
         + Format::formatDate(Currency::changeover()) + QStringLiteral(" г. сумите се записват в ")
-        + Currency::euro().unitWords() + QStringLiteral(".\r")
-        + QStringLiteral("Въведените в ") + Currency::lev().unitWords()
-        + QStringLiteral(" суми са записани, преизчислени по фиксирания курс ")
+        + Currency::euro().unitWords() + QStringLiteral(".\r") + QStringLiteral("Въведените в ")
+        + Currency::lev().unitWords() + QStringLiteral(" суми са записани, преизчислени по фиксирания курс ")
         + Format::formatNumber(Currency::levaPerEuro, 5) + Currency::lev().afterFigure() + QStringLiteral(" за 1")
         + Currency::euro().afterFigure() + QLatin1Char(':');
     for (const Typed &figure : figures) {

@@ -160,8 +160,7 @@ private slots:
             << 1 << 150.0 << std::optional<double>(200.0) << 1 << 150.0 << "150,00 €";
         QTest::newRow("converted, on a paper of leva: as signed")
             << 1 << 150.0 << std::optional<double>(200.0) << 0 << 200.0 << "200,00 лв.";
-        QTest::newRow("euro from the start, on a paper of leva")
-            << 1 << 100.0 << none() << 0 << 195.58 << "195,58 лв.";
+        QTest::newRow("euro from the start, on a paper of leva") << 1 << 100.0 << none() << 0 << 195.58 << "195,58 лв.";
     }
 
     void figures()
@@ -256,9 +255,9 @@ private slots:
         QTest::addColumn<QString>("charge");
 
         // The price agreed at the intake, the rest set at the report in euro.
-        QTest::newRow("reported in euro") << SecondEuroDay << 30.0 << 10.0
-                                          << "1|102.26|200.0|30.0||10.0||2025-12-31|2026-01-02|2026-01-02|1|1"
-                                          << "2026-01-02|5|30.0|1";
+        QTest::newRow("reported in euro")
+            << SecondEuroDay << 30.0 << 10.0 << "1|102.26|200.0|30.0||10.0||2025-12-31|2026-01-02|2026-01-02|1|1"
+            << "2026-01-02|5|30.0|1";
         // Every amount set in leva; the hand-over converts them all.
         QTest::newRow("reported in leva") << LastLevaDay << 60.0 << 20.0
                                           << "1|102.26|200.0|30.68|60.0|10.23|20.0|2025-12-31|2025-12-31|2026-01-02|1|1"
@@ -271,7 +270,8 @@ private slots:
         QFETCH(double, sumServ);
         QFETCH(double, innerValue);
         const qlonglong id = takeIn(LastLevaDay, 200);
-        QCOMPARE(stored(QStringLiteral("SELECT currency, Suma, SumaLev FROM serv_orders;")), QStringList { "0|200.0|" });
+        QCOMPARE(
+            stored(QStringLiteral("SELECT currency, Suma, SumaLev FROM serv_orders;")), QStringList { "0|200.0|" });
 
         report(id, reported, sumServ, innerValue);
         handOver(id, SecondEuroDay);
