@@ -10,8 +10,28 @@ namespace Liabilities {
 
 namespace {
 
-const QString Select = QStringLiteral(
-    "SELECT p.id, p.Data, p.Chas, p.Suma, p.Notes, s.Name FROM Payments p LEFT JOIN Services s ON s.id = p.idDost");
+const QString Select = QStringLiteral("SELECT p.id, p.Data, p.Chas, p.Suma, p.Notes, s.Name, p.idVal FROM Payments p "
+                                      "LEFT JOIN Services s ON s.id = p.idDost");
+
+const QString ChargedLevKey = QStringLiteral("chargedLev");
+const QString PaidLevKey = QStringLiteral("paidLev");
+const QString ChargedEuroKey = QStringLiteral("chargedEuro");
+const QString PaidEuroKey = QStringLiteral("paidEuro");
+const QString LevaRowsKey = QStringLiteral("levaRows");
+
+bool euroToday()
+{
+    return Currency::today().unit() == Currency::Unit::Euro;
+}
+
+// Sums of the two currencies as one figure of today's: the leva sum converted
+// once, at the fixed rate.
+double inToday(double leva, double euro)
+{
+    if (euroToday())
+        return Money::round2(euro + Currency::euroFromLeva(leva));
+    return Money::round2(leva + Money::round2(euro * Currency::levaPerEuro));
+}
 
 // The printed balance shows its sum like every other amount of the program,
 // "1 234,50"; a total that rounds to nothing shows no minus sign.
@@ -36,6 +56,13 @@ void fill(QVariant *cells, const Statement &st)
     }
     cells[Notes] = st.value(4);
     cells[ServiceName] = st.value(5);
+    // A row that keeps no currency counts in that of its date.
+    const Currency currency = Currency::fromStoredCode(st.isNull(6) ? QVariant() : QVariant(st.integer(6)), st.date(1));
+    const bool euro = currency.unit() == Currency::Unit::Euro;
+    cells[CurrencyCode] = euro ? 1 : 0;
+    cells[euro ? ChargedEuro : ChargedLev] = cells[Charged].isValid() ? cells[Charged] : QVariant(0.0);
+    cells[euro ? PaidEuro : PaidLev] = cells[Paid].isValid() ? cells[Paid] : QVariant(0.0);
+    cells[LevaRows] = euro ? 0 : 1;
 }
 
 } // namespace
@@ -52,8 +79,15 @@ QList<GridColumn> columns()
         GridColumn::text(QStringLiteral("Chas"), QStringLiteral("Час")),
         GridColumn::money(QString::fromLatin1(ChargedKey), QStringLiteral("Задължение")),
         GridColumn::money(QString::fromLatin1(PaidKey), QStringLiteral("Изплатени")),
+        GridColumn::status(QString::fromLatin1(CurrencyKey), QStringLiteral("Валута"),
+            { { 0, { Currency::lev().code(), {} } }, { 1, { Currency::euro().code(), {} } } }),
         GridColumn::text(QStringLiteral("Notes"), QStringLiteral("Основание")),
-        GridColumn::text(QString::fromLatin1(ServiceKey), QStringLiteral("Сервиз")).hidden() };
+        GridColumn::text(QString::fromLatin1(ServiceKey), QStringLiteral("Сервиз")).hidden(),
+        GridColumn::money(ChargedLevKey, QStringLiteral("Задължение в лева")).internalOnly(),
+        GridColumn::money(PaidLevKey, QStringLiteral("Изплатени в лева")).internalOnly(),
+        GridColumn::money(ChargedEuroKey, QStringLiteral("Задължение в евро")).internalOnly(),
+        GridColumn::money(PaidEuroKey, QStringLiteral("Изплатени в евро")).internalOnly(),
+        GridColumn::integer(LevaRowsKey, QStringLiteral("Редове в лева")).internalOnly() };
 }
 
 QList<Service> services(const Database &db)
@@ -100,10 +134,42 @@ QVariantList row(const Database &db, qlonglong id)
 
 double balance(const Database &db, std::optional<qlonglong> service)
 {
-    const QVariant sum = service
-        ? db.scalar(QStringLiteral("SELECT sum(Suma) AS sbor FROM Payments WHERE idDost = ?"), { *service })
-        : db.scalar(QStringLiteral("SELECT sum(Suma) AS sbor FROM Payments"));
-    return sum.isValid() ? sum.toDouble() : 0.0;
+    return balanceOf(db, service).total;
+}
+
+Balance balanceOf(const Database &db, std::optional<qlonglong> service)
+{
+    // A row that keeps no currency counts in that of its date, one without a
+    // date in today's.
+    QString sql = QStringLiteral(
+        "SELECT total(CASE WHEN euro THEN 0 ELSE Suma END), total(CASE WHEN euro THEN Suma ELSE 0 END), "
+        "total(CASE WHEN euro THEN 0 ELSE 1 END) FROM (SELECT Suma, coalesce(idVal = 1, CASE WHEN Data IS NULL "
+        "THEN ? ELSE Data >= ? END) AS euro FROM Payments");
+    QVariantList params { euroToday() ? 1 : 0, Currency::changeover() };
+    if (service) {
+        sql += QStringLiteral(" WHERE idDost = ?");
+        params.append(*service);
+    }
+    sql += QLatin1Char(')');
+    Statement st = db.prepare(sql);
+    st.bindAll(params);
+    Balance b;
+    if (st.step()) {
+        b.leva = st.real(0);
+        b.euro = st.real(1);
+        b.levaRows = int(st.real(2));
+    }
+    b.total = inToday(b.leva, b.euro);
+    return b;
+}
+
+QString levaPart(const Balance &balance)
+{
+    if (balance.levaRows == 0 || !euroToday())
+        return QString();
+    return QStringLiteral("в т.ч. движения в ") + Currency::lev().unitWords() + QStringLiteral(": ")
+        + Currency::lev().amount(balance.leva) + QStringLiteral(" = ")
+        + Currency::euro().amount(Currency::euroFromLeva(balance.leva));
 }
 
 qlonglong pay(
@@ -111,7 +177,8 @@ qlonglong pay(
 {
     return db.insert(QStringLiteral("Payments"),
         { { QStringLiteral("Data"), today }, { QStringLiteral("Chas"), now }, { QStringLiteral("idDost"), service },
-            { QStringLiteral("Suma"), 0.0 - amount }, { QStringLiteral("Notes"), notes } });
+            { QStringLiteral("Suma"), 0.0 - amount }, { QStringLiteral("idVal"), Currency::ofDate(today).storedCode() },
+            { QStringLiteral("Notes"), notes } });
 }
 
 QString groupSummary(double charged, double paid)
@@ -122,13 +189,27 @@ QString groupSummary(double charged, double paid)
         + QStringLiteral("изплатени ") + currency.amount(paid);
 }
 
-QString groupText(const GridGroup &group)
+QString groupSummary(double charged, double paid, double chargedLev, double paidLev)
 {
-    return group.valueText
-        + groupSummary(group.sum(QString::fromLatin1(ChargedKey)), group.sum(QString::fromLatin1(PaidKey)));
+    const Currency lev = Currency::lev();
+    return groupSummary(charged, paid) + QStringLiteral("; в т.ч. в ") + lev.unitWords()
+        + QStringLiteral(": задължение ") + lev.amount(chargedLev) + QStringLiteral(", изплатени ")
+        + lev.amount(paidLev);
 }
 
-QStringList printTitle(const QString &serviceText, double balance, const QDate &from, const QDate &to)
+QString groupText(const GridGroup &group)
+{
+    const double chargedLev = group.sum(ChargedLevKey);
+    const double paidLev = group.sum(PaidLevKey);
+    const double charged = inToday(chargedLev, group.sum(ChargedEuroKey));
+    const double paid = inToday(paidLev, group.sum(PaidEuroKey));
+    if (group.sum(LevaRowsKey) > 0 && euroToday())
+        return group.valueText + groupSummary(charged, paid, chargedLev, paidLev);
+    return group.valueText + groupSummary(charged, paid);
+}
+
+QStringList printTitle(
+    const QString &serviceText, double balance, const QDate &from, const QDate &to, const QString &levaPart)
 {
     QString period = QStringLiteral("Финансови операции за периода ");
     if (from.isValid())
@@ -136,7 +217,7 @@ QStringList printTitle(const QString &serviceText, double balance, const QDate &
     period += QStringLiteral("до ") + Format::formatDate(to);
     return { serviceText, QString(),
         QStringLiteral("Oбщо задължение:") + figure(balance).rightJustified(8) + Currency::today().afterFigure()
-            + QStringLiteral("; "),
+            + QStringLiteral("; ") + levaPart,
         period };
 }
 

@@ -1,8 +1,10 @@
 #include "service/OrderRegister.h"
 
+#include "common/Clock.h"
 #include "common/Currency.h"
 #include "common/Format.h"
 #include "grid/QueryRows.h"
+#include "service/OrderMoney.h"
 #include "store/Database.h"
 
 #include <QLocale>
@@ -19,9 +21,11 @@ namespace {
 // Services.id would.
 const char *ListSelect
     = "SELECT o.idPor, o.status, o.idService, o.PorDate, o.ReadyDate, o.PayDate, o.Art, o.Serial, o.Suma, "
-      "o.InnerValue, o.sumServ, o.ClientNames, o.ClientPhones FROM serv_orders o ";
+      "o.InnerValue, o.sumServ, o.currency, o.ClientNames, o.ClientPhones FROM serv_orders o ";
 constexpr int ServiceColumn = 2;
 constexpr int PorDateColumn = 3;
+constexpr int ReadyDateColumn = 4;
+constexpr int CurrencyColumn = 11;
 
 QHash<qlonglong, QVariant> serviceNames(const Database &db)
 {
@@ -41,7 +45,7 @@ QHash<qlonglong, QVariant> serviceNames(const Database &db)
 GridRows load(
     const Database &db, const QString &where, const QVariantList &params, int orderedBy = -1, bool *inOrder = nullptr)
 {
-    constexpr int ColumnCount = 13;
+    constexpr int ColumnCount = 14;
     std::string previous;
     const QHash<qlonglong, QVariant> services = serviceNames(db);
     Statement st = db.prepare(QString::fromLatin1(ListSelect) + where);
@@ -66,6 +70,19 @@ GridRows load(
                     const auto name = services.constFind(value.integer);
                     if (name != services.constEnd())
                         rows.set(row, c, *name);
+                }
+                continue;
+            }
+            if (c == CurrencyColumn) {
+                // An order that keeps no currency counts in that of the step
+                // that last set its amounts, as ServiceOrder::load reads it.
+                if (value.type == Statement::Type::Integer) {
+                    rows.setInteger(row, c, value.integer == 1 ? 1 : 0);
+                } else {
+                    const GridRows &read = rows;
+                    const QDate ready = GridValue::toDate(read.at(row, ReadyDateColumn));
+                    const QDate set = ready.isValid() ? ready : GridValue::toDate(read.at(row, PorDateColumn));
+                    rows.setInteger(row, c, Currency::ofDate(set).storedCode());
                 }
                 continue;
             }
@@ -123,10 +140,11 @@ const char *searchColumn(SearchField field)
     }
 }
 
-QString money(double value)
+const Currency &currencyOfCode(const QVariant &code)
 {
-    // Two decimals with the thousands separator, no padding, today's currency.
-    return Currency::today().amount(value);
+    static const Currency lev = Currency::lev();
+    static const Currency euro = Currency::euro();
+    return code.toInt() == 1 ? euro : lev;
 }
 
 } // namespace
@@ -191,6 +209,10 @@ QList<GridColumn> columns()
         GridColumn::money(QStringLiteral("Suma"), QStringLiteral("Сума")).summed(),
         GridColumn::money(QStringLiteral("InnerValue"), QStringLiteral("Стойност")).summed(),
         GridColumn::money(QStringLiteral("sumServ"), QStringLiteral("Външен сервиз")).summed(),
+        // The amounts of a list may be in two currencies: each row's is named
+        // here, and the footer sums each apart.
+        GridColumn::status(currencyColumn, QStringLiteral("Валута"),
+            { { 0, { Currency::lev().code(), {} } }, { 1, { Currency::euro().code(), {} } } }),
         GridColumn::text(QStringLiteral("ClientNames"), QStringLiteral("Имена на клиент")),
         GridColumn::text(QStringLiteral("ClientPhones"), QStringLiteral("Телефони")) };
 }
@@ -273,11 +295,26 @@ QString informationHtml(const ServiceOrder &o)
     if (!o.porNote.isEmpty())
         lines << QStringLiteral("<b>Забележка</b>") << o.porNote.toHtmlEscaped();
     if (o.ready) {
-        lines << QStringLiteral("<b>Стойност наш сервиз: </b>") + money(o.innerValue)
-              << QStringLiteral("<b>Цена външен сервиз: </b>") + money(o.sumServ)
-              << QStringLiteral("<b>Цена към клиент: </b>") + money(o.suma);
+        // A paid order in the money it was paid in; one still to hand over in
+        // the money the hand-over would meet today, beside the leva agreed.
+        const QDate day = o.payed && o.payDate.isValid() ? o.payDate : Clock::today();
+        const auto money
+            = [&o, &day](OrderMoney::Field field) { return OrderMoney::text(OrderMoney::on(o, field, day)); };
+        lines << QStringLiteral("<b>Стойност наш сервиз: </b>") + money(OrderMoney::Field::InnerValue)
+              << QStringLiteral("<b>Цена външен сервиз: </b>") + money(OrderMoney::Field::SumServ)
+              << QStringLiteral("<b>Цена към клиент: </b>") + money(OrderMoney::Field::Suma);
     }
     return lines.join(QStringLiteral("<br>")).trimmed();
+}
+
+QString totalsAfter(const QVariant &currency)
+{
+    return currencyOfCode(currency).afterFigure();
+}
+
+QString totalsLabel(const QVariant &currency, const QString &column)
+{
+    return column == currencyColumn ? currencyOfCode(currency).code() : QString();
 }
 
 Commands commandsFor(const std::optional<ServiceOrder> &order)

@@ -34,6 +34,13 @@ int searchLimit(SearchField field); // characters the search text may hold
 // The list's columns, in display order; the key is idPor.
 QList<GridColumn> columns();
 
+// The column of each row's currency (0 leva, 1 euro), by which the footer
+// sums its amounts apart: the text after each sum (" €") and the currency's
+// code under the column itself.
+inline const QString currencyColumn = QStringLiteral("currency");
+QString totalsAfter(const QVariant &currency);
+QString totalsLabel(const QVariant &currency, const QString &column);
+
 GridRows byFilter(const Database &db, Filter filter, const QDate &from, const QDate &to);
 // Every order whose field starts with (or contains) `text`, letter case
 // ignored; for the order number, the order of that number.

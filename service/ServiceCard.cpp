@@ -3,6 +3,7 @@
 #include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
+#include "service/OrderMoney.h"
 #include "service/ServiceContext.h"
 #include "service/ServiceOrder.h"
 #include "settings/CurrentSettings.h"
@@ -18,8 +19,17 @@ const QString blankPrice = QStringLiteral("................");
 
 DocumentTemplate::Values values(const Fields &fields, const CurrentSettings &settings)
 {
-    // The price is counted in the money of the day the order was taken.
-    return DocumentTemplate::currencyValues(Currency::ofDate(fields.taken))
+    // The price is counted in the money of the day the order was taken; beside
+    // a euro price agreed in leva the card names that figure too.
+    const Currency currency = Currency::ofDate(fields.taken);
+    DocumentTemplate::Values money = DocumentTemplate::currencyValues(currency);
+    if (fields.priceLeva && fields.price != 0 && currency.unit() == Currency::Unit::Euro) {
+        for (auto &[placeholder, value] : money) {
+            if (placeholder == QLatin1String("%currency"))
+                value += QStringLiteral(" (") + Currency::lev().amount(*fields.priceLeva) + QLatin1Char(')');
+        }
+    }
+    return money
         + DocumentTemplate::Values {
               { QStringLiteral("%servicename"), settings.eShopName },
               // Where the client finds the shop: its own address and telephone, not
@@ -97,7 +107,9 @@ Fields fieldsOf(const ServiceOrder &order)
     fields.clientName = order.clientNames;
     fields.clientAddress = order.clientAdres;
     fields.clientPhone = order.clientPhones;
-    fields.price = order.suma;
+    const OrderMoney::Figure price = OrderMoney::on(order, OrderMoney::Field::Suma, order.porDate);
+    fields.price = price.value;
+    fields.priceLeva = price.leva;
     return fields;
 }
 

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class PrintDispatch;
 struct CurrentSettings;
 struct ServiceOrder;
@@ -35,10 +37,14 @@ struct Fields {
     QString clientPhone;
     QString backDate; // as its field shows it; a reprint may have none
     double price = 0;
+    // The leva figure the price was agreed at, printed beside a euro one.
+    std::optional<double> priceLeva;
 };
 
 // The card of a stored order, for its reprint: the device as stored (Art) and
-// no return date, which only the intake knows.
+// no return date, which only the intake knows. The price is in the money of
+// the day the order was taken: a card of 2025 prints the leva it was signed
+// with, even for an order converted to euro since.
 Fields fieldsOf(const ServiceOrder &order);
 
 // Refused: a template without the shop's name.

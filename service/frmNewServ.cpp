@@ -3,12 +3,14 @@
 #include "common/Clock.h"
 #include "common/Currency.h"
 #include "common/Format.h"
+#include "common/Prompt.h"
 #include "common/Text.h"
 #include "service/Catalogue.h"
 #include "service/CatalogueFields.h"
 #include "service/ClientBox.h"
 #include "service/EarlierClientsModel.h"
 #include "service/IntakeRules.h"
+#include "service/OrderMoney.h"
 #include "service/ServiceOrder.h"
 #include "service/ServiceRecord.h"
 #include "widgets/DateField.h"
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -257,6 +260,8 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    // A price typed anew is no longer the leva one converted.
+    connect(m_price, &QDoubleSpinBox::valueChanged, this, [this] { m_priceLeva.reset(); });
     connect(m_save, &QPushButton::clicked, this, &frmNewServ::save);
     connect(m_cancel, &QPushButton::clicked, this, &frmNewServ::reject);
     connect(m_services, &QToolButton::clicked, this, &frmNewServ::openServices);
@@ -292,7 +297,9 @@ void frmNewServ::prepare()
     const QDate today = Clock::today();
     m_date->setDate(today);
     // The estimate is in the money of the day the order is taken.
-    m_currency->setText(Currency::ofDate(today).sign());
+    m_typedIn = Currency::ofDate(today);
+    m_priceLeva.reset();
+    m_currency->setText(m_typedIn.sign());
     m_backDate->setDate(today.addDays(2));
     m_number->setText(QString::number(ServiceOrders::nextNumber(*m_context.db)));
     m_catalogue->reset();
@@ -379,6 +386,7 @@ NewOrder frmNewServ::typedOrder() const
     order.porNote = m_note->text();
     order.suma = m_price->value();
     order.idService = m_service->currentIndex() > 0 ? m_service->currentData().toLongLong() : 0;
+    order.typedIn = m_typedIn;
     return order;
 }
 
@@ -419,6 +427,7 @@ ServiceCard::Fields frmNewServ::cardFields() const
     card.clientPhone = m_phone->text();
     card.backDate = Format::formatDate(m_backDate->date());
     card.price = m_price->value();
+    card.priceLeva = m_priceLeva;
     return card;
 }
 
@@ -445,9 +454,25 @@ void frmNewServ::save()
 
     // Another order may have been stored since the number was shown; the one
     // given at storing is the one the card carries.
-    m_lastStored = ServiceOrders::store(*m_context.db, order, Clock::today());
+    const QDate today = Clock::today();
+    m_lastStored = ServiceOrders::store(*m_context.db, order, today);
     m_number->setText(QString::number(m_lastStored));
+    // The order and its card carry the day it was stored, and its money.
+    m_date->setDate(today);
+    if (OrderMoney::convertedOn(m_typedIn, today)) {
+        const OrderMoney::Stored price = OrderMoney::typedFor(order.suma, m_typedIn, today);
+        m_typedIn = Currency::ofDate(today);
+        m_currency->setText(m_typedIn.sign());
+        {
+            const QSignalBlocker quiet(m_price);
+            m_price->setValue(price.value);
+        }
+        m_priceLeva = price.leva;
+    }
     emit orderStored(m_lastStored);
+    if (order.typedIn && OrderMoney::convertedOn(*order.typedIn, today))
+        Prompt::instance().information(QStringLiteral("Съобщение"),
+            OrderMoney::changeoverNotice({ { QStringLiteral("Очаквана стойност на поръчката"), order.suma } }));
 
     switch (ServiceCard::print(m_context, cardFields(), m_dispatch)) {
     case ServiceCard::Outcome::Cancelled:

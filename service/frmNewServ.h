@@ -5,6 +5,10 @@
 #include "service/ServiceCard.h"
 #include "service/ServiceContext.h"
 
+#include "common/Currency.h"
+
+#include <optional>
+
 #include <QDialog>
 
 class CatalogueFields;
@@ -66,6 +70,11 @@ private:
     ServiceContext m_context;
     PrintDispatch m_dispatch;
     qlonglong m_lastStored = 0;
+    // The money of the day the window was prepared, which the price is typed in.
+    Currency m_typedIn = Currency::today();
+    // The leva price typed before the changeover and stored converted: the card
+    // prints it beside the euro figure until the price is typed anew.
+    std::optional<double> m_priceLeva;
 
     QLineEdit *m_number;
     QDateEdit *m_date;

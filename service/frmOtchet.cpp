@@ -4,6 +4,7 @@
 #include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
+#include "service/OrderMoney.h"
 #include "service/OrderSummaryBox.h"
 #include "service/RepairPrice.h"
 #include "widgets/MoneyBox.h"
@@ -89,19 +90,26 @@ frmOtchet::frmOtchet(Database &db, QWidget *parent)
     m_suma->setObjectName(QStringLiteral("eSuma"));
     m_suma->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
-    auto amountRow = [reportBox](std::initializer_list<QWidget *> widgets) {
+    m_agreed = new QLabel(reportBox);
+    m_agreed->setObjectName(QStringLiteral("lbAgreed"));
+    auto sign = [this, reportBox] {
+        auto *label = new QLabel(Currency::today().sign(), reportBox);
+        m_signs.append(label);
+        return label;
+    };
+    auto amountRow = [sign](std::initializer_list<QWidget *> widgets) {
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
         for (QWidget *w : widgets)
             row->addWidget(w);
-        row->addWidget(new QLabel(Currency::today().sign(), reportBox));
+        row->insertWidget(1, sign());
         row->addStretch(1);
         return row;
     };
     auto *serviceRow = new QHBoxLayout;
     serviceRow->setContentsMargins(0, 0, 0, 0);
     serviceRow->addWidget(m_toService);
-    serviceRow->addWidget(new QLabel(Currency::today().sign(), reportBox));
+    serviceRow->addWidget(sign());
     serviceRow->addSpacing(8);
     serviceRow->addWidget(m_pay);
     serviceRow->addStretch(1);
@@ -113,7 +121,7 @@ frmOtchet::frmOtchet(Database &db, QWidget *parent)
     reportForm->addRow(QStringLiteral("Стойност на ремонта"), amountRow({ m_innerValue }));
     // The caption starts with a Latin K, as the operators have always seen it.
     reportForm->addRow(QStringLiteral("Kъм външен сервиз"), serviceRow);
-    reportForm->addRow(QStringLiteral("Цена към клиента"), amountRow({ m_suma }));
+    reportForm->addRow(QStringLiteral("Цена към клиента"), amountRow({ m_suma, m_agreed }));
 
     m_save = new QPushButton(QStringLiteral("Запис"), this);
     m_save->setObjectName(QStringLiteral("btnRec"));
@@ -176,7 +184,15 @@ void frmOtchet::prepare(const ServiceOrder &order)
     m_pay->setCurrentIndex(0);
     m_toService->setEnabled(external);
     m_pay->setEnabled(external);
-    m_suma->setValue(order.suma);
+    // The figures are typed in the money of today; a price agreed in leva is
+    // proposed converted, with the agreed figure beside it.
+    const QDate today = Clock::today();
+    m_typedIn = Currency::ofDate(today);
+    for (QLabel *label : std::as_const(m_signs))
+        label->setText(m_typedIn.sign());
+    const OrderMoney::Figure price = OrderMoney::on(order, OrderMoney::Field::Suma, today);
+    m_suma->setValue(price.value);
+    m_agreed->setText(price.leva ? QStringLiteral("договорена цена: ") + OrderMoney::text(price) : QString());
 
     if (isVisible())
         m_status->setFocus();
@@ -259,7 +275,16 @@ bool frmOtchet::save()
     report.sumServ = toService;
     report.innerValue = innerValue;
     report.payNow = m_pay->currentData().toInt() == 1;
-    ServiceOrders::report(m_db, m_order, report, Clock::today(), Clock::time());
+    report.typedIn = m_typedIn;
+    const QDate today = Clock::today();
+    ServiceOrders::report(m_db, m_order, report, today, Clock::time());
+    if (OrderMoney::convertedOn(m_typedIn, today)) {
+        QList<OrderMoney::Typed> typed { { QStringLiteral("Стойност на ремонта"), innerValue } };
+        if (m_toService->isEnabled())
+            typed.append({ QStringLiteral("Kъм външен сервиз"), toService });
+        typed.append({ QStringLiteral("Цена към клиента"), suma });
+        Prompt::instance().information(Caption, OrderMoney::changeoverNotice(typed));
+    }
 
     accept();
     return true;

@@ -7,6 +7,7 @@
 class Database;
 class OrderSummaryBox;
 class QComboBox;
+class QLabel;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -39,6 +40,8 @@ private:
 
     Database &m_db;
     ServiceOrder m_order;
+    // The money of the day the window was prepared, which its figures are typed in.
+    Currency m_typedIn = Currency::today();
 
     OrderSummaryBox *m_orderBox;
 
@@ -50,6 +53,8 @@ private:
     QDoubleSpinBox *m_toService;
     QComboBox *m_pay;
     QDoubleSpinBox *m_suma;
+    QList<QLabel *> m_signs; // after each amount
+    QLabel *m_agreed; // the price agreed in leva, beside its euro figure
     QPushButton *m_save;
     QPushButton *m_cancel;
 };

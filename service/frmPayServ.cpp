@@ -4,6 +4,7 @@
 #include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
+#include "service/OrderMoney.h"
 #include "service/OrderSummaryBox.h"
 #include "widgets/MoneyBox.h"
 
@@ -43,7 +44,14 @@ frmPayServ::frmPayServ(Database &db, QWidget *parent)
     amountRow->addStretch(1);
     amountRow->addWidget(new QLabel(QStringLiteral("Стойност на ремонта:"), this));
     amountRow->addWidget(m_suma);
-    amountRow->addWidget(new QLabel(Currency::today().sign(), this));
+    m_sign = new QLabel(Currency::today().sign(), this);
+    m_sign->setObjectName(QStringLiteral("lbCurrency"));
+    amountRow->addWidget(m_sign);
+    m_agreed = new QLabel(this);
+    m_agreed->setObjectName(QStringLiteral("lbAgreed"));
+    auto *agreedRow = new QHBoxLayout;
+    agreedRow->addStretch(1);
+    agreedRow->addWidget(m_agreed);
 
     m_save = new QPushButton(QStringLiteral("Запис"), this);
     m_save->setObjectName(QStringLiteral("btnRec"));
@@ -65,6 +73,7 @@ frmPayServ::frmPayServ(Database &db, QWidget *parent)
     layout->addWidget(m_orderBox);
     layout->addSpacing(6);
     layout->addLayout(amountRow);
+    layout->addLayout(agreedRow);
     layout->addSpacing(6);
     layout->addLayout(buttons);
 
@@ -82,12 +91,17 @@ void frmPayServ::prepare(const ServiceOrder &order)
 {
     m_order = order;
     m_orderBox->showOrder(order);
+    m_typedIn = Currency::today();
+    m_sign->setText(m_typedIn.sign());
     restoreAmount();
 }
 
 void frmPayServ::restoreAmount()
 {
-    m_suma->setValue(m_order.suma);
+    // A price agreed in leva is proposed in euro, the agreed figure beside it.
+    const OrderMoney::Figure price = OrderMoney::in(m_order, OrderMoney::Field::Suma, m_typedIn);
+    m_agreed->setText(price.leva ? QStringLiteral("договорена цена: ") + OrderMoney::text(price) : QString());
+    m_suma->setValue(price.value);
     // Compared with what the field made of the price, so that an untouched
     // amount never counts as a different one.
     m_proposed = m_suma->value();
@@ -126,7 +140,11 @@ bool frmPayServ::save()
         return false;
     }
 
-    ServiceOrders::handOver(m_db, m_order.idPor, amount, Clock::today());
+    const QDate today = Clock::today();
+    ServiceOrders::handOver(m_db, m_order.idPor, amount, today, m_typedIn);
+    if (OrderMoney::convertedOn(m_typedIn, today))
+        Prompt::instance().information(
+            Caption, OrderMoney::changeoverNotice({ { QStringLiteral("Стойност на ремонта"), amount } }));
     accept();
     return true;
 }

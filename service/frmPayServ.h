@@ -36,9 +36,13 @@ private:
     Database &m_db;
     ServiceOrder m_order;
     double m_proposed = 0; // the order's price as the amount field holds it
+    // The money of the day the window was prepared, which its amount is typed in.
+    Currency m_typedIn = Currency::today();
 
     OrderSummaryBox *m_orderBox;
     QDoubleSpinBox *m_suma;
+    QLabel *m_sign;
+    QLabel *m_agreed; // the price agreed in leva, beside its euro figure
     QPushButton *m_save;
     QPushButton *m_cancel;
 };

@@ -5,6 +5,7 @@
 #include "common/Prompt.h"
 #include "documents/PrintDispatch.h"
 #include "grid/GridExport.h"
+#include "grid/GridModel.h"
 #include "grid/GridPrinter.h"
 #include "grid/GridView.h"
 #include "service/DetailTexts.h"
@@ -65,6 +66,8 @@ frmServ::frmServ(const ServiceContext &context, QWidget *parent)
     m_grid->setObjectName(QStringLiteral("cxGrid"));
     m_grid->setColumns(OrderRegister::columns());
     m_grid->setKeyColumn(QStringLiteral("idPor"));
+    m_grid->gridModel()->setTotalsSplit(
+        OrderRegister::currencyColumn, OrderRegister::totalsAfter, OrderRegister::totalsLabel);
     m_grid->setFitPadding(10);
     connect(m_grid, &GridView::currentRowChanged, this, &frmServ::rowChanged);
 
@@ -517,7 +520,7 @@ void frmServ::transfer()
     const std::optional<qlonglong> chosen = m_transferPanel->chosenService();
     if (order && chosen) {
         try {
-            ServiceOrders::transfer(*m_ctx.db, order->idPor, *chosen);
+            ServiceOrders::transfer(*m_ctx.db, order->idPor, *chosen, Clock::today());
         } catch (const StoreError &) {
             // The order stays as it was; the protocol below still goes with the device.
         }

@@ -198,8 +198,13 @@ QWidget *srTransact::buildStatusBar()
     QFont bold = m_balanceText->font();
     bold.setBold(true);
     m_balanceText->setFont(bold);
+    // A balance in euro says how much of it comes from the rows in leva.
+    m_levaPartText = new QLabel(box);
+    m_levaPartText->setObjectName(QStringLiteral("lbLevaPart"));
     row->addWidget(label);
     row->addWidget(m_balanceText);
+    row->addSpacing(12);
+    row->addWidget(m_levaPartText);
     row->addStretch(1);
     bar->addWidget(box, 1);
     return bar;
@@ -283,16 +288,18 @@ void srTransact::report()
     m_grid->setRows(Liabilities::rows(m_db, service, m_from->date(), m_to->date()));
     if (!m_grid->isEmpty())
         m_grid->focusFirstRow();
-    showBalance(Liabilities::balance(m_db, service));
+    showBalance(Liabilities::balanceOf(m_db, service));
     m_grid->fitColumns();
     m_pending = false;
     updateCommands();
 }
 
-void srTransact::showBalance(double balance)
+void srTransact::showBalance(const Liabilities::Balance &balance)
 {
-    m_balance = balance;
-    m_balanceText->setText(Currency::today().amount(balance));
+    m_balance = balance.total;
+    m_levaPart = Liabilities::levaPart(balance);
+    m_balanceText->setText(Currency::today().amount(balance.total));
+    m_levaPartText->setText(m_levaPart);
 }
 
 void srTransact::selectionChanged()
@@ -318,6 +325,8 @@ void srTransact::openTransaction()
 {
     if (m_transacting || allChosen())
         return;
+    // The window may have been open since a day of the other currency.
+    m_sum->setSuffix(Currency::today().afterFigure());
     m_sum->setValue(0);
     m_notes->clear();
     m_transacting = true;
@@ -364,7 +373,7 @@ void srTransact::saveTransaction()
     m_grid->setCurrentKey(id);
     m_grid->fitColumns();
 
-    showBalance(Liabilities::balance(m_db, service));
+    showBalance(Liabilities::balanceOf(m_db, service));
     m_panel->hide();
     m_transacting = false;
     updateCommands();
@@ -384,7 +393,8 @@ void srTransact::cancelTransaction()
 GridPrintOptions srTransact::printOptions() const
 {
     GridPrintOptions options;
-    options.leftTitle = Liabilities::printTitle(m_service->currentText(), m_balance, m_from->date(), m_to->date());
+    options.leftTitle
+        = Liabilities::printTitle(m_service->currentText(), m_balance, m_from->date(), m_to->date(), m_levaPart);
     options.pageText = QStringLiteral("стр. [Page #] ot [Total Pages]");
     return options;
 }

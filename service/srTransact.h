@@ -16,6 +16,7 @@ class QComboBox;
 class QDateEdit;
 class FloatingPanel;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
@@ -61,13 +62,15 @@ private:
     std::optional<qlonglong> chosenService() const;
     bool allChosen() const;
     void selectionChanged();
-    void showBalance(double balance);
+    void showBalance(const Liabilities::Balance &balance);
     void updateCommands();
 
     Database &m_db;
     QString m_documents;
     QList<Liabilities::Service> m_services;
     double m_balance = 0;
+    QString m_levaPart; // the leva rows' part of the balance, named
+
     bool m_pending = true; // the choice changed since the last "Справка"
     bool m_transacting = false; // the "Транзакция" panel is open
 
@@ -84,6 +87,7 @@ private:
     QDateEdit *m_to;
     GridView *m_grid;
     QLineEdit *m_balanceText;
+    QLabel *m_levaPartText;
     FloatingPanel *m_panel;
     MoneyBox *m_sum;
     QLineEdit *m_notes;

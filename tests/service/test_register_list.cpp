@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "common/Currency.h"
 #include "grid/GridRows.h"
 #include "service/OrderRegister.h"
 #include "settings/DatabaseKey.h"
@@ -22,15 +23,23 @@ private:
     {
         Statement st = m_db.prepare(
             QStringLiteral("SELECT o.idPor, o.status, s.Name, o.PorDate, o.ReadyDate, o.PayDate, o.Art, o.Serial, "
-                           "o.Suma, o.InnerValue, o.sumServ, o.ClientNames, o.ClientPhones FROM serv_orders o "
+                           "o.Suma, o.InnerValue, o.sumServ, o.currency, o.ClientNames, o.ClientPhones "
+                           "FROM serv_orders o "
                            "LEFT JOIN Services s ON s.id = o.idService ")
             + where);
         st.bindAll(params);
-        GridRows rows(13);
+        GridRows rows(14);
         while (st.step()) {
             QVariantList cells;
-            for (int c = 0; c < 13; ++c) {
-                if (c >= 3 && c <= 5) {
+            for (int c = 0; c < 14; ++c) {
+                if (c == 11) {
+                    // An order that keeps no currency counts in that of its
+                    // report, else of its intake.
+                    const QDate ready = st.date(4);
+                    const Currency currency = st.isNull(c) ? Currency::ofDate(ready.isValid() ? ready : st.date(3))
+                                                           : Currency::fromStoredCode(st.integer(c), QDate());
+                    cells << QVariant(qlonglong(currency.storedCode()));
+                } else if (c >= 3 && c <= 5) {
                     const QDate d = st.date(c);
                     cells << (d.isValid() ? QVariant(d) : QVariant());
                 } else {
@@ -92,6 +101,8 @@ private slots:
                                      "status) VALUES (")
                 + v + QLatin1Char(')'));
         }
+        // Orders that keep their currency, against the dates that would say otherwise.
+        m_db.exec(QStringLiteral("UPDATE serv_orders SET currency = 0 WHERE idPor IN (1, 3)"));
         // Enough ordinary orders for the list to fill more than one block and
         // to repeat its services and devices.
         m_db.begin();

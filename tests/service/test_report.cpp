@@ -39,6 +39,7 @@ struct Payment {
     qlonglong idDost = 0;
     double suma = 0;
     QString notes;
+    int idVal = 1; // the currency of its date: euro for every row booked here
     bool operator==(const Payment &) const = default;
 };
 
@@ -46,8 +47,12 @@ QString describe(const QList<Payment> &rows)
 {
     QStringList lines;
     for (const Payment &p : rows)
-        lines
-            << QStringLiteral("%1 %2 service %3: %4 \"%5\"").arg(p.data, p.chas).arg(p.idDost).arg(p.suma).arg(p.notes);
+        lines << QStringLiteral("%1 %2 service %3: %4 \"%5\" currency %6")
+                     .arg(p.data, p.chas)
+                     .arg(p.idDost)
+                     .arg(p.suma)
+                     .arg(p.notes)
+                     .arg(p.idVal);
     return lines.join(QStringLiteral("; "));
 }
 
@@ -92,9 +97,8 @@ private:
         Statement st
             = m_db.prepare(QStringLiteral("SELECT Data, Chas, idDost, Suma, Notes, idVal FROM Payments ORDER BY id"));
         while (st.step()) {
-            if (!st.isNull(5))
-                qWarning("idVal is set on a service payment");
-            rows.append({ st.text(0), st.text(1), st.integer(2), st.real(3), st.text(4) });
+            rows.append({ st.text(0), st.text(1), st.integer(2), st.real(3), st.text(4),
+                st.isNull(5) ? -1 : int(st.integer(5)) });
         }
         return rows;
     }

@@ -161,12 +161,12 @@ private:
         action(w, "btnReport")->trigger();
     }
 
-    // The id, date, time, service, amount and reason of every row, read by the
-    // independent command-line tool from the file.
+    // The id, date, time, service, amount, reason and currency of every row,
+    // read by the independent command-line tool from the file.
     QStringList stored(const QString &where = QString())
     {
         const QString out = Fixtures::sqlcipher(m_fx.databasePath(), DatabaseKey::builtIn(),
-            QStringLiteral("SELECT id, Data, Chas, idDost, Suma, Notes, idVal IS NULL FROM Payments %1 ORDER BY id;")
+            QStringLiteral("SELECT id, Data, Chas, idDost, Suma, Notes, idVal FROM Payments %1 ORDER BY id;")
                 .arg(where));
         return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
@@ -236,7 +236,7 @@ private slots:
         QStringList captions;
         for (int column : grid.shownColumns())
             captions << grid.gridModel()->column(column).caption;
-        QCOMPARE(captions, (QStringList { "Дата", "Час", "Задължение", "Изплатени", "Основание" }));
+        QCOMPARE(captions, (QStringList { "Дата", "Час", "Задължение", "Изплатени", "Валута", "Основание" }));
         const GridColumn &service = grid.gridModel()->column(Liabilities::ServiceName);
         QCOMPARE(service.key, QString::fromLatin1(Liabilities::ServiceKey));
         QVERIFY(!service.visible);
@@ -461,11 +461,11 @@ private slots:
         QTest::addColumn<double>("balanceValue");
         QTest::addColumn<bool>("transact");
 
-        const QString south1 = QStringLiteral("02.03.2026|11:20:00|120,00||Сервизна поръчка No13/01.03.2026");
-        const QString south2 = QStringLiteral("05.03.2026|16:45:00||50,00|в брой");
-        const QString el1 = QStringLiteral("10.02.2026|09:00:00|40,00||Сервизна поръчка No9/01.02.2026");
-        const QString el2 = QStringLiteral("03.03.2026|12:00:00|30,00||Сервизна поръчка No14/02.03.2026");
-        const QString el3 = QStringLiteral("09.03.2026|10:00:00||20,00|по сметка");
+        const QString south1 = QStringLiteral("02.03.2026|11:20:00|120,00||EUR|Сервизна поръчка No13/01.03.2026");
+        const QString south2 = QStringLiteral("05.03.2026|16:45:00||50,00|EUR|в брой");
+        const QString el1 = QStringLiteral("10.02.2026|09:00:00|40,00||EUR|Сервизна поръчка No9/01.02.2026");
+        const QString el2 = QStringLiteral("03.03.2026|12:00:00|30,00||EUR|Сервизна поръчка No14/02.03.2026");
+        const QString el3 = QStringLiteral("09.03.2026|10:00:00||20,00|EUR|по сметка");
         const QString southGroup = QStringLiteral("# Сервиз Юг      задължение: 120,00 €, изплатени 50,00 €");
 
         QTest::newRow("charge 120 and payment 50") << SouthName << QDate() << Lines { southGroup, south1, south2 }
@@ -656,9 +656,9 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, "eBalance")->text(), QStringLiteral("20,00 €"));
         QCOMPARE(shown(w.grid()),
             (Lines { QStringLiteral("# Сервиз Юг      задължение: 120,00 €, изплатени 100,00 €"),
-                QStringLiteral("02.03.2026|11:20:00|120,00||Сервизна поръчка No13/01.03.2026"),
-                QStringLiteral("05.03.2026|16:45:00||50,00|в брой"),
-                QStringLiteral("14.03.2026|10:15:30||50,00|в брой") }));
+                QStringLiteral("02.03.2026|11:20:00|120,00||EUR|Сервизна поръчка No13/01.03.2026"),
+                QStringLiteral("05.03.2026|16:45:00||50,00|EUR|в брой"),
+                QStringLiteral("14.03.2026|10:15:30||50,00|EUR|в брой") }));
         QCOMPARE(w.grid()->currentKey().toLongLong(), qlonglong(6));
 
         verifyLocked(w, false);
@@ -682,7 +682,7 @@ private slots:
             QStringList { QStringLiteral("6|2026-03-14|10:15:30|5|-12.5|аванс|1") });
         QCOMPARE(shown(w.grid()),
             (Lines { QStringLiteral("# Ел Сервиз      задължение: 0,00 €, изплатени 12,50 €"),
-                QStringLiteral("14.03.2026|10:15:30||12,50|аванс") }));
+                QStringLiteral("14.03.2026|10:15:30||12,50|EUR|аванс") }));
         QCOMPARE(w.balance(), 37.5);
         QVERIFY(action(w, "btnReport")->isEnabled());
     }
@@ -884,10 +884,10 @@ private slots:
         QVERIFY2(asked.filter.contains(QLatin1String("*.xlsx")), qPrintable(asked.filter));
 
         const QStringList sheet = readSheet(file);
-        QCOMPARE(sheet.value(0), QStringLiteral("Дата|Час|Задължение|Изплатени|Основание"));
+        QCOMPARE(sheet.value(0), QStringLiteral("Дата|Час|Задължение|Изплатени|Валута|Основание"));
         QCOMPARE(sheet.value(1), QStringLiteral("Ел Сервиз      задължение: 70,00 €, изплатени 20,00 €"));
-        QCOMPARE(sheet.value(2), QStringLiteral("2026-02-10|09:00:00|40||Сервизна поръчка No9/01.02.2026"));
-        QCOMPARE(sheet.value(4), QStringLiteral("2026-03-09|10:00:00||20|по сметка"));
+        QCOMPARE(sheet.value(2), QStringLiteral("2026-02-10|09:00:00|40||EUR|Сервизна поръчка No9/01.02.2026"));
+        QCOMPARE(sheet.value(4), QStringLiteral("2026-03-09|10:00:00||20|EUR|по сметка"));
         QCOMPARE(sheet.value(5), QStringLiteral("Сервиз Юг      задължение: 120,00 €, изплатени 50,00 €"));
         QCOMPARE(sheet.size(), qsizetype(8));
     }
