@@ -351,49 +351,85 @@ private slots:
         QCOMPARE(valueOf(values, QStringLiteral("%currency")), QStringLiteral("€"));
     }
 
+    // Each paper in the money of its own date: a contract signed in leva
+    // reprints its leva figures, a sale in euro beside the leva figure agreed.
     void contractCurrency_data()
     {
         QTest::addColumn<QDate>("taken");
         QTest::addColumn<QDate>("soldOn");
+        QTest::addColumn<int>("currency"); // -1: none kept, as an older program wrote it
+        QTest::addColumn<double>("salePrice");
+        QTest::addColumn<double>("salePriceLev"); // 0: none kept
         QTest::addColumn<QString>("consignmentWords");
         QTest::addColumn<QString>("saleWords");
         QTest::addColumn<QString>("saleFigures");
+        QTest::addColumn<QString>("saleLeva");
 
         // "%8.2n": at least eight characters, blanks in front.
-        QTest::newRow("both in leva") << QDate(2025, 11, 3) << QDate(2025, 12, 31)
+        QTest::newRow("both in leva") << QDate(2025, 11, 3) << QDate(2025, 12, 31) << 0 << 1234.5 << 0.0
                                       << "Хиляда двеста тридесет и четири лв. 50 ст."
                                       << "Хиляда двеста тридесет и четири лв. 50 ст."
-                                      << "1 234,50";
-        // Each paper in the money of its own date.
-        QTest::newRow("taken in leva, sold in euro")
-            << QDate(2025, 12, 31) << QDate(2026, 1, 1) << "Хиляда двеста тридесет и четири лв. 50 ст."
-            << "Хиляда двеста тридесет и четири евро и 50 цента"
-            << "1 234,50";
+                                      << "1 234,50"
+                                      << "";
+        QTest::newRow("taken in leva, sold in euro: converted")
+            << QDate(2025, 12, 31) << QDate(2026, 1, 1) << 1 << 631.19 << 1234.5
+            << "Хиляда двеста тридесет и четири лв. 50 ст."
+            << "Шестстотин тридесет и едно евро и 19 цента"
+            << "  631,19"
+            << "(1 234,50 лв.)";
+        // A price set in euro since was never agreed in leva; the leva paper
+        // shows it at the fixed rate.
+        QTest::newRow("converted, then a new price in euro") << QDate(2025, 12, 31) << QDate(2026, 1, 5) << 1 << 700.0
+                                                             << 1234.5 << "Хиляда триста шестдесет и девет лв. 08 ст."
+                                                             << "Седемстотин евро и 00 цента"
+                                                             << "  700,00"
+                                                             << "";
+        QTest::newRow("in euro from the intake") << QDate(2026, 1, 2) << QDate(2026, 1, 5) << 1 << 1234.5 << 0.0
+                                                 << "Хиляда двеста тридесет и четири евро и 50 цента"
+                                                 << "Хиляда двеста тридесет и четири евро и 50 цента"
+                                                 << "1 234,50"
+                                                 << "";
+        // As the upgrade judged such a row: its prices set by the sale, in euro.
+        QTest::newRow("no currency kept, sold in euro") << QDate(2025, 12, 31) << QDate(2026, 1, 1) << -1 << 1234.5
+                                                        << 0.0 << "Две хиляди четиристотин и четиринадесет лв. 47 ст."
+                                                        << "Хиляда двеста тридесет и четири евро и 50 цента"
+                                                        << "1 234,50"
+                                                        << "";
     }
 
     void contractCurrency()
     {
         QFETCH(QDate, taken);
         QFETCH(QDate, soldOn);
+        QFETCH(int, currency);
+        QFETCH(double, salePrice);
+        QFETCH(double, salePriceLev);
         Consignment record = storedRecord();
         record.dateGet = taken;
         record.dateSale = soldOn;
+        record.salePrice = salePrice;
+        if (currency >= 0)
+            record.currency = currency == 1 ? Currency::euro() : Currency::lev();
+        if (salePriceLev > 0)
+            record.salePriceLev = salePriceLev;
         QTEST(valueOf(ConsignmentContract::values(record, firm()), QStringLiteral("%sale_word")), "consignmentWords");
         const DocumentTemplate::Values sale = SaleContract::values(record, firm());
         QTEST(valueOf(sale, QStringLiteral("%textprice")), "saleWords");
         QTEST(valueOf(sale, QStringLiteral("%price")), "saleFigures");
+        QTEST(valueOf(sale, QStringLiteral("%price_lev")), "saleLeva");
 
         record.salePrice = 5;
+        record.salePriceLev.reset();
         QCOMPARE(valueOf(SaleContract::values(record, firm()), QStringLiteral("%price")), QStringLiteral("    5,00"));
     }
 
     void saleContractValues()
     {
         const DocumentTemplate::Values values = SaleContract::values(storedRecord(), firm());
-        QCOMPARE(namesOf(values).mid(0, 23),
+        QCOMPARE(namesOf(values).mid(0, 24),
             QStringList({ "%datesale", "%date", "%firmname", "%firmaddress", "%mol", "%ndr", "%bulstat", "%shopname",
                 "%shopaddr", "%clientname", "%clientaddress", "%clientinfo", "%unitname", "%unitserial", "%unit_opis",
-                "%more", "%price", "%textprice", "%salorname", "%saloraddress", "%saloregn", "%salor_lk",
+                "%more", "%price", "%price_lev", "%textprice", "%salorname", "%saloraddress", "%saloregn", "%salor_lk",
                 "%dogovor" }));
         // The contract's own date and the intake date it refers to.
         QCOMPARE(valueOf(values, QStringLiteral("%datesale")), QStringLiteral("15.04.2026"));
