@@ -3,8 +3,10 @@
 #include "secondhand/Consignment.h"
 #include "secondhand/ConsignmentContract.h"
 #include "secondhand/ConsignmentIntake.h"
+#include "secondhand/ConsignmentMoney.h"
 #include "secondhand/ConsignmentSale.h"
 #include "secondhand/SaleContract.h"
+#include "secondhand/TypedCurrency.h"
 #include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
@@ -331,6 +333,146 @@ private slots:
         QCOMPARE(stored->dlvPrice, 100.0);
         QCOMPARE(stored->datePay, QDate(2026, 3, 2));
         QCOMPARE(stored->dlvNames, QStringLiteral("Иван Петров"));
+    }
+
+    // The prices go in the currency of the intake's day, and say so.
+    void intakeStoresItsCurrency_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("the last leva day") << QDate(2025, 12, 31) << "0|100.0|150.0||";
+        QTest::newRow("the first euro day") << QDate(2026, 1, 1) << "1|100.0|150.0||";
+    }
+
+    void intakeStoresItsCurrency()
+    {
+        QFETCH(QDate, day);
+        Consignment record = ConsignmentIntake::record(goodIntake(), day);
+        const qlonglong id = ConsignmentIntake::store(m_db, record);
+        QTEST(Fixtures::sqlcipher(m_path, DatabaseKey::builtIn(),
+                  QStringLiteral("SELECT currency, DlvPrice, SalePrice, DlvPriceLev, SalePriceLev FROM SndHand "
+                                 "WHERE id = %1;")
+                      .arg(id))
+                  .trimmed(),
+            "row");
+        QCOMPARE(Consignment::load(m_db, id)->amountsCurrency(), Currency::ofDate(day));
+    }
+
+    // What a window or a paper of each currency makes of a record's price.
+    void figures_data()
+    {
+        QTest::addColumn<int>("currency"); // kept by the record; -1: none
+        QTest::addColumn<QDate>("taken");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("kept"); // its leva figure; 0: none
+        QTest::addColumn<bool>("inEuro");
+        QTest::addColumn<QString>("text");
+
+        const QDate leva(2025, 12, 31), euro(2026, 1, 2);
+        QTest::newRow("leva record, leva window") << 0 << leva << 200.0 << 0.0 << false << "200,00 лв.";
+        QTest::newRow("leva record, euro window: converted, the leva beside")
+            << 0 << leva << 200.0 << 0.0 << true << "102,26 € (200,00 лв.)";
+        QTest::newRow("converted record, euro window")
+            << 1 << leva << 102.26 << 200.0 << true << "102,26 € (200,00 лв.)";
+        QTest::newRow("converted record, leva paper: as signed")
+            << 1 << leva << 102.26 << 200.0 << false << "200,00 лв.";
+        QTest::newRow("a new price in euro since: no leva beside") << 1 << leva << 110.0 << 200.0 << true << "110,00 €";
+        QTest::newRow("a new price in euro since, leva paper: at the rate")
+            << 1 << leva << 110.0 << 200.0 << false << "215,14 лв.";
+        QTest::newRow("euro from the intake") << 1 << euro << 200.0 << 0.0 << true << "200,00 €";
+        QTest::newRow("no currency kept, taken in leva")
+            << -1 << leva << 200.0 << 0.0 << true << "102,26 € (200,00 лв.)";
+        QTest::newRow("no currency kept, taken in euro") << -1 << euro << 200.0 << 0.0 << true << "200,00 €";
+        // Half a cent and below: 0,01 лв. is 0,00511… €, a cent.
+        QTest::newRow("one stotinka") << 0 << leva << 0.01 << 0.0 << true << "0,01 € (0,01 лв.)";
+        QTest::newRow("the rate itself") << 0 << leva << 1.95583 << 0.0 << true << "1,00 € (1,96 лв.)";
+    }
+
+    void figures()
+    {
+        QFETCH(int, currency);
+        QFETCH(QDate, taken);
+        QFETCH(double, price);
+        QFETCH(double, kept);
+        QFETCH(bool, inEuro);
+        Consignment record;
+        record.dateGet = taken;
+        record.salePrice = price;
+        record.dlvPrice = price;
+        if (currency >= 0)
+            record.currency = currency == 1 ? Currency::euro() : Currency::lev();
+        if (kept > 0) {
+            record.salePriceLev = kept;
+            record.dlvPriceLev = kept;
+        }
+        const Currency in = inEuro ? Currency::euro() : Currency::lev();
+        for (auto amount : { ConsignmentMoney::Amount::Sale, ConsignmentMoney::Amount::Payout })
+            QTEST(ConsignmentMoney::text(ConsignmentMoney::of(record, amount, in), in), "text");
+    }
+
+    // A leva record sold in euro is judged at its euro figures: 100,00 лв. is
+    // 51,13 €, so 51,12 € is below it and 51,13 € is not.
+    void saleAcrossTheChangeover_data()
+    {
+        QTest::addColumn<bool>("inEuro");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<Step>("step");
+        QTest::newRow("euro, a cent below the converted payout") << true << 51.12 << Step::BelowPayout;
+        QTest::newRow("euro, the converted payout") << true << 51.13 << Step::None;
+        QTest::newRow("euro, the leva figure typed as euro is above it") << true << 100.0 << Step::None;
+        QTest::newRow("leva, a stotinka below") << false << 99.99 << Step::BelowPayout;
+        QTest::newRow("leva, 51,13 is far below") << false << 51.13 << Step::BelowPayout;
+    }
+
+    void saleAcrossTheChangeover()
+    {
+        QFETCH(bool, inEuro);
+        QFETCH(double, price);
+        Consignment record;
+        record.currency = Currency::lev();
+        record.dateGet = QDate(2025, 12, 31);
+        record.dlvPrice = 100;
+        record.salePrice = 200;
+        ConsignmentSale::Input in;
+        in.price = price;
+        in.clientNames = QStringLiteral("Георги Колев");
+        in.clientAdres = QStringLiteral("гр. Ловеч");
+        QTEST(ConsignmentSale::firstStop(in, record, false, inEuro ? Currency::euro() : Currency::lev()), "step");
+    }
+
+    // Figures typed in leva and stored after midnight are carried into euro
+    // at the fixed rate; nothing else changes them.
+    void typedFiguresCarried_data()
+    {
+        QTest::addColumn<bool>("typedInEuro");
+        QTest::addColumn<bool>("nowInEuro");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<double>("carried");
+        QTest::newRow("leva to euro") << false << true << 200.0 << 102.26;
+        QTest::newRow("three stotinki: 0,0153… €") << false << true << 0.03 << 0.02;
+        QTest::newRow("the largest figure") << false << true << 99999999.99 << 51129188.11;
+        QTest::newRow("zero") << false << true << 0.0 << 0.0;
+        QTest::newRow("same currency") << true << true << 200.0 << 200.0;
+        QTest::newRow("euro back to leva: as typed") << true << false << 200.0 << 200.0;
+    }
+
+    void typedFiguresCarried()
+    {
+        QFETCH(bool, typedInEuro);
+        QFETCH(bool, nowInEuro);
+        QFETCH(double, typed);
+        const TypedCurrency window(typedInEuro ? Currency::euro() : Currency::lev());
+        const Currency now = nowInEuro ? Currency::euro() : Currency::lev();
+        QCOMPARE(window.changedBy(now), typedInEuro != nowInEuro);
+        QTEST(window.carried(typed, now), "carried");
+    }
+
+    void typedCurrencyMessage()
+    {
+        QCOMPARE(TypedCurrency::message(Currency::euro(), QStringLiteral("Запис")),
+            QStringLiteral("Докато прозорецът беше отворен, валутата се смени на евро.\r"
+                           "Въведените суми са преизчислени в евро по фиксирания курс 1,95583 лв. за 1 €. "
+                           "Моля, проверете ги и натиснете „Запис“ отново."));
     }
 
     void consignmentContractValues()
