@@ -247,6 +247,33 @@ private slots:
         QTEST(row(), "row");
     }
 
+    // The price change judges the euro figures it shows: a sale price must be
+    // above 51,13 €, not above 100.
+    void priceChangeInEuro_data()
+    {
+        QTest::addColumn<double>("salePrice");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("at the converted payout")
+            << 51.13 << QStringList { "Продажната цена трябва да е по-голяма от изкупната!" } << "0|100.0|200.0|||0|0";
+        QTest::newRow("above it, below the leva figure") << 60.0 << QStringList() << "1|51.13|60.0|100.0|200.0|0|0";
+    }
+
+    void priceChangeInEuro()
+    {
+        QFETCH(double, salePrice);
+        QFETCH(QStringList, messages);
+        at(newYearsDay, QTime(12, 0));
+        frmChPrices prices(m_db);
+        prices.prepare(stored());
+        QVERIFY(WindowFixture::showActive(prices));
+        QCOMPARE(shown(prices, "eDlvPrice", "lbDlvCurrency"), QStringLiteral("51,13 € (100,00 лв.)"));
+        WindowFixture::control<MoneyBox>(prices, "eSalePrice")->setValue(salePrice);
+        QCOMPARE(prices.save(), messages.isEmpty());
+        QCOMPARE(m_fx.prompt()->texts(), messages);
+        QTEST(row(), "row");
+    }
+
     // Opened on 31.12.2025 at 23:59 and saved after midnight: the figures are
     // carried into euro, the operator told, nothing stored; the next save
     // stores them in euro, converting the record.
