@@ -39,6 +39,7 @@ const QHash<QString, QList<QByteArray>> &earlierDigests()
             {
                 "df178ff5f6190a27a09c5313bbcf782263eb5de81948d697d694b0bc5cec12f5",
                 "0b03211c922ea1da22aaa38daf4884bd4e7d54596f6067a8af53a0532f343735",
+                "54a5c5646dfbf0f23c8d4730723dcb9d821a26699ebffe9d628a3b8121bbc35e",
             } },
         { QStringLiteral("invoice_template.html"),
             {

@@ -11,7 +11,13 @@ QDate dateOf(const Statement &st, int column)
 
 const QString Select = QStringLiteral(
     "SELECT id, DogNo, DlvNames, DlvAdres, DlvLK, DlvEGN, Art, Serial, ArtNote, DlvPrice, SalePrice, DateGet, "
-    "DateSale, DatePay, saled, payed, ClientNames, ClientAdres, ClientInfo, SaleInfo FROM SndHand ");
+    "DateSale, DatePay, saled, payed, ClientNames, ClientAdres, ClientInfo, SaleInfo, currency, DlvPriceLev, "
+    "SalePriceLev FROM SndHand ");
+
+std::optional<double> realOf(const Statement &st, int column)
+{
+    return st.isNull(column) ? std::nullopt : std::optional<double>(st.real(column));
+}
 
 Consignment read(const Statement &st)
 {
@@ -36,10 +42,23 @@ Consignment read(const Statement &st)
     c.clientAdres = st.text(17);
     c.clientInfo = st.text(18);
     c.saleInfo = st.text(19);
+    if (!st.isNull(20))
+        c.currency = Currency::fromStoredCode(st.integer(20), c.dateGet);
+    c.dlvPriceLev = realOf(st, 21);
+    c.salePriceLev = realOf(st, 22);
     return c;
 }
 
 } // namespace
+
+Currency Consignment::amountsCurrency() const
+{
+    if (currency)
+        return *currency;
+    // As the upgrade judged the rows it found: the sale set the price of a
+    // device sold, the intake that of one still in the shop.
+    return Currency::ofDate(saled && dateSale.isValid() ? dateSale : dateGet);
+}
 
 std::optional<Consignment> Consignment::load(const Database &db, qlonglong id)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Currency.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -7,8 +9,9 @@
 class Database;
 
 // One device taken on consignment (a row of SndHand): the seller's, the device's and,
-// once sold, the buyer's data. Amounts are counted in the currency of the record's
-// own dates (Currency::ofDate).
+// once sold, the buyer's data. Amounts are counted in the currency the record
+// keeps: leva for a device agreed before the changeover, euro for one agreed since
+// or converted by a step in euro, which then also keeps the leva figures agreed.
 struct Consignment {
     qlonglong id = 0;
     qlonglong dogNo = 0; // the consignment contract number
@@ -30,6 +33,15 @@ struct Consignment {
     QString clientAdres;
     QString clientInfo;
     QString saleInfo;
+    // What the record keeps (SndHand.currency); none for a row an older program
+    // wrote, which counts in the currency of the date that set its amounts.
+    std::optional<Currency> currency;
+    // The leva amounts of a record converted to euro (DlvPriceLev, SalePriceLev).
+    std::optional<double> dlvPriceLev;
+    std::optional<double> salePriceLev;
+
+    // The currency of dlvPrice and salePrice.
+    Currency amountsCurrency() const;
 
     // Null flags read as false.
     static std::optional<Consignment> load(const Database &db, qlonglong id);

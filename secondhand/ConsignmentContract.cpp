@@ -4,6 +4,7 @@
 #include "common/Format.h"
 #include "documents/AmountInWords.h"
 #include "secondhand/Consignment.h"
+#include "secondhand/ConsignmentMoney.h"
 #include "secondhand/ContractPrint.h"
 #include "settings/CurrentSettings.h"
 
@@ -18,8 +19,12 @@ DocumentJob job()
 
 DocumentTemplate::Values values(const Consignment &record, const CurrentSettings &settings)
 {
-    // The seller's money is counted in the currency of the day the device came in.
+    // The seller's money is counted in the currency of the day the device came in:
+    // a contract signed in leva reprints in leva, as signed, also once a step in
+    // euro has converted the record.
     const Currency currency = Currency::ofDate(record.dateGet);
+    const double sale = ConsignmentMoney::of(record, ConsignmentMoney::Amount::Sale, currency).value;
+    const double payout = ConsignmentMoney::of(record, ConsignmentMoney::Amount::Payout, currency).value;
     return DocumentTemplate::Values {
         { QStringLiteral("%dogno"), QString::number(record.dogNo) },
         { QStringLiteral("%date"), Format::formatDate(record.dateGet) },
@@ -38,10 +43,10 @@ DocumentTemplate::Values values(const Consignment &record, const CurrentSettings
         { QStringLiteral("%unitname"), record.art },
         { QStringLiteral("%unitserial"), record.serial },
         { QStringLiteral("%unitinfo"), record.artNote },
-        { QStringLiteral("%saleprice"), ContractPrint::figures(record.salePrice) },
-        { QStringLiteral("%sale_word"), AmountInWords::amountInWords(record.salePrice, currency) },
-        { QStringLiteral("%getprice"), ContractPrint::figures(record.dlvPrice) },
-        { QStringLiteral("%get_word"), AmountInWords::amountInWords(record.dlvPrice, currency) },
+        { QStringLiteral("%saleprice"), ContractPrint::figures(sale) },
+        { QStringLiteral("%sale_word"), AmountInWords::amountInWords(sale, currency) },
+        { QStringLiteral("%getprice"), ContractPrint::figures(payout) },
+        { QStringLiteral("%get_word"), AmountInWords::amountInWords(payout, currency) },
     }
     + DocumentTemplate::currencyValues(currency);
 }

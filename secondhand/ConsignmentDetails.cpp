@@ -1,6 +1,7 @@
 #include "secondhand/ConsignmentDetails.h"
 
 #include "common/Currency.h"
+#include "secondhand/ConsignmentMoney.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -58,7 +59,11 @@ void ConsignmentDetails::showRecord(const std::optional<Consignment> &record)
             value->clear();
         return;
     }
+    // Today's figures; a price agreed in leva shown in euro names its leva figure.
     const Currency currency = Currency::today();
+    const auto shown = [&](ConsignmentMoney::Amount amount) {
+        return ConsignmentMoney::text(ConsignmentMoney::of(*record, amount, currency), currency);
+    };
     const QList<std::pair<QString, QString>> values = {
         { QStringLiteral("DlvNames"), record->dlvNames },
         { QStringLiteral("DlvAdres"), record->dlvAdres },
@@ -67,8 +72,8 @@ void ConsignmentDetails::showRecord(const std::optional<Consignment> &record)
         { QStringLiteral("ClientNames"), record->clientNames },
         { QStringLiteral("ClientAdres"), record->clientAdres },
         { QStringLiteral("ClientInfo"), record->clientInfo },
-        { QStringLiteral("SalePrice"), currency.amount(record->salePrice) },
-        { QStringLiteral("DlvPrice"), currency.amount(record->dlvPrice) },
+        { QStringLiteral("SalePrice"), shown(ConsignmentMoney::Amount::Sale) },
+        { QStringLiteral("DlvPrice"), shown(ConsignmentMoney::Amount::Payout) },
         { QStringLiteral("ArtNote"), record->artNote },
         { QStringLiteral("SaleInfo"), record->saleInfo },
     };

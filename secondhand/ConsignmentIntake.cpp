@@ -1,5 +1,6 @@
 #include "secondhand/ConsignmentIntake.h"
 
+#include "common/Currency.h"
 #include "common/Money.h"
 #include "common/Text.h"
 #include "service/IntakeRules.h"
@@ -96,8 +97,10 @@ qlonglong store(Database &db, Consignment &record)
             { QStringLiteral("payed"), record.payed }, { QStringLiteral("saled"), false },
             { QStringLiteral("DateGet"), dateValue(record.dateGet) },
             { QStringLiteral("DatePay"), dateValue(record.datePay) }, { QStringLiteral("SalePrice"), record.salePrice },
-            { QStringLiteral("DlvPrice"), record.dlvPrice },
-            { QStringLiteral("ArtNote"), textValue(record.artNote) } });
+            { QStringLiteral("DlvPrice"), record.dlvPrice }, { QStringLiteral("ArtNote"), textValue(record.artNote) },
+            // The prices are in the currency of the day the record is written.
+            { QStringLiteral("currency"), Currency::ofDate(record.dateGet).storedCode() } });
+    record.currency = Currency::ofDate(record.dateGet);
     tx.commit();
     return record.id;
 }

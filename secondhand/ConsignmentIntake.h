@@ -59,9 +59,10 @@ Verdict check(const Input &input);
 // paid out the same day when the seller is paid at once.
 Consignment record(const Input &input, const QDate &today);
 
-// Appends the record and returns its id. A contract number taken since the
-// window showed it is replaced, silently, by the next free one; `record` gets
-// the number and id it was stored under.
+// Appends the record, its prices in the currency of its intake date, and
+// returns its id. A contract number taken since the window showed it is
+// replaced, silently, by the next free one; `record` gets the number, id and
+// currency it was stored under.
 qlonglong store(Database &db, Consignment &record);
 
 } // namespace ConsignmentIntake

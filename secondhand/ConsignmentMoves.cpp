@@ -2,7 +2,10 @@
 
 #include "common/Clock.h"
 #include "common/Money.h"
+#include "secondhand/ConsignmentMoney.h"
 #include "store/Database.h"
+#include "store/RecordCurrency.h"
+#include "store/Transaction.h"
 
 #include <algorithm>
 
@@ -12,24 +15,28 @@ namespace {
 
 const QString Table = QStringLiteral("SndHand");
 
+// The move's fields, after the conversion the day's currency asks for.
 void write(Database &db, const Consignment &record, const Database::Values &values)
 {
+    Transaction tx(db);
+    RecordCurrency::convertForStep(db, RecordCurrency::consignments(), record.id, Clock::today());
     db.update(Table, values, QStringLiteral("id = ?"), { record.id });
+    tx.commit();
 }
 
 } // namespace
 
-std::optional<double> payoutBound(const Consignment &record)
+std::optional<double> payoutBound(const Consignment &record, const Currency &currency)
 {
     if (record.saled)
-        return record.salePrice;
+        return ConsignmentMoney::of(record, ConsignmentMoney::Amount::Sale, currency).value;
     return std::nullopt;
 }
 
-double clampPayout(const Consignment &record, double amount)
+double clampPayout(const Consignment &record, double amount, const Currency &currency)
 {
     amount = std::max(amount, 0.0);
-    if (const std::optional<double> bound = payoutBound(record))
+    if (const std::optional<double> bound = payoutBound(record, currency))
         amount = std::min(amount, std::max(*bound, 0.0));
     return amount;
 }
@@ -37,7 +44,7 @@ double clampPayout(const Consignment &record, double amount)
 void payOut(Database &db, const Consignment &record, double amount)
 {
     write(db, record,
-        { { QStringLiteral("DlvPrice"), Money::round2(clampPayout(record, amount)) },
+        { { QStringLiteral("DlvPrice"), Money::round2(clampPayout(record, amount, Currency::ofDate(Clock::today()))) },
             { QStringLiteral("DatePay"), Clock::today() }, { QStringLiteral("payed"), true } });
 }
 
@@ -69,7 +76,10 @@ void returnToOwner(Database &db, const Consignment &record)
     write(db, record,
         { { QStringLiteral("saled"), true }, { QStringLiteral("payed"), true },
             { QStringLiteral("ClientNames"), ConsignmentState::returnedText },
-            { QStringLiteral("SalePrice"), record.dlvPrice }, { QStringLiteral("DateSale"), Clock::today() } });
+            { QStringLiteral("SalePrice"),
+                ConsignmentMoney::of(record, ConsignmentMoney::Amount::Payout, Currency::ofDate(Clock::today()))
+                    .value },
+            { QStringLiteral("DateSale"), Clock::today() } });
 }
 
 void annulSale(Database &db, const Consignment &record)

@@ -9,15 +9,20 @@ class Database;
 // The corrections of a consignment record after its intake: the payout to the
 // seller, a change of its prices, its return to the owner and the annulment of
 // its sale. Each writes only its own fields of the one SndHand row.
+//
+// Amounts come and go in the currency of today. A record agreed in leva met by
+// any of these moves on or after the changeover is converted first, in the same
+// transaction, so the amounts written beside its converted ones are euro too.
 namespace ConsignmentMoves {
 
-// The payout's upper bound: a sold device pays out at most its sale price; one
-// still in the shop has none.
-std::optional<double> payoutBound(const Consignment &record);
+// The payout's upper bound: a sold device pays out at most its sale price (in
+// `currency`); one still in the shop has none.
+std::optional<double> payoutBound(const Consignment &record, const Currency &currency = Currency::today());
 // `amount` brought into 0 .. payoutBound.
-double clampPayout(const Consignment &record, double amount);
+double clampPayout(const Consignment &record, double amount, const Currency &currency = Currency::today());
 // DlvPrice = the amount (clamped), DatePay = today, payed = yes. The amount
-// agreed at intake is not kept apart.
+// agreed at intake is not kept apart, but the leva figure of a record
+// converted now is.
 void payOut(Database &db, const Consignment &record, double amount);
 
 // What "Запис" of the price window makes of two prices.

@@ -1,10 +1,12 @@
 #include "secondhand/ConsignmentRegister.h"
 
+#include "common/Currency.h"
 #include "common/Format.h"
 #include "grid/QueryRows.h"
 #include "service/DetailTexts.h"
 #include "store/Database.h"
 #include "store/PeriodScan.h"
+#include "store/RecordCurrency.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -13,18 +15,33 @@ namespace ConsignmentRegister {
 
 namespace {
 
-// The columns of columns(), in their order; the flags read as 0 when empty.
-const QString ListSelect
-    = QStringLiteral("SELECT DogNo, Art, Serial, ArtNote, DateGet, DlvPrice, coalesce(payed, 0), DatePay, SalePrice, "
-                     "coalesce(saled, 0), DateSale, id FROM SndHand ");
-constexpr int ColumnCount = 12;
-const QList<int> DateColumns = { 4, 7, 10 };
+// The columns of columns(), in their order; the flags read as 0 when empty,
+// and a row an older program wrote without a currency has that of the date
+// that set its amounts, as the upgrade judged the rows it found.
+QString listSelect()
+{
+    static const QString select = QStringLiteral(
+        "SELECT DogNo, Art, Serial, ArtNote, DateGet, DlvPrice, coalesce(payed, 0), DatePay, SalePrice, "
+        "coalesce(currency, CASE WHEN (%1) IS NULL THEN ? WHEN (%1) >= ? THEN 1 ELSE 0 END), "
+        "coalesce(saled, 0), DateSale, id FROM SndHand ")
+                                      .arg(RecordCurrency::consignments().dateField);
+    return select;
+}
+constexpr int ColumnCount = 13;
+const QList<int> DateColumns = { 4, 7, 11 };
 
 GridRows load(const Database &db, const QString &where, const QVariantList &params)
 {
-    Statement st = db.prepare(ListSelect + where);
-    st.bindAll(params);
+    Statement st = db.prepare(listSelect() + where);
+    st.bindAll(QVariantList { Currency::today().storedCode(), Currency::changeover() } + params);
     return QueryRows::read(st, ColumnCount, DateColumns);
+}
+
+const Currency &currencyOf(const QVariant &code)
+{
+    static const Currency lev = Currency::lev();
+    static const Currency euro = Currency::euro();
+    return code.toInt() == euro.storedCode() ? euro : lev;
 }
 
 // "%1 >= ? AND %1 <= ?" on a date field, through its index or past it. The
@@ -99,9 +116,22 @@ QList<GridColumn> columns()
         GridColumn::yesNo(QStringLiteral("payed"), QStringLiteral("Изплатен")),
         GridColumn::date(QStringLiteral("DatePay"), QStringLiteral("Плащане")).hidden(),
         GridColumn::money(QStringLiteral("SalePrice"), QStringLiteral("Прод.цена")).summed(),
+        GridColumn::status(currencyColumn, QStringLiteral("Валута"),
+            { { Currency::lev().storedCode(), { Currency::lev().code(), {} } },
+                { Currency::euro().storedCode(), { Currency::euro().code(), {} } } }),
         GridColumn::yesNo(QStringLiteral("saled"), QStringLiteral("Продаден")),
         GridColumn::date(QStringLiteral("DateSale"), QStringLiteral("Продажба")).hidden(),
         GridColumn::integer(keyColumn, QStringLiteral("id")).internalOnly() };
+}
+
+QString totalsAfter(const QVariant &currency)
+{
+    return currencyOf(currency).afterFigure();
+}
+
+QString totalsLabel(const QVariant &currency, const QString &column)
+{
+    return column == currencyColumn ? currencyOf(currency).code() : QString();
 }
 
 GridRows byFilter(const Database &db, Filter filter, const QDate &from, const QDate &to)

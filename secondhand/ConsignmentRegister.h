@@ -25,9 +25,16 @@ QStringList searchFieldTexts();
 QStringList searchWayTexts(); // "Започва с", "Съдържа"
 
 // The list's columns, in display order; the last one, `id`, is the key and is never shown.
+// Each row's prices are in the currency of its "Валута".
 QList<GridColumn> columns();
 inline const QString keyColumn = QStringLiteral("id");
 inline const QString sortColumn = QStringLiteral("DogNo");
+inline const QString currencyColumn = QStringLiteral("currency");
+
+// The footer sums each currency apart, leva first: the sign after the sums of
+// a line, and the currency's code under "Валута".
+QString totalsAfter(const QVariant &currency);
+QString totalsLabel(const QVariant &currency, const QString &column);
 
 // A flag left empty by an older program counts as not set.
 GridRows byFilter(const Database &db, Filter filter, const QDate &from, const QDate &to);

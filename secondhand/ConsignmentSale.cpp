@@ -1,7 +1,10 @@
 #include "secondhand/ConsignmentSale.h"
 
 #include "common/Money.h"
+#include "secondhand/ConsignmentMoney.h"
 #include "store/Database.h"
+#include "store/RecordCurrency.h"
+#include "store/Transaction.h"
 
 #include <QVariant>
 
@@ -32,12 +35,13 @@ QString messageOf(Step step)
     return {};
 }
 
-Step firstStop(const Input &input, const Consignment &record, bool belowPayoutAgreed)
+Step firstStop(const Input &input, const Consignment &record, bool belowPayoutAgreed, const Currency &currency)
 {
     const double price = Money::round2(input.price);
     if (price < 0)
         return Step::NegativePrice;
-    if (!belowPayoutAgreed && price < Money::round2(record.dlvPrice))
+    const double payout = ConsignmentMoney::of(record, ConsignmentMoney::Amount::Payout, currency).value;
+    if (!belowPayoutAgreed && price < Money::round2(payout))
         return Step::BelowPayout;
     if (input.clientNames.trimmed().isEmpty())
         return Step::ClientNames;
@@ -61,6 +65,8 @@ Consignment sold(const Consignment &record, const Input &input, const QDate &tod
 
 void store(Database &db, const Consignment &record)
 {
+    Transaction tx(db);
+    RecordCurrency::convertForStep(db, RecordCurrency::consignments(), record.id, record.dateSale);
     db.update(QStringLiteral("SndHand"),
         { { QStringLiteral("SalePrice"), record.salePrice },
             { QStringLiteral("ClientNames"), textValue(record.clientNames) },
@@ -69,6 +75,7 @@ void store(Database &db, const Consignment &record)
             { QStringLiteral("SaleInfo"), textValue(record.saleInfo) }, { QStringLiteral("saled"), true },
             { QStringLiteral("DateSale"), record.dateSale } },
         QStringLiteral("id = ?"), { record.id });
+    tx.commit();
 }
 
 } // namespace ConsignmentSale

@@ -39,14 +39,19 @@ QString messageOf(Step step);
 
 // The first step that stops the sale of `record`. A price below the payout
 // price stops it until the operator has agreed to it (`belowPayoutAgreed`);
-// a price of 0 and one equal to the payout price go through.
-Step firstStop(const Input &input, const Consignment &record, bool belowPayoutAgreed);
+// a price of 0 and one equal to the payout price go through. The price is
+// typed in `currency`, and the payout price is judged in it: a leva payout
+// met by a sale in euro at its euro figure.
+Step firstStop(const Input &input, const Consignment &record, bool belowPayoutAgreed,
+    const Currency &currency = Currency::today());
 
 // The record as the sale leaves it: sold `today` to the buyer typed, at the
 // price typed. The payout and the seller's data stay as they were.
 Consignment sold(const Consignment &record, const Input &input, const QDate &today);
 
-// Writes the sale of `record` (as sold() made it) with one update.
+// Writes the sale of `record` (as sold() made it): a record agreed in leva and
+// sold in euro is converted first, in the same transaction, so its payout
+// price is in euro like the price it is sold at.
 void store(Database &db, const Consignment &record);
 
 } // namespace ConsignmentSale

@@ -4,6 +4,7 @@
 #include "common/Format.h"
 #include "documents/AmountInWords.h"
 #include "secondhand/Consignment.h"
+#include "secondhand/ConsignmentMoney.h"
 #include "secondhand/ContractPrint.h"
 #include "settings/CurrentSettings.h"
 
@@ -18,6 +19,7 @@ DocumentJob job()
 DocumentTemplate::Values values(const Consignment &record, const CurrentSettings &settings)
 {
     const Currency currency = Currency::ofDate(record.dateSale);
+    const ConsignmentMoney::Figure price = ConsignmentMoney::of(record, ConsignmentMoney::Amount::Sale, currency);
     return DocumentTemplate::Values {
         { QStringLiteral("%datesale"), Format::formatDate(record.dateSale) },
         { QStringLiteral("%date"), Format::formatDate(record.dateGet) },
@@ -36,8 +38,9 @@ DocumentTemplate::Values values(const Consignment &record, const CurrentSettings
         { QStringLiteral("%unitserial"), record.serial },
         { QStringLiteral("%unit_opis"), record.artNote },
         { QStringLiteral("%more"), record.saleInfo },
-        { QStringLiteral("%price"), ContractPrint::figures(record.salePrice) },
-        { QStringLiteral("%textprice"), AmountInWords::amountInWords(record.salePrice, currency) },
+        { QStringLiteral("%price"), ContractPrint::figures(price.value) },
+        { QStringLiteral("%price_lev"), ConsignmentMoney::agreedText(price) },
+        { QStringLiteral("%textprice"), AmountInWords::amountInWords(price.value, currency) },
         { QStringLiteral("%salorname"), record.dlvNames },
         { QStringLiteral("%saloraddress"), record.dlvAdres },
         { QStringLiteral("%saloregn"), record.dlvEGN },

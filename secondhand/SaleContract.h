@@ -22,7 +22,8 @@ DocumentJob job();
 // The placeholders and their values. "%datesale" is the day of the sale, the
 // contract's own date; "%date" stays the intake date, the date of the
 // consignment contract the sale refers to. The price is in the currency of the
-// day of the sale.
+// day of the sale; "%price_lev" is the leva figure it was agreed at, "(200,00
+// лв.)", when a sale in euro converts a price agreed in leva, else empty.
 DocumentTemplate::Values values(const Consignment &record, const CurrentSettings &settings);
 
 // Prints the contract of `record` as it is stored, showing the messages of

@@ -2,6 +2,8 @@
 
 #include "common/Currency.h"
 #include "common/Prompt.h"
+#include "secondhand/AmountSign.h"
+#include "secondhand/ConsignmentMoney.h"
 #include "secondhand/ConsignmentMoves.h"
 #include "widgets/MoneyBox.h"
 
@@ -10,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 frmChPrices::frmChPrices(Database &db, QWidget *parent)
     : QDialog(parent)
@@ -23,16 +27,20 @@ frmChPrices::frmChPrices(Database &db, QWidget *parent)
     m_salePrice->setObjectName(QStringLiteral("eSalePrice"));
     m_dlvPrice = new MoneyBox(this);
     m_dlvPrice->setObjectName(QStringLiteral("eDlvPrice"));
+    m_saleSign = new AmountSign(m_salePrice, this);
+    m_saleSign->setObjectName(QStringLiteral("lbSaleCurrency"));
+    m_dlvSign = new AmountSign(m_dlvPrice, this);
+    m_dlvSign->setObjectName(QStringLiteral("lbDlvCurrency"));
     auto *grid = new QGridLayout;
-    const QString sign = Currency::today().sign();
     int row = 0;
-    for (auto [caption, box] : { std::pair { QStringLiteral("Продажна цена"), m_salePrice },
-             std::pair { QStringLiteral("Изкупна цена"), m_dlvPrice } }) {
+    for (auto [caption, box, sign] :
+        { std::tuple<QString, MoneyBox *, AmountSign *> { QStringLiteral("Продажна цена"), m_salePrice, m_saleSign },
+            std::tuple<QString, MoneyBox *, AmountSign *> { QStringLiteral("Изкупна цена"), m_dlvPrice, m_dlvSign } }) {
         auto *label = new QLabel(caption, this);
         label->setBuddy(box);
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
-        grid->addWidget(new QLabel(sign, this), row, 2);
+        grid->addWidget(sign, row, 2);
         ++row;
     }
     grid->setColumnStretch(0, 1);
@@ -70,16 +78,40 @@ bool frmChPrices::run(const Consignment &record)
 void frmChPrices::prepare(const Consignment &record)
 {
     m_record = record;
+    m_typed = TypedCurrency(Currency::today());
     m_dlvPrice->setEnabled(!ConsignmentMoves::payoutPriceLocked(record));
     restore();
 }
 
 void frmChPrices::restore()
 {
-    m_salePrice->setValue(m_record.salePrice);
-    m_dlvPrice->setValue(m_record.dlvPrice);
+    const ConsignmentMoney::Figure sale
+        = ConsignmentMoney::of(m_record, ConsignmentMoney::Amount::Sale, m_typed.shown());
+    const ConsignmentMoney::Figure payout
+        = ConsignmentMoney::of(m_record, ConsignmentMoney::Amount::Payout, m_typed.shown());
+    m_salePrice->setValue(sale.value);
+    m_dlvPrice->setValue(payout.value);
+    m_saleSign->setFigure(m_typed.shown(), sale);
+    m_dlvSign->setFigure(m_typed.shown(), payout);
     m_salePrice->selectAll();
     m_salePrice->setFocus();
+}
+
+bool frmChPrices::currencyChanged()
+{
+    const Currency now = Currency::today();
+    if (!m_typed.changedBy(now))
+        return false;
+    const double sale = m_typed.carried(m_salePrice->value(), now);
+    const double payout = m_typed.carried(m_dlvPrice->value(), now);
+    m_typed.moveTo(now);
+    restore();
+    m_salePrice->setValue(sale);
+    m_dlvPrice->setValue(payout);
+    Prompt::instance().information(TypedCurrency::caption, TypedCurrency::message(now, m_save->text()));
+    m_salePrice->selectAll();
+    m_salePrice->setFocus();
+    return true;
 }
 
 void frmChPrices::showEvent(QShowEvent *event)
@@ -95,6 +127,8 @@ bool frmChPrices::save()
         return false;
     m_salePrice->interpretText();
     m_dlvPrice->interpretText();
+    if (currencyChanged())
+        return false;
     const double sale = m_salePrice->value();
     const double dlv = m_dlvPrice->value();
     const QString error = QStringLiteral("Грешка");

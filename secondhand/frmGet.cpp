@@ -143,11 +143,13 @@ frmGet::frmGet(const ServiceContext &context, ConsignmentSession &session, QWidg
     m_dlvPrice = moneyField(priceBox, "eDlvPrice");
     m_payed = new QCheckBox(QStringLiteral("Незабавно изплащане"), priceBox);
     m_payed->setObjectName(QStringLiteral("chkPayed"));
-    const QString sign = Currency::today().sign();
-    priceForm->addRow(
-        caption(QStringLiteral("Цена на продажба"), m_salePrice), row({ m_salePrice, new QLabel(sign, priceBox) }));
-    priceForm->addRow(caption(QStringLiteral("Цена изплащане"), m_dlvPrice),
-        row({ m_dlvPrice, new QLabel(sign, priceBox), m_payed }));
+    m_saleSign = new QLabel(priceBox);
+    m_saleSign->setObjectName(QStringLiteral("lbSaleCurrency"));
+    m_dlvSign = new QLabel(priceBox);
+    m_dlvSign->setObjectName(QStringLiteral("lbDlvCurrency"));
+    showCurrency();
+    priceForm->addRow(caption(QStringLiteral("Цена на продажба"), m_salePrice), row({ m_salePrice, m_saleSign }));
+    priceForm->addRow(caption(QStringLiteral("Цена изплащане"), m_dlvPrice), row({ m_dlvPrice, m_dlvSign, m_payed }));
 
     auto *sellerBox = group(QStringLiteral(" Данни за продавача "), this, "gbSeller");
     auto *sellerForm = form(sellerBox);
@@ -233,9 +235,32 @@ void frmGet::showEvent(QShowEvent *event)
         prepare();
 }
 
+void frmGet::showCurrency()
+{
+    for (QLabel *sign : { m_saleSign, m_dlvSign })
+        sign->setText(m_typed.shown().sign());
+}
+
+bool frmGet::currencyChanged()
+{
+    const Currency now = Currency::today();
+    if (!m_typed.changedBy(now))
+        return false;
+    for (QDoubleSpinBox *price : { m_salePrice, m_dlvPrice })
+        price->setValue(m_typed.carried(price->value(), now));
+    m_typed.moveTo(now);
+    showCurrency();
+    Prompt::instance().information(TypedCurrency::caption, TypedCurrency::message(now, m_save->text()));
+    m_salePrice->setFocus(Qt::OtherFocusReason);
+    m_salePrice->selectAll();
+    return true;
+}
+
 void frmGet::prepare()
 {
     m_storedId = 0;
+    m_typed = TypedCurrency(Currency::today());
+    showCurrency();
     m_dogNo->setText(QString::number(Consignments::nextContractNumber(*m_context.db)));
     m_salePrice->setValue(0);
     m_dlvPrice->setValue(0);
@@ -304,6 +329,8 @@ QWidget *frmGet::fieldOf(Field field) const
 void frmGet::save()
 {
     if (!MoneyBox::checkAll(this))
+        return;
+    if (currencyChanged())
         return;
     // Leaving the field being edited runs its own checks first: a brand or a
     // model to add to the catalogue, the names put in order.

@@ -2,6 +2,7 @@
 
 #include "documents/PrintDispatch.h"
 #include "secondhand/ConsignmentIntake.h"
+#include "secondhand/TypedCurrency.h"
 #include "service/ServiceContext.h"
 
 #include <QDialog>
@@ -54,11 +55,17 @@ private:
     void prepare();
     QWidget *fieldOf(ConsignmentIntake::Field field) const;
     void printContract();
+    // The prices' labels in the window's currency.
+    void showCurrency();
+    // Across midnight of the changeover: the typed prices carried into the
+    // new currency, the operator told, nothing stored yet.
+    bool currencyChanged();
 
     ServiceContext m_context;
     ConsignmentSession &m_session;
     PrintDispatch m_dispatch;
     qlonglong m_storedId = 0;
+    TypedCurrency m_typed;
 
     QLineEdit *m_dogNo;
     QComboBox *m_brand;
@@ -68,6 +75,8 @@ private:
     QLineEdit *m_note;
     QDoubleSpinBox *m_salePrice;
     QDoubleSpinBox *m_dlvPrice;
+    QLabel *m_saleSign;
+    QLabel *m_dlvSign;
     QCheckBox *m_payed;
     QLineEdit *m_names;
     QLineEdit *m_address;

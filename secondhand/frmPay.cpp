@@ -2,6 +2,8 @@
 
 #include "common/Currency.h"
 #include "common/Prompt.h"
+#include "secondhand/AmountSign.h"
+#include "secondhand/ConsignmentMoney.h"
 #include "secondhand/ConsignmentMoves.h"
 #include "widgets/MoneyBox.h"
 
@@ -28,7 +30,9 @@ frmPay::frmPay(Database &db, QWidget *parent)
     priceRow->addWidget(label);
     priceRow->addStretch(1);
     priceRow->addWidget(m_price);
-    priceRow->addWidget(new QLabel(Currency::today().sign(), this));
+    m_sign = new AmountSign(m_price, this);
+    m_sign->setObjectName(QStringLiteral("lbCurrency"));
+    priceRow->addWidget(m_sign);
     // Brought within the bound as soon as the amount is left, as well as on "Запис".
     connect(m_price, &QAbstractSpinBox::editingFinished, this, &frmPay::clamp);
 
@@ -64,9 +68,34 @@ bool frmPay::run(const Consignment &record)
 void frmPay::prepare(const Consignment &record)
 {
     m_record = record;
-    m_price->setValue(ConsignmentMoves::clampPayout(record, record.dlvPrice));
+    m_typed = TypedCurrency(Currency::today());
+    showPayout();
     m_price->selectAll();
     m_price->setFocus();
+}
+
+void frmPay::showPayout()
+{
+    const ConsignmentMoney::Figure payout
+        = ConsignmentMoney::of(m_record, ConsignmentMoney::Amount::Payout, m_typed.shown());
+    m_price->setValue(ConsignmentMoves::clampPayout(m_record, payout.value, m_typed.shown()));
+    m_sign->setFigure(m_typed.shown(), payout);
+}
+
+bool frmPay::currencyChanged()
+{
+    const Currency now = Currency::today();
+    if (!m_typed.changedBy(now))
+        return false;
+    const double typed = m_typed.carried(m_price->value(), now);
+    m_typed.moveTo(now);
+    showPayout();
+    m_price->setValue(typed);
+    clamp();
+    Prompt::instance().information(TypedCurrency::caption, TypedCurrency::message(now, m_save->text()));
+    m_price->selectAll();
+    m_price->setFocus();
+    return true;
 }
 
 void frmPay::showEvent(QShowEvent *event)
@@ -78,7 +107,7 @@ void frmPay::showEvent(QShowEvent *event)
 
 void frmPay::clamp()
 {
-    const double clamped = ConsignmentMoves::clampPayout(m_record, m_price->value());
+    const double clamped = ConsignmentMoves::clampPayout(m_record, m_price->value(), m_typed.shown());
     if (clamped != m_price->value())
         m_price->setValue(clamped);
 }
@@ -89,10 +118,12 @@ bool frmPay::save()
         return false;
     // A half-typed amount counts as what the field makes of it, within the bound.
     m_price->interpretText();
+    if (currencyChanged())
+        return false;
     clamp();
     if (!(m_price->value() > 0)) {
         Prompt::instance().error(QStringLiteral("Грешка"), QStringLiteral("Въведете положителна цена!"));
-        m_price->setValue(ConsignmentMoves::clampPayout(m_record, m_record.dlvPrice));
+        showPayout();
         m_price->selectAll();
         m_price->setFocus();
         return false;

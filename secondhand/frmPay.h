@@ -1,15 +1,18 @@
 #pragma once
 
 #include "secondhand/Consignment.h"
+#include "secondhand/TypedCurrency.h"
 
 #include <QDialog>
 
+class AmountSign;
 class Database;
 class MoneyBox;
 class QPushButton;
 
 // "Изплащане на уред": the seller of a consigned device is paid out. The amount
-// replaces the payout price; a sold device pays out at most its sale price.
+// replaces the payout price; a sold device pays out at most its sale price. Both
+// are shown in today's currency: a leva record met in euro by its conversion.
 class frmPay : public QDialog {
     Q_OBJECT
 
@@ -29,10 +32,15 @@ protected:
 
 private:
     void clamp();
+    // The record's payout price in the window's currency, into the box.
+    void showPayout();
+    bool currencyChanged();
 
     Database &m_db;
     Consignment m_record;
+    TypedCurrency m_typed;
     MoneyBox *m_price;
+    AmountSign *m_sign;
     QPushButton *m_save;
     QPushButton *m_cancel;
 };

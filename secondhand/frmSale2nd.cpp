@@ -3,6 +3,8 @@
 #include "common/Clock.h"
 #include "common/Currency.h"
 #include "common/Prompt.h"
+#include "secondhand/AmountSign.h"
+#include "secondhand/ConsignmentMoney.h"
 #include "secondhand/SaleContract.h"
 #include "widgets/MoneyBox.h"
 #include "widgets/TextInputFilter.h"
@@ -99,12 +101,14 @@ frmSale2nd::frmSale2nd(const ServiceContext &context, const Consignment &record,
     auto *price = new MoneyBox(priceBox, true);
     price->setObjectName(QStringLiteral("ePrice"));
     price->setMaximumWidth(160);
-    price->setValue(record.salePrice);
     m_price = price;
+    m_sign = new AmountSign(m_price, priceBox);
+    m_sign->setObjectName(QStringLiteral("lbCurrency"));
+    showPrice();
     auto *priceRow = new QHBoxLayout(priceBox);
     priceRow->setContentsMargins(12, 10, 12, 10);
     priceRow->addWidget(m_price);
-    priceRow->addWidget(new QLabel(Currency::today().sign(), priceBox));
+    priceRow->addWidget(m_sign);
     priceRow->addStretch(1);
 
     auto *clientBox = group(QStringLiteral(" Данни за клиента "), this, "gbClient");
@@ -173,6 +177,29 @@ bool frmSale2nd::run(const ServiceContext &context, qlonglong id, PrintDispatch 
     return sale.isSold();
 }
 
+void frmSale2nd::showPrice()
+{
+    const ConsignmentMoney::Figure price
+        = ConsignmentMoney::of(m_record, ConsignmentMoney::Amount::Sale, m_typed.shown());
+    m_price->setValue(price.value);
+    m_sign->setFigure(m_typed.shown(), price);
+}
+
+bool frmSale2nd::currencyChanged()
+{
+    const Currency now = Currency::today();
+    if (!m_typed.changedBy(now))
+        return false;
+    const double typed = m_typed.carried(m_price->value(), now);
+    m_typed.moveTo(now);
+    showPrice();
+    m_price->setValue(typed);
+    Prompt::instance().information(TypedCurrency::caption, TypedCurrency::message(now, m_save->text()));
+    m_price->selectAll();
+    m_price->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 ConsignmentSale::Input frmSale2nd::typedInput() const
 {
     ConsignmentSale::Input in;
@@ -206,8 +233,10 @@ void frmSale2nd::save()
         return;
     // A price still being typed counts as typed.
     m_price->interpretText();
+    if (currencyChanged())
+        return;
     const ConsignmentSale::Input in = typedInput();
-    Step step = ConsignmentSale::firstStop(in, m_record, false);
+    Step step = ConsignmentSale::firstStop(in, m_record, false, m_typed.shown());
     if (step == Step::BelowPayout) {
         if (Prompt::instance().question(ConsignmentSale::questionCaption, ConsignmentSale::belowPayoutText)
             != Prompt::Answer::Yes) {
@@ -215,7 +244,7 @@ void frmSale2nd::save()
             m_price->setFocus(Qt::OtherFocusReason);
             return;
         }
-        step = ConsignmentSale::firstStop(in, m_record, true);
+        step = ConsignmentSale::firstStop(in, m_record, true, m_typed.shown());
     }
     // The buyer's fields that were reached show their text as it is stored.
     if (step == Step::None || step >= Step::ClientNames)

@@ -3,10 +3,12 @@
 #include "documents/PrintDispatch.h"
 #include "secondhand/Consignment.h"
 #include "secondhand/ConsignmentSale.h"
+#include "secondhand/TypedCurrency.h"
 #include "service/ServiceContext.h"
 
 #include <QDialog>
 
+class AmountSign;
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -35,20 +37,27 @@ public:
     // True once "OK" has stored the sale.
     bool isSold() const { return m_sold; }
 
-    // "OK": checks in order, stores, prints the contract and closes.
+    // "OK": checks in order, stores, prints the contract and closes. Across
+    // midnight of the changeover it only carries the price into the new
+    // currency and says so; the next "OK" sells.
     void save();
 
 private:
     QWidget *fieldOf(ConsignmentSale::Step step) const;
+    // The record's price in the window's currency, into the box.
+    void showPrice();
+    bool currencyChanged();
 
     ServiceContext m_context;
     Consignment m_record;
     PrintDispatch m_dispatch;
     bool m_sold = false;
+    TypedCurrency m_typed;
 
     QLabel *m_device;
     QLabel *m_note;
     QDoubleSpinBox *m_price;
+    AmountSign *m_sign;
     QLineEdit *m_names;
     QLineEdit *m_address;
     QLineEdit *m_info;

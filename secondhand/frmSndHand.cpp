@@ -53,6 +53,9 @@ frmSndHand::frmSndHand(const ServiceContext &context, QWidget *parent)
     m_grid->setObjectName(QStringLiteral("cxGrid"));
     m_grid->setColumns(ConsignmentRegister::columns());
     m_grid->setKeyColumn(ConsignmentRegister::keyColumn);
+    // Leva and euro are never added into one figure.
+    m_grid->gridModel()->setTotalsSplit(
+        ConsignmentRegister::currencyColumn, ConsignmentRegister::totalsAfter, ConsignmentRegister::totalsLabel);
     m_grid->setFitPadding(10);
     m_grid->sortBy(ConsignmentRegister::sortColumn);
     connect(m_grid, &GridView::currentRowChanged, this, &frmSndHand::rowChanged);

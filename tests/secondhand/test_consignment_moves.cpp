@@ -2,6 +2,7 @@
 #include "Fixtures.h"
 #include "common/Clock.h"
 #include "secondhand/ConsignmentMoves.h"
+#include "secondhand/ConsignmentSale.h"
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
 
@@ -24,7 +25,7 @@ private:
     QString m_path;
     Database m_db;
 
-    enum Move { PayOut, ChangePrices, Return, Annul };
+    enum Move { PayOut, ChangePrices, Return, Annul, Sell };
 
     QString stored(int dogNo)
     {
@@ -33,6 +34,54 @@ private:
                            "ClientInfo, SaleInfo FROM SndHand WHERE DogNo = %1;")
                 .arg(dogNo))
             .trimmed();
+    }
+
+    // A device consigned on 31.12.2025 at 200,00 лв. / 100,00 лв. (contract 300,
+    // in the shop) and one sold that day at 200,00 лв. (301), both kept in leva.
+    void insertLevaRecords()
+    {
+        ConsignmentSample::insert(
+            m_db, { 300, "Ани Маринова", "Телефон", "SN-300", 100, 200, QDate(2025, 12, 31), false, false });
+        ConsignmentSample::insert(m_db,
+            { 301, "Ани Маринова", "Телефон", "SN-301", 100, 200, QDate(2025, 12, 20), true, false, QDate(2025, 12, 31),
+                {}, "Георги Стоянов" });
+        m_db.update(QStringLiteral("SndHand"), { { QStringLiteral("currency"), 0 } },
+            QStringLiteral("DogNo IN (300, 301)"), {});
+    }
+
+    QString amounts(int dogNo)
+    {
+        return Fixtures::sqlcipher(m_path, DatabaseKey::builtIn(),
+            QStringLiteral("SELECT currency, DlvPrice, SalePrice, DlvPriceLev, SalePriceLev, payed, saled FROM SndHand "
+                           "WHERE DogNo = %1;")
+                .arg(dogNo))
+            .trimmed();
+    }
+
+    void run(Move move, const Consignment &record, double dlvPrice, double salePrice)
+    {
+        switch (move) {
+        case PayOut:
+            ConsignmentMoves::payOut(m_db, record, dlvPrice);
+            break;
+        case ChangePrices:
+            ConsignmentMoves::changePrices(m_db, record, dlvPrice, salePrice);
+            break;
+        case Return:
+            ConsignmentMoves::returnToOwner(m_db, record);
+            break;
+        case Annul:
+            ConsignmentMoves::annulSale(m_db, record);
+            break;
+        case Sell: {
+            ConsignmentSale::Input in;
+            in.price = salePrice;
+            in.clientNames = QStringLiteral("Георги Колев");
+            in.clientAdres = QStringLiteral("гр. Ловеч");
+            ConsignmentSale::store(m_db, ConsignmentSale::sold(record, in, Clock::today()));
+            break;
+        }
+        }
     }
 
 private slots:
@@ -90,23 +139,84 @@ private slots:
         QFETCH(State, state);
         const Consignment record = *Consignments::findByContract(m_db, dogNo);
         const QString others = stored(2) + stored(120);
-        switch (Move(move)) {
-        case PayOut:
-            ConsignmentMoves::payOut(m_db, record, dlvPrice);
-            break;
-        case ChangePrices:
-            ConsignmentMoves::changePrices(m_db, record, dlvPrice, salePrice);
-            break;
-        case Return:
-            ConsignmentMoves::returnToOwner(m_db, record);
-            break;
-        case Annul:
-            ConsignmentMoves::annulSale(m_db, record);
-            break;
-        }
+        run(Move(move), record, dlvPrice, salePrice);
         QCOMPARE(stored(dogNo), row);
         QCOMPARE(ConsignmentState::of(*Consignment::load(m_db, record.id)), state);
         QCOMPARE(stored(2) + stored(120), others); // no other record touched
+    }
+
+    // Every step on a leva record from 01.01.2026 on converts the record first
+    // (amounts at the fixed rate, the leva ones kept, the record marked euro)
+    // and writes its own amounts in euro beside them; on 31.12.2025 nothing
+    // is converted.
+    void stepsConvertALevaRecord_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<int>("dogNo");
+        QTest::addColumn<int>("move");
+        QTest::addColumn<double>("dlvPrice"); // the amount of a payout, the new payout price
+        QTest::addColumn<double>("salePrice"); // the new sale price, the price of a sale
+        QTest::addColumn<QString>("row"); // currency, the amounts, the kept leva ones, payed, saled
+
+        const QDate euroDay(2026, 1, 1), levaDay(2025, 12, 31);
+        QTest::newRow("sale at the converted price")
+            << euroDay << 300 << int(Sell) << 0.0 << 102.26 << "1|51.13|102.26|100.0|200.0|0|1";
+        QTest::newRow("payout at the converted price")
+            << euroDay << 300 << int(PayOut) << 51.13 << 0.0 << "1|51.13|102.26|100.0|200.0|1|0";
+        QTest::newRow("payout of a sold device: clamped to the converted sale price")
+            << euroDay << 301 << int(PayOut) << 150.0 << 0.0 << "1|102.26|102.26|100.0|200.0|1|1";
+        QTest::newRow("price change in euro")
+            << euroDay << 300 << int(ChangePrices) << 55.0 << 110.0 << "1|55.0|110.0|100.0|200.0|0|0";
+        QTest::newRow("return: sold at the converted payout price")
+            << euroDay << 300 << int(Return) << 0.0 << 0.0 << "1|51.13|51.13|100.0|200.0|1|1";
+        QTest::newRow("annulment") << euroDay << 301 << int(Annul) << 0.0 << 0.0 << "1|51.13|102.26|100.0|200.0|0|0";
+        QTest::newRow("payout on the last leva day")
+            << levaDay << 301 << int(PayOut) << 150.0 << 0.0 << "0|150.0|200.0|||1|1";
+        QTest::newRow("sale on the last leva day")
+            << levaDay << 300 << int(Sell) << 0.0 << 190.0 << "0|100.0|190.0|||0|1";
+    }
+
+    void stepsConvertALevaRecord()
+    {
+        QFETCH(QDate, day);
+        QFETCH(int, dogNo);
+        QFETCH(int, move);
+        QFETCH(double, dlvPrice);
+        QFETCH(double, salePrice);
+        QFETCH(QString, row);
+        insertLevaRecords();
+        Clock::set(QDateTime(day, QTime(0, 1)));
+        const QString other = amounts(dogNo == 300 ? 301 : 300);
+        run(Move(move), *Consignments::findByContract(m_db, dogNo), dlvPrice, salePrice);
+        QCOMPARE(amounts(dogNo), row);
+        QCOMPARE(amounts(dogNo == 300 ? 301 : 300), other);
+    }
+
+    // The conversion and the step are one: a step that fails leaves the
+    // record in leva as it was.
+    void aFailedStepLeavesTheRecordInLeva_data()
+    {
+        QTest::addColumn<int>("dogNo");
+        QTest::addColumn<int>("move");
+        QTest::newRow("sale") << 300 << int(Sell);
+        QTest::newRow("payout") << 300 << int(PayOut);
+        QTest::newRow("annulment") << 301 << int(Annul);
+    }
+
+    void aFailedStepLeavesTheRecordInLeva()
+    {
+        QFETCH(int, dogNo);
+        QFETCH(int, move);
+        insertLevaRecords();
+        Clock::set(QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+        const QString before = amounts(dogNo);
+        // What a full disk or a lost file would do to the step's own write.
+        m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF saled, payed ON SndHand "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY_THROWS_EXCEPTION(
+            std::exception, run(Move(move), *Consignments::findByContract(m_db, dogNo), 51.13, 102.26));
+        QCOMPARE(amounts(dogNo), before);
+        QVERIFY(before.startsWith(QStringLiteral("0|100.0|200.0||")));
     }
 
     void payoutBound_data()

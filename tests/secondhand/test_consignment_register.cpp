@@ -28,6 +28,17 @@ struct Plain {
     QString text(const char *name) const { return fields.value(QString::fromLatin1(name)).toString(); }
 };
 
+// The currency kept, else that of the date that set the prices: the sale's
+// for a device that left the shop, the intake's for one still there.
+qlonglong currencyOf(const Plain &p)
+{
+    const QVariant kept = p.fields.value(QStringLiteral("currency"));
+    if (!kept.isNull())
+        return kept.toLongLong();
+    const QDate set = p.flag("saled") && p.date("DateSale").isValid() ? p.date("DateSale") : p.date("DateGet");
+    return set >= QDate(2026, 1, 1) ? 1 : 0;
+}
+
 // The operator's pattern as a regular expression of its own: "*" any run, "?"
 // one character, everything else literal, letter case ignored.
 bool patternMatches(const QString &pattern, const QString &value)
@@ -98,7 +109,9 @@ private:
                 const QVariant stored = p->fields.value(key);
                 const QVariant cell = rows.at(r, c);
                 const QByteArray where = key.toUtf8() + " of " + QByteArray::number(p->id);
-                if (columns.at(c).kind == GridKind::Date)
+                if (key == ConsignmentRegister::currencyColumn)
+                    QVERIFY2(cell == QVariant(currencyOf(*p)), where);
+                else if (columns.at(c).kind == GridKind::Date)
                     QVERIFY2(
                         cell == (stored.isNull() ? QVariant() : QVariant(p->date(key.toLatin1().constData()))), where);
                 else if (columns.at(c).kind == GridKind::YesNo)
@@ -125,6 +138,10 @@ private slots:
             if (i % 4 == 0)
                 r.datePay = r.dateGet.addDays(20);
             ConsignmentSample::insert(m_db, r);
+            // Some kept their leva currency, some were converted by a step since.
+            if (i % 5 < 2)
+                m_db.update(QStringLiteral("SndHand"), { { QStringLiteral("currency"), i % 5 } },
+                    QStringLiteral("DogNo = ?"), { r.dogNo });
         }
         m_db.commit();
         Statement st = m_db.prepare(QStringLiteral("SELECT * FROM SndHand ORDER BY id"));

@@ -3,8 +3,10 @@
 #include "secondhand/Consignment.h"
 #include "secondhand/ConsignmentContract.h"
 #include "secondhand/ConsignmentIntake.h"
+#include "secondhand/ConsignmentMoney.h"
 #include "secondhand/ConsignmentSale.h"
 #include "secondhand/SaleContract.h"
+#include "secondhand/TypedCurrency.h"
 #include "settings/CurrentSettings.h"
 #include "settings/DatabaseKey.h"
 #include "store/Database.h"
@@ -333,6 +335,146 @@ private slots:
         QCOMPARE(stored->dlvNames, QStringLiteral("Иван Петров"));
     }
 
+    // The prices go in the currency of the intake's day, and say so.
+    void intakeStoresItsCurrency_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("the last leva day") << QDate(2025, 12, 31) << "0|100.0|150.0||";
+        QTest::newRow("the first euro day") << QDate(2026, 1, 1) << "1|100.0|150.0||";
+    }
+
+    void intakeStoresItsCurrency()
+    {
+        QFETCH(QDate, day);
+        Consignment record = ConsignmentIntake::record(goodIntake(), day);
+        const qlonglong id = ConsignmentIntake::store(m_db, record);
+        QTEST(Fixtures::sqlcipher(m_path, DatabaseKey::builtIn(),
+                  QStringLiteral("SELECT currency, DlvPrice, SalePrice, DlvPriceLev, SalePriceLev FROM SndHand "
+                                 "WHERE id = %1;")
+                      .arg(id))
+                  .trimmed(),
+            "row");
+        QCOMPARE(Consignment::load(m_db, id)->amountsCurrency(), Currency::ofDate(day));
+    }
+
+    // What a window or a paper of each currency makes of a record's price.
+    void figures_data()
+    {
+        QTest::addColumn<int>("currency"); // kept by the record; -1: none
+        QTest::addColumn<QDate>("taken");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("kept"); // its leva figure; 0: none
+        QTest::addColumn<bool>("inEuro");
+        QTest::addColumn<QString>("text");
+
+        const QDate leva(2025, 12, 31), euro(2026, 1, 2);
+        QTest::newRow("leva record, leva window") << 0 << leva << 200.0 << 0.0 << false << "200,00 лв.";
+        QTest::newRow("leva record, euro window: converted, the leva beside")
+            << 0 << leva << 200.0 << 0.0 << true << "102,26 € (200,00 лв.)";
+        QTest::newRow("converted record, euro window")
+            << 1 << leva << 102.26 << 200.0 << true << "102,26 € (200,00 лв.)";
+        QTest::newRow("converted record, leva paper: as signed")
+            << 1 << leva << 102.26 << 200.0 << false << "200,00 лв.";
+        QTest::newRow("a new price in euro since: no leva beside") << 1 << leva << 110.0 << 200.0 << true << "110,00 €";
+        QTest::newRow("a new price in euro since, leva paper: at the rate")
+            << 1 << leva << 110.0 << 200.0 << false << "215,14 лв.";
+        QTest::newRow("euro from the intake") << 1 << euro << 200.0 << 0.0 << true << "200,00 €";
+        QTest::newRow("no currency kept, taken in leva")
+            << -1 << leva << 200.0 << 0.0 << true << "102,26 € (200,00 лв.)";
+        QTest::newRow("no currency kept, taken in euro") << -1 << euro << 200.0 << 0.0 << true << "200,00 €";
+        // Half a cent and below: 0,01 лв. is 0,00511… €, a cent.
+        QTest::newRow("one stotinka") << 0 << leva << 0.01 << 0.0 << true << "0,01 € (0,01 лв.)";
+        QTest::newRow("the rate itself") << 0 << leva << 1.95583 << 0.0 << true << "1,00 € (1,96 лв.)";
+    }
+
+    void figures()
+    {
+        QFETCH(int, currency);
+        QFETCH(QDate, taken);
+        QFETCH(double, price);
+        QFETCH(double, kept);
+        QFETCH(bool, inEuro);
+        Consignment record;
+        record.dateGet = taken;
+        record.salePrice = price;
+        record.dlvPrice = price;
+        if (currency >= 0)
+            record.currency = currency == 1 ? Currency::euro() : Currency::lev();
+        if (kept > 0) {
+            record.salePriceLev = kept;
+            record.dlvPriceLev = kept;
+        }
+        const Currency in = inEuro ? Currency::euro() : Currency::lev();
+        for (auto amount : { ConsignmentMoney::Amount::Sale, ConsignmentMoney::Amount::Payout })
+            QTEST(ConsignmentMoney::text(ConsignmentMoney::of(record, amount, in), in), "text");
+    }
+
+    // A leva record sold in euro is judged at its euro figures: 100,00 лв. is
+    // 51,13 €, so 51,12 € is below it and 51,13 € is not.
+    void saleAcrossTheChangeover_data()
+    {
+        QTest::addColumn<bool>("inEuro");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<Step>("step");
+        QTest::newRow("euro, a cent below the converted payout") << true << 51.12 << Step::BelowPayout;
+        QTest::newRow("euro, the converted payout") << true << 51.13 << Step::None;
+        QTest::newRow("euro, the leva figure typed as euro is above it") << true << 100.0 << Step::None;
+        QTest::newRow("leva, a stotinka below") << false << 99.99 << Step::BelowPayout;
+        QTest::newRow("leva, 51,13 is far below") << false << 51.13 << Step::BelowPayout;
+    }
+
+    void saleAcrossTheChangeover()
+    {
+        QFETCH(bool, inEuro);
+        QFETCH(double, price);
+        Consignment record;
+        record.currency = Currency::lev();
+        record.dateGet = QDate(2025, 12, 31);
+        record.dlvPrice = 100;
+        record.salePrice = 200;
+        ConsignmentSale::Input in;
+        in.price = price;
+        in.clientNames = QStringLiteral("Георги Колев");
+        in.clientAdres = QStringLiteral("гр. Ловеч");
+        QTEST(ConsignmentSale::firstStop(in, record, false, inEuro ? Currency::euro() : Currency::lev()), "step");
+    }
+
+    // Figures typed in leva and stored after midnight are carried into euro
+    // at the fixed rate; nothing else changes them.
+    void typedFiguresCarried_data()
+    {
+        QTest::addColumn<bool>("typedInEuro");
+        QTest::addColumn<bool>("nowInEuro");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<double>("carried");
+        QTest::newRow("leva to euro") << false << true << 200.0 << 102.26;
+        QTest::newRow("three stotinki: 0,0153… €") << false << true << 0.03 << 0.02;
+        QTest::newRow("the largest figure") << false << true << 99999999.99 << 51129188.11;
+        QTest::newRow("zero") << false << true << 0.0 << 0.0;
+        QTest::newRow("same currency") << true << true << 200.0 << 200.0;
+        QTest::newRow("euro back to leva: as typed") << true << false << 200.0 << 200.0;
+    }
+
+    void typedFiguresCarried()
+    {
+        QFETCH(bool, typedInEuro);
+        QFETCH(bool, nowInEuro);
+        QFETCH(double, typed);
+        const TypedCurrency window(typedInEuro ? Currency::euro() : Currency::lev());
+        const Currency now = nowInEuro ? Currency::euro() : Currency::lev();
+        QCOMPARE(window.changedBy(now), typedInEuro != nowInEuro);
+        QTEST(window.carried(typed, now), "carried");
+    }
+
+    void typedCurrencyMessage()
+    {
+        QCOMPARE(TypedCurrency::message(Currency::euro(), QStringLiteral("Запис")),
+            QStringLiteral("Докато прозорецът беше отворен, валутата се смени на евро.\r"
+                           "Въведените суми са преизчислени в евро по фиксирания курс 1,95583 лв. за 1 €. "
+                           "Моля, проверете ги и натиснете „Запис“ отново."));
+    }
+
     void consignmentContractValues()
     {
         const DocumentTemplate::Values values = ConsignmentContract::values(storedRecord(), firm());
@@ -351,49 +493,85 @@ private slots:
         QCOMPARE(valueOf(values, QStringLiteral("%currency")), QStringLiteral("€"));
     }
 
+    // Each paper in the money of its own date: a contract signed in leva
+    // reprints its leva figures, a sale in euro beside the leva figure agreed.
     void contractCurrency_data()
     {
         QTest::addColumn<QDate>("taken");
         QTest::addColumn<QDate>("soldOn");
+        QTest::addColumn<int>("currency"); // -1: none kept, as an older program wrote it
+        QTest::addColumn<double>("salePrice");
+        QTest::addColumn<double>("salePriceLev"); // 0: none kept
         QTest::addColumn<QString>("consignmentWords");
         QTest::addColumn<QString>("saleWords");
         QTest::addColumn<QString>("saleFigures");
+        QTest::addColumn<QString>("saleLeva");
 
         // "%8.2n": at least eight characters, blanks in front.
-        QTest::newRow("both in leva") << QDate(2025, 11, 3) << QDate(2025, 12, 31)
+        QTest::newRow("both in leva") << QDate(2025, 11, 3) << QDate(2025, 12, 31) << 0 << 1234.5 << 0.0
                                       << "Хиляда двеста тридесет и четири лв. 50 ст."
                                       << "Хиляда двеста тридесет и четири лв. 50 ст."
-                                      << "1 234,50";
-        // Each paper in the money of its own date.
-        QTest::newRow("taken in leva, sold in euro")
-            << QDate(2025, 12, 31) << QDate(2026, 1, 1) << "Хиляда двеста тридесет и четири лв. 50 ст."
-            << "Хиляда двеста тридесет и четири евро и 50 цента"
-            << "1 234,50";
+                                      << "1 234,50"
+                                      << "";
+        QTest::newRow("taken in leva, sold in euro: converted")
+            << QDate(2025, 12, 31) << QDate(2026, 1, 1) << 1 << 631.19 << 1234.5
+            << "Хиляда двеста тридесет и четири лв. 50 ст."
+            << "Шестстотин тридесет и едно евро и 19 цента"
+            << "  631,19"
+            << "(1 234,50 лв.)";
+        // A price set in euro since was never agreed in leva; the leva paper
+        // shows it at the fixed rate.
+        QTest::newRow("converted, then a new price in euro") << QDate(2025, 12, 31) << QDate(2026, 1, 5) << 1 << 700.0
+                                                             << 1234.5 << "Хиляда триста шестдесет и девет лв. 08 ст."
+                                                             << "Седемстотин евро и 00 цента"
+                                                             << "  700,00"
+                                                             << "";
+        QTest::newRow("in euro from the intake") << QDate(2026, 1, 2) << QDate(2026, 1, 5) << 1 << 1234.5 << 0.0
+                                                 << "Хиляда двеста тридесет и четири евро и 50 цента"
+                                                 << "Хиляда двеста тридесет и четири евро и 50 цента"
+                                                 << "1 234,50"
+                                                 << "";
+        // As the upgrade judged such a row: its prices set by the sale, in euro.
+        QTest::newRow("no currency kept, sold in euro") << QDate(2025, 12, 31) << QDate(2026, 1, 1) << -1 << 1234.5
+                                                        << 0.0 << "Две хиляди четиристотин и четиринадесет лв. 47 ст."
+                                                        << "Хиляда двеста тридесет и четири евро и 50 цента"
+                                                        << "1 234,50"
+                                                        << "";
     }
 
     void contractCurrency()
     {
         QFETCH(QDate, taken);
         QFETCH(QDate, soldOn);
+        QFETCH(int, currency);
+        QFETCH(double, salePrice);
+        QFETCH(double, salePriceLev);
         Consignment record = storedRecord();
         record.dateGet = taken;
         record.dateSale = soldOn;
+        record.salePrice = salePrice;
+        if (currency >= 0)
+            record.currency = currency == 1 ? Currency::euro() : Currency::lev();
+        if (salePriceLev > 0)
+            record.salePriceLev = salePriceLev;
         QTEST(valueOf(ConsignmentContract::values(record, firm()), QStringLiteral("%sale_word")), "consignmentWords");
         const DocumentTemplate::Values sale = SaleContract::values(record, firm());
         QTEST(valueOf(sale, QStringLiteral("%textprice")), "saleWords");
         QTEST(valueOf(sale, QStringLiteral("%price")), "saleFigures");
+        QTEST(valueOf(sale, QStringLiteral("%price_lev")), "saleLeva");
 
         record.salePrice = 5;
+        record.salePriceLev.reset();
         QCOMPARE(valueOf(SaleContract::values(record, firm()), QStringLiteral("%price")), QStringLiteral("    5,00"));
     }
 
     void saleContractValues()
     {
         const DocumentTemplate::Values values = SaleContract::values(storedRecord(), firm());
-        QCOMPARE(namesOf(values).mid(0, 23),
+        QCOMPARE(namesOf(values).mid(0, 24),
             QStringList({ "%datesale", "%date", "%firmname", "%firmaddress", "%mol", "%ndr", "%bulstat", "%shopname",
                 "%shopaddr", "%clientname", "%clientaddress", "%clientinfo", "%unitname", "%unitserial", "%unit_opis",
-                "%more", "%price", "%textprice", "%salorname", "%saloraddress", "%saloregn", "%salor_lk",
+                "%more", "%price", "%price_lev", "%textprice", "%salorname", "%saloraddress", "%saloregn", "%salor_lk",
                 "%dogovor" }));
         // The contract's own date and the intake date it refers to.
         QCOMPARE(valueOf(values, QStringLiteral("%datesale")), QStringLiteral("15.04.2026"));

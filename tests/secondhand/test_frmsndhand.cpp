@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -170,23 +171,37 @@ private slots:
         for (int c : grid->shownColumns())
             shown << grid->gridModel()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(shown,
-            (QStringList {
-                "№ договор", "Артикул", "Сериен №", "Доп. инфо", "Изк.цена", "Изплатен", "Прод.цена", "Продаден" }));
+            (QStringList { "№ договор", "Артикул", "Сериен №", "Доп. инфо", "Изк.цена", "Изплатен", "Прод.цена",
+                "Валута", "Продаден" }));
         QMenu *chooser = grid->createColumnMenu(&w);
         QStringList offered;
         for (QAction *a : chooser->actions())
             if (a->isCheckable())
                 offered << a->text();
-        QCOMPARE(offered.size(), 11);
+        QCOMPARE(offered.size(), 12);
         QVERIFY(!offered.contains(QStringLiteral("id")));
-        // Yes/no as words, an empty flag as "Не"; the footer sums the prices.
+        // Yes/no as words, an empty flag as "Не"; the footer sums the prices of
+        // each currency apart, leva first: the device taken in on 31.12.2025.
         const int payed = grid->gridModel()->columnOf(QStringLiteral("payed"));
         const int row2 = int(listed(grid).indexOf(2));
         const int row12 = int(listed(grid).indexOf(12));
         QCOMPARE(grid->gridModel()->index(row2, payed).data().toString(), QStringLiteral("Да"));
         QCOMPARE(grid->gridModel()->index(row12, payed).data().toString(), QStringLiteral("Не"));
-        QCOMPARE(grid->gridModel()->total(grid->gridModel()->columnOf(QStringLiteral("DlvPrice"))).toDouble(), 270.0);
-        QCOMPARE(grid->gridModel()->total(grid->gridModel()->columnOf(QStringLiteral("SalePrice"))).toDouble(), 410.0);
+        const GridModel *model = grid->gridModel();
+        const int row120 = int(listed(grid).indexOf(120));
+        const int currency = model->columnOf(ConsignmentRegister::currencyColumn);
+        QCOMPARE(model->index(row120, currency).data().toString(), QStringLiteral("BGN"));
+        QCOMPARE(model->index(row2, currency).data().toString(), QStringLiteral("EUR"));
+        QCOMPARE(model->totalLineCount(), 2);
+        QStringList footer;
+        for (int line = 0; line < model->totalLineCount(); ++line) {
+            for (const QString &key :
+                { QStringLiteral("DlvPrice"), QStringLiteral("SalePrice"), ConsignmentRegister::currencyColumn })
+                footer << model->totalText(model->columnOf(key), line);
+        }
+        QCOMPARE(footer,
+            (QStringList { Currency::lev().amount(60), Currency::lev().amount(95), "BGN", Currency::euro().amount(210),
+                Currency::euro().amount(315), "EUR" }));
     }
 
     void filterAndPeriod()
@@ -479,7 +494,14 @@ private slots:
         QVERIFY2(paper.contains(QStringLiteral("Техномаг - Само наличните уреди в магазина")), qPrintable(paper));
         QVERIFY(paper.contains(QStringLiteral("Прод.цена")));
         QVERIFY(!paper.contains(QStringLiteral("Приемане")));
-        QVERIFY(paper.contains(QStringLiteral("270,00")) && paper.contains(QStringLiteral("410,00")));
+        // A footer line for each currency, never a sum of both.
+        const auto line = [&paper](const QString &a, const QString &b) {
+            return paper.contains(QRegularExpression(
+                QRegularExpression::escape(a) + QStringLiteral("\\s+") + QRegularExpression::escape(b)));
+        };
+        QVERIFY2(line(Currency::lev().amount(60), Currency::lev().amount(95)), qPrintable(paper));
+        QVERIFY2(line(Currency::euro().amount(210), Currency::euro().amount(315)), qPrintable(paper));
+        QVERIFY(!paper.contains(QStringLiteral("270,00")) && !paper.contains(QStringLiteral("410,00")));
 
         const QString file = m_fx.root() + QStringLiteral("second_hand.xlsx");
         m_fx.prompt()->choose(file);
@@ -498,10 +520,34 @@ private slots:
         QVERIFY(python.waitForFinished(60000));
         const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
         QCOMPARE(rows.at(0).toArray().at(0).toString(), QStringLiteral("Техномаг - Само наличните уреди в магазина"));
-        QCOMPARE(rows.at(1).toArray().at(0).toString(), QStringLiteral("№ договор"));
-        QCOMPARE(rows.at(1).toArray().size(), 8);
-        QVERIFY(rows.size() >= 2 + 4);
-        QCOMPARE(rows.at(2).toArray().at(0).toInt(), 1);
+        const QJsonArray header = rows.at(1).toArray();
+        QCOMPARE(header.at(0).toString(), QStringLiteral("№ договор"));
+        QCOMPARE(header.size(), 9);
+        int dlv = -1, sale = -1, currency = -1;
+        for (int c = 0; c < header.size(); ++c) {
+            const QString caption = header.at(c).toString();
+            if (caption == QStringLiteral("Изк.цена"))
+                dlv = c;
+            else if (caption == QStringLiteral("Прод.цена"))
+                sale = c;
+            else if (caption == QStringLiteral("Валута"))
+                currency = c;
+        }
+        QVERIFY(dlv >= 0 && sale >= 0 && currency >= 0);
+        // Each record with its currency, then a sum line per currency.
+        QCOMPARE(rows.size(), 2 + 4 + 2);
+        QMap<int, QString> currencies;
+        for (int r = 2; r < 6; ++r)
+            currencies.insert(rows.at(r).toArray().at(0).toInt(), rows.at(r).toArray().at(currency).toString());
+        QCOMPARE(currencies, (QMap<int, QString> { { 1, "EUR" }, { 2, "EUR" }, { 12, "EUR" }, { 120, "BGN" } }));
+        const QJsonArray levaSums = rows.at(6).toArray();
+        const QJsonArray euroSums = rows.at(7).toArray();
+        QCOMPARE(levaSums.at(currency).toString(), QStringLiteral("BGN"));
+        QCOMPARE(levaSums.at(dlv).toDouble(), 60.0);
+        QCOMPARE(levaSums.at(sale).toDouble(), 95.0);
+        QCOMPARE(euroSums.at(currency).toString(), QStringLiteral("EUR"));
+        QCOMPARE(euroSums.at(dlv).toDouble(), 210.0);
+        QCOMPARE(euroSums.at(sale).toDouble(), 315.0);
 
         // An empty list is neither printed nor exported.
         m_fx.prompt()->clear();

@@ -3,9 +3,11 @@
 #include "secondhand/Consignment.h"
 #include "secondhand/ConsignmentContract.h"
 #include "secondhand/ConsignmentSession.h"
+#include "secondhand/TypedCurrency.h"
 #include "secondhand/frmGet.h"
 #include "service/Catalogue.h"
 #include "settings/CurrentSettings.h"
+#include "settings/DatabaseKey.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
 #include "support/WindowFixture.h"
@@ -14,8 +16,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -384,6 +388,88 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(rows(), 1);
         QVERIFY(m_fx.starts().isEmpty());
+    }
+
+    // A window opened on 31.12.2025 stores in the currency of the moment of
+    // "Запис": across midnight the typed leva prices are carried into euro,
+    // the operator told and nothing stored until the next "Запис".
+    void storedInTheCurrencyOfItsMoment_data()
+    {
+        QTest::addColumn<QDateTime>("opened");
+        QTest::addColumn<QDateTime>("saved");
+        QTest::addColumn<QString>("signs"); // before the first "Запис", after it
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("paper"); // what the printed contract says of the price
+
+        const QDateTime eve(QDate(2025, 12, 31), QTime(23, 58));
+        const QDateTime lateEve(QDate(2025, 12, 31), QTime(23, 59, 59));
+        const QDateTime night(QDate(2026, 1, 1), QTime(0, 1));
+        QTest::newRow("opened and stored before midnight")
+            << eve << lateEve << "лв. лв.|лв. лв." << false << "0|100.0|200.0|2025-12-31"
+            << "200,00 лв. словом: Двеста лв. 00 ст.";
+        QTest::newRow("opened before midnight, stored after it")
+            << eve << night << "лв. лв.|€ €" << true << "1|51.13|102.26|2026-01-01"
+            << "102,26 € словом: Сто и две евро и 26 цента";
+        QTest::newRow("opened and stored after midnight")
+            << night << night.addSecs(60) << "€ €|€ €" << false << "1|100.0|200.0|2026-01-01"
+            << "200,00 € словом: Двеста евро и 00 цента";
+    }
+
+    void storedInTheCurrencyOfItsMoment()
+    {
+        QFETCH(QDateTime, opened);
+        QFETCH(QDateTime, saved);
+        QFETCH(QString, signs);
+        QFETCH(bool, told);
+        QFETCH(QString, paper);
+        Clock::set(opened);
+        m_fx.prompt()->choose(QStringLiteral("HP LaserJet"));
+        frmGet w(context(), m_session);
+        open(w);
+        Input in;
+        in.salePrice = 200;
+        in.dlvPrice = 100;
+        fill(w, in);
+        const auto shownSigns = [&w] {
+            return field<QLabel>(w, "lbSaleCurrency")->text() + QLatin1Char(' ')
+                + field<QLabel>(w, "lbDlvCurrency")->text();
+        };
+        QStringList seen { shownSigns() };
+
+        Clock::set(saved);
+        save(w);
+        seen << shownSigns();
+        QCOMPARE(seen.join(QLatin1Char('|')), signs);
+        if (told) {
+            QCOMPARE(m_fx.prompt()->texts(), QStringList { TypedCurrency::message(Currency::euro(), "Запис") });
+            QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Съобщение"));
+            QCOMPARE(m_fx.prompt()->last().kind, ScriptedPrompt::Kind::Information);
+            QVERIFY(w.isVisible());
+            QCOMPARE(rows(), 0);
+            QCOMPARE(field<QDoubleSpinBox>(w, "eSalePrice")->value(), 102.26);
+            QCOMPARE(field<QDoubleSpinBox>(w, "eDlvPrice")->value(), 51.13);
+            QCOMPARE(w.focusWidget(), field<QDoubleSpinBox>(w, "eSalePrice"));
+            save(w);
+        }
+        QVERIFY(!w.isVisible());
+        QCOMPARE(rows(), 1);
+        QTEST(Fixtures::sqlcipher(m_fx.databasePath(), DatabaseKey::builtIn(),
+                  QStringLiteral("SELECT currency, DlvPrice, SalePrice, DateGet FROM SndHand;"))
+                  .trimmed(),
+            "row");
+        // The contract handed to the printing program, as the seller signs it.
+        QCOMPARE(m_fx.starts().size(), 1);
+        QString file;
+        for (const QString &argument : m_fx.starts().first())
+            if (argument.startsWith(QStringLiteral("file=")))
+                file = argument.mid(5);
+        const QString html = QString::fromUtf8(Fixtures::readFile(file));
+        QVERIFY2(QString(html)
+                     .replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "))
+                     .simplified()
+                     .contains(paper),
+            qPrintable(html));
     }
 
     void tabOrder()
