@@ -238,7 +238,8 @@ void frmSale2nd::save()
     const ConsignmentSale::Input in = typedInput();
     Step step = ConsignmentSale::firstStop(in, m_record, false, m_typed.shown());
     if (step == Step::BelowPayout) {
-        if (Prompt::instance().question(ConsignmentSale::questionCaption, ConsignmentSale::belowPayoutText)
+        if (Prompt::instance().question(
+                ConsignmentSale::questionCaption, ConsignmentSale::belowPayoutText, Prompt::Answer::No)
             != Prompt::Answer::Yes) {
             m_price->selectAll();
             m_price->setFocus(Qt::OtherFocusReason);

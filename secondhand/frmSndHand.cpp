@@ -425,8 +425,8 @@ void frmSndHand::returnToOwner()
     const std::optional<Consignment> record = currentRecord();
     if (!record || !ConsignmentState::canReturn(*record))
         return;
-    if (Prompt::instance().question(
-            QStringLiteral("Връщане на уред"), QStringLiteral("Моля потвърдете връщането на уреда."))
+    if (Prompt::instance().question(QStringLiteral("Връщане на уред"),
+            QStringLiteral("Моля потвърдете връщането на уреда."), Prompt::Answer::No)
         != Prompt::Answer::Yes)
         return;
     ConsignmentMoves::returnToOwner(*m_ctx.db, *record);
@@ -438,8 +438,8 @@ void frmSndHand::annulSale()
     const std::optional<Consignment> record = currentRecord();
     if (!record || !ConsignmentState::canAnnulSale(*record))
         return;
-    if (Prompt::instance().question(
-            QStringLiteral("Анулиране"), QStringLiteral("Продажбата ще бъде анулирана!\rЖелаете ли да продължите?"))
+    if (Prompt::instance().question(QStringLiteral("Анулиране"),
+            QStringLiteral("Продажбата ще бъде анулирана!\rЖелаете ли да продължите?"), Prompt::Answer::No)
         != Prompt::Answer::Yes)
         return;
     ConsignmentMoves::annulSale(*m_ctx.db, *record);

@@ -444,6 +444,8 @@ private slots:
         QCOMPARE(m_fx.prompt()->texts(), QStringList { question });
         QCOMPARE(m_fx.prompt()->last().caption, caption);
         QCOMPARE(m_fx.prompt()->last().icon, Prompt::Icon::Question);
+        // A move that changes the record is never what Enter does.
+        QCOMPARE(m_fx.prompt()->last().defaultAnswer, Answer::No);
         QCOMPARE(ConsignmentState::of(*Consignments::findByContract(m_db, dogNo)), state);
         // A move answered Yes refreshes the list by the filter: the devices in the shop.
         if (answer == Answer::Yes)

@@ -170,6 +170,7 @@ private slots:
             QCOMPARE(question.text,
                 QStringLiteral("Въвели сте цена, по-ниска от цената за изплащане по договора!\r"
                                "Желаете ли да продължите с продажбата?"));
+            QCOMPARE(question.defaultAnswer, Prompt::Answer::No);
         } else {
             QCOMPARE(m_fx.prompt()->texts(), QStringList());
         }
