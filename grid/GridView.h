@@ -144,7 +144,7 @@ private:
     GridFooter *m_footer;
     bool m_sortable = true;
     int m_fitPadding = 0;
-    int m_textCeiling = 30;
+    int m_textCeiling = 18;
     QString m_searchText;
     QElapsedTimer m_searchTimer;
     QPointer<QMenu> m_chooser;
