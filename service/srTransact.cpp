@@ -1,5 +1,7 @@
 #include "service/srTransact.h"
 
+#include "service/OrderMoney.h"
+
 #include "common/Clock.h"
 #include "common/Currency.h"
 #include "common/Format.h"
@@ -326,7 +328,8 @@ void srTransact::openTransaction()
     if (m_transacting || allChosen())
         return;
     // The window may have been open since a day of the other currency.
-    m_sum->setSuffix(Currency::today().afterFigure());
+    m_typedIn = Currency::today();
+    m_sum->setSuffix(m_typedIn.afterFigure());
     m_sum->setValue(0);
     m_notes->clear();
     m_transacting = true;
@@ -363,8 +366,16 @@ void srTransact::saveTransaction()
         return;
 
     const qlonglong service = *chosenService();
+    // A payment typed in leva before the changeover and stored after it is
+    // stored in euro at the fixed rate, and the operator is told.
+    const QDate today = Clock::today();
+    const double typed = m_sum->value();
+    const OrderMoney::Stored stored = OrderMoney::typedFor(typed, m_typedIn, today);
     // Storing failures are not handled here: they reach the general error box.
-    const qlonglong id = Liabilities::pay(m_db, service, m_sum->value(), notes, Clock::today(), Clock::time());
+    const qlonglong id = Liabilities::pay(m_db, service, stored.value, notes, today, Clock::time());
+    if (OrderMoney::convertedOn(m_typedIn, today))
+        Prompt::instance().information(
+            QStringLiteral("Съобщение"), OrderMoney::changeoverNotice({ { QStringLiteral("Плащане"), typed } }));
     GridRows rows = m_grid->gridModel()->rows();
     if (rows.columnCount() == 0)
         rows = GridRows(Liabilities::ColumnCount);

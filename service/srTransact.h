@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Currency.h"
+
 #include "grid/GridPrinter.h"
 #include "service/Liabilities.h"
 
@@ -73,6 +75,7 @@ private:
 
     bool m_pending = true; // the choice changed since the last "Справка"
     bool m_transacting = false; // the "Транзакция" panel is open
+    Currency m_typedIn = Currency::today(); // the money the open panel's amount is typed in
 
     QToolBar *m_toolbar;
     QAction *m_report;

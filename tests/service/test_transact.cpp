@@ -667,6 +667,31 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("cmbService"));
     }
 
+    // A payment typed in leva before midnight of 31.12.2025 and stored after
+    // it is stored in euro at the fixed rate, and the operator is told.
+    void paymentTypedAcrossTheChangeover()
+    {
+        Clock::set(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 30)));
+        srTransact w(m_db, m_fx.root());
+        QVERIFY(WindowFixture::showActive(w));
+        choose(w, SouthName, QDate(2025, 12, 1));
+        action(w, "btnTransact")->trigger();
+        QCOMPARE(child<QDoubleSpinBox>(w, "eSum")->text(), QStringLiteral("0,00 лв."));
+        typeAmount(w, QStringLiteral("100"));
+        typeReason(w, QStringLiteral("в брой"));
+        Clock::set(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 10)));
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
+        QTest::keyClick(child<QLineEdit>(w, "eNotes"), Qt::Key_Return);
+
+        QCOMPARE(stored(QStringLiteral("WHERE id > 5")),
+            QStringList { QStringLiteral("6|2026-01-01|00:00:10|3|-51.13|в брой|1") });
+        QCOMPARE(m_fx.prompt()->calls().size(), 2);
+        QCOMPARE(m_fx.prompt()->last().kind, ScriptedPrompt::Kind::Information);
+        QVERIFY2(m_fx.prompt()->last().text.endsWith(QStringLiteral("Плащане: 51,13 € (100,00 лв.)")),
+            qPrintable(m_fx.prompt()->last().text));
+        Clock::set(QDateTime(QDate(2026, 3, 14), QTime(10, 15, 30)));
+    }
+
     void paymentToAServiceNotListed()
     {
         // The choice moved on without "Справка": the row still joins the list shown.
