@@ -24,6 +24,21 @@ Field key(const char *name, Type type)
     return Field { QString::fromUtf8(name), type, 0, true, true, false };
 }
 
+// The fields of the service register's list, after the flags a partial
+// index is chosen by: an index of them answers the list without the table.
+QStringList orderListFields(const QString &first, const QString &second = QString())
+{
+    QStringList fields { first };
+    if (!second.isEmpty())
+        fields << second;
+    fields << QStringLiteral("idPor") << QStringLiteral("status") << QStringLiteral("idService")
+           << QStringLiteral("PorDate") << QStringLiteral("ReadyDate") << QStringLiteral("PayDate")
+           << QStringLiteral("Art") << QStringLiteral("Serial") << QStringLiteral("Suma")
+           << QStringLiteral("InnerValue") << QStringLiteral("sumServ") << QStringLiteral("currency")
+           << QStringLiteral("ClientNames") << QStringLiteral("ClientPhones");
+    return fields;
+}
+
 QList<Table> build()
 {
     QList<Table> t;
@@ -45,13 +60,12 @@ QList<Table> build()
         // Reached through a plain index, each would still cost a page
         // of the table to decrypt; this one holds only those orders and
         // every field of the register's list.
-        { { QStringLiteral("serv_orders_ready_orders"),
-            { QStringLiteral("ready"), QStringLiteral("payed"), QStringLiteral("idPor"), QStringLiteral("status"),
-                QStringLiteral("idService"), QStringLiteral("PorDate"), QStringLiteral("ReadyDate"),
-                QStringLiteral("PayDate"), QStringLiteral("Art"), QStringLiteral("Serial"), QStringLiteral("Suma"),
-                QStringLiteral("InnerValue"), QStringLiteral("sumServ"), QStringLiteral("ClientNames"),
-                QStringLiteral("ClientPhones") },
-            QStringLiteral("ready = 1 AND payed = 0") } } });
+        // The orders not yet reported, the list of the report and of the
+        // register's first filter, are as few and as scattered.
+        { { QStringLiteral("serv_orders_ready_list"), orderListFields(QStringLiteral("ready"), QStringLiteral("payed")),
+              QStringLiteral("ready = 1 AND payed = 0") },
+            { QStringLiteral("serv_orders_unreported"), orderListFields(QStringLiteral("ready")),
+                QStringLiteral("coalesce(ready, 0) = 0") } } });
 
     Field serviceName = text("Name", 35);
     serviceName.uniqueNoCase = true;
@@ -77,7 +91,15 @@ QList<Table> build()
             of("DateSale", Type::Date), of("DatePay", Type::Date), of("saled", Type::Bool), of("payed", Type::Bool),
             text("ClientNames", 50), text("ClientAdres", 50), text("ClientInfo", 50), text("SaleInfo", 50),
             of("currency", Type::Short), of("DlvPriceLev", Type::Double), of("SalePriceLev", Type::Double) },
-        { QStringLiteral("DogNo"), QStringLiteral("DateGet"), QStringLiteral("DateSale") } });
+        { QStringLiteral("DogNo"), QStringLiteral("DateGet"), QStringLiteral("DateSale") },
+        // The register opens on the devices in the shop: a few percent of
+        // years of consignments, each with the fields of the list.
+        { { QStringLiteral("SndHand_in_shop"),
+            { QStringLiteral("saled"), QStringLiteral("DogNo"), QStringLiteral("Art"), QStringLiteral("Serial"),
+                QStringLiteral("ArtNote"), QStringLiteral("DateGet"), QStringLiteral("DlvPrice"),
+                QStringLiteral("payed"), QStringLiteral("DatePay"), QStringLiteral("SalePrice"),
+                QStringLiteral("currency"), QStringLiteral("DateSale") },
+            QStringLiteral("coalesce(saled, 0) = 0") } } });
 
     t.append({ QStringLiteral("FactData"),
         { key("id", Type::Counter), text("FactNo", 10, true), of("idFact", Type::Long), of("idType", Type::Short),

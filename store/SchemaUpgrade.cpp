@@ -201,6 +201,15 @@ void laterIndexes(Database &db)
     }
 }
 
+// Indexes of earlier versions that a wider one has replaced.
+void obsoleteIndexes(Database &db)
+{
+    // The ready orders' list reads the currency too since it is kept.
+    if (db.hasTable(QStringLiteral("serv_orders"))
+        && db.hasIndex(QStringLiteral("serv_orders"), QStringLiteral("serv_orders_ready_list")))
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS serv_orders_ready_orders"));
+}
+
 // Every stored amount in a known currency. Records of earlier versions are
 // given the currency of the step that last set their amounts: an order that of
 // its report (else of its intake), a consignment that of its sale (else of its
@@ -265,6 +274,10 @@ void optional(Database &db, const char *name, void (*step)(Database &))
 QList<qlonglong> duplicateInvoiceNumbers(const Database &db)
 {
     QList<qlonglong> numbers;
+    // While the unique index is there no number can be twice: a scan of every
+    // invoice at each start would find nothing.
+    if (db.hasIndex(QStringLiteral("FactData"), QStringLiteral("FactData_idFact_unique")))
+        return numbers;
     Statement st
         = db.prepare(QStringLiteral("SELECT idFact FROM FactData GROUP BY idFact HAVING count(*) > 1 ORDER BY idFact"));
     while (st.step())
@@ -308,6 +321,7 @@ void run(Database &db)
     // already holds a number twice opens without it, and the open step names
     // the numbers (duplicateInvoiceNumbers) instead of refusing the file.
     optional(db, "later_indexes", laterIndexes);
+    optional(db, "obsolete_indexes", obsoleteIndexes);
 
     tx.commit();
 }

@@ -189,7 +189,12 @@ private slots:
         m_db.close();
         Fixtures::makeDatabase(m_dir.path(), key, QStringLiteral("old.mdb"));
         m_db.open(m_path, key);
-        m_db.exec(QStringLiteral("DROP INDEX serv_orders_ready_orders"));
+        for (const char *index : { "serv_orders_ready_list", "serv_orders_unreported", "SndHand_in_shop" })
+            m_db.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+        // The previous version's index of the ready orders, without the currency.
+        m_db.exec(QStringLiteral("CREATE INDEX serv_orders_ready_orders ON serv_orders (ready, payed, idPor, status, "
+                                 "idService, PorDate, ReadyDate, PayDate, Art, Serial, Suma, InnerValue, sumServ, "
+                                 "ClientNames, ClientPhones) WHERE ready = 1 AND payed = 0"));
         m_db.exec(QStringLiteral("CREATE UNIQUE INDEX Services_Name ON Services (fold(Name))"));
         m_db.close();
         QString errors;
@@ -198,17 +203,25 @@ private slots:
 
         m_db.open(m_path, key);
         SchemaUpgrade::run(m_db);
-        {
-            // The register's list reads the index alone, not the table.
-            Statement st = m_db.prepare(
-                QStringLiteral("EXPLAIN QUERY PLAN SELECT o.idPor, o.status, o.idService, o.PorDate, "
-                               "o.ReadyDate, o.PayDate, o.Art, o.Serial, o.Suma, o.InnerValue, o.sumServ, "
-                               "o.ClientNames, o.ClientPhones FROM serv_orders o "
-                               "WHERE o.ready = 1 AND o.payed = 0"));
+        // The lists the registers open on read their index alone, not the table.
+        const QString orders = QStringLiteral(
+            "EXPLAIN QUERY PLAN SELECT o.idPor, o.status, o.idService, o.PorDate, o.ReadyDate, o.PayDate, o.Art, "
+            "o.Serial, o.Suma, o.InnerValue, o.sumServ, o.currency, o.ClientNames, o.ClientPhones FROM serv_orders o ");
+        const QList<QPair<QString, QString>> lists {
+            { orders + QStringLiteral("WHERE o.ready = 1 AND o.payed = 0"), QStringLiteral("serv_orders_ready_list") },
+            { orders + QStringLiteral("WHERE coalesce(o.ready, 0) = 0"), QStringLiteral("serv_orders_unreported") },
+            { QStringLiteral("EXPLAIN QUERY PLAN SELECT DogNo, Art, Serial, ArtNote, DateGet, DlvPrice, "
+                             "coalesce(payed, 0), DatePay, SalePrice, coalesce(currency, CASE WHEN (CASE WHEN saled "
+                             "AND DateSale IS NOT NULL THEN DateSale ELSE DateGet END) IS NULL THEN 1 ELSE 0 END), "
+                             "coalesce(saled, 0), DateSale, id FROM SndHand WHERE coalesce(saled, 0) = 0"),
+                QStringLiteral("SndHand_in_shop") },
+        };
+        for (const auto &[query, index] : lists) {
+            Statement st = m_db.prepare(query);
             QVERIFY(st.step());
-            QVERIFY2(st.text(3).contains(QStringLiteral("USING COVERING INDEX serv_orders_ready_orders")),
-                qPrintable(st.text(3)));
+            QVERIFY2(st.text(3).contains(QStringLiteral("USING COVERING INDEX ") + index), qPrintable(st.text(3)));
         }
+        QVERIFY(!m_db.hasIndex(QStringLiteral("serv_orders"), QStringLiteral("serv_orders_ready_orders")));
         m_db.close();
 
         QCOMPARE(Fixtures::sqlcipher(m_path, key, QStringLiteral("PRAGMA integrity_check;"), &errors).trimmed(),
