@@ -189,6 +189,7 @@ ServiceContext Application::serviceContext()
     ctx.showInformation = [main](bool visible) { main->showInformation(visible); };
     ctx.openServices = [this] { return openServices(); };
     ctx.enableMainCommands = [main](bool enabled) { main->setCommandsEnabled(enabled); };
+    ctx.earlierClients = m_earlierClients;
     return ctx;
 }
 
@@ -320,6 +321,8 @@ void Application::createArchiveWindow()
 
 void Application::refreshVisibleRegisters()
 {
+    // The orders may all be other ones now (a data reset, a restore).
+    m_earlierClients->forget();
     for (RegisterRoute *route : { m_main->secondHandRegister(), m_main->serviceRegister() }) {
         RegisterWindow *window = route ? route->current() : nullptr;
         if (!window || !window->widget() || !window->widget()->isVisible())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/EarlierClientsCache.h"
+
 #include "invoice/InvoiceContext.h"
 #include "service/ServiceContext.h"
 #include "settings/Folders.h"
@@ -83,6 +85,8 @@ private:
     frmNastr *m_settingsWindow = nullptr; // a child of the main window
     std::unique_ptr<fmMess> m_notice;
     std::unique_ptr<srArhiv> m_archive;
+    // Read at the first intake and kept while the program runs.
+    std::shared_ptr<EarlierClientsCache> m_earlierClients = std::make_shared<EarlierClientsCache>();
     bool m_firstRun = false;
     QString m_dataFolder;
     QString m_motherService;

@@ -1,6 +1,7 @@
 // The intake window on the demo database: from show() to the window ready to
 // type in (the earlier clients' list loaded under the name field), in parts,
 // then the drop-down list opened and the name field left with a known client.
+#include "service/EarlierClientsCache.h"
 #include "service/EarlierClientsModel.h"
 #include "service/frmNewServ.h"
 #include "settings/CurrentSettings.h"
@@ -55,26 +56,38 @@ int main(int argc, char *argv[])
     Database db;
     db.open(file, DatabaseKey::builtIn());
     CurrentSettings::current().eShopName = QStringLiteral("Демо");
-    ServiceContext ctx;
-    ctx.db = &db;
+    // As the program runs it: the earlier clients read at the first intake and
+    // kept; and as a window reading them for itself.
+    ServiceContext kept;
+    kept.db = &db;
+    kept.earlierClients = std::make_shared<EarlierClientsCache>();
+    ServiceContext alone;
+    alone.db = &db;
 
-    frmNewServ w(ctx);
-    auto *name = w.findChild<QComboBox *>(QStringLiteral("eClName"));
     // The first opening reads the order table into SQLite's page cache, as the
-    // register has done before anyone takes a device in.
-    w.show();
-    app.processEvents();
-    w.hide();
-    app.processEvents();
+    // register has done before anyone takes a device in; with the kept list
+    // it is also the one that reads the clients.
+    Figures first;
+    {
+        QElapsedTimer t;
+        t.start();
+        frmNewServ w(kept);
+        w.show();
+        app.processEvents();
+        first.add(ms(t));
+    }
 
-    Figures ready, query, model, popup, leave;
+    Figures ready, readyAlone, query, model, popup, leave;
     int clients = 0;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
+        // A new window each time, as the register makes it.
+        frmNewServ w(kept);
         w.show();
         app.processEvents();
         ready.add(ms(t));
+        auto *name = w.findChild<QComboBox *>(QStringLiteral("eClName"));
         clients = name->count();
 
         // Typing a known client's name and leaving the field fills the address
@@ -91,25 +104,36 @@ int main(int argc, char *argv[])
         app.processEvents();
         popup.add(ms(t));
         name->hidePopup();
-
+        w.hide();
+        app.processEvents();
+    }
+    for (int i = 0; i < std::min(runs, 3); ++i) {
+        QElapsedTimer t;
+        t.start();
+        frmNewServ w(alone);
+        w.show();
+        app.processEvents();
+        readyAlone.add(ms(t));
         w.hide();
         app.processEvents();
     }
 
-    EarlierClientsModel alone;
+    EarlierClientsModel bare;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
-        EarlierClients list = EarlierClients::load(db);
+        auto list = std::make_shared<const EarlierClients>(EarlierClients::load(db));
         query.add(ms(t));
         t.restart();
-        alone.setClients(std::move(list));
+        bare.setClients(std::move(list));
         model.add(ms(t));
     }
 
     QTextStream out(stdout);
     out << "earlier clients                       " << clients << " rows\n";
+    out << "first intake of the run (reads them)  " << first.text() << "\n";
     out << "intake shown, ready to type           " << ready.text() << "\n";
+    out << "  each window reading them itself     " << readyAlone.text() << "\n";
     out << "  of which the query into the list    " << query.text() << "\n";
     out << "  the list into the model             " << model.text() << "\n";
     out << "client name left, details filled in   " << leave.text() << "\n";

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class Database;
 
@@ -21,6 +24,21 @@ public:
     // A null text for a null field.
     QString text(int row, Column column) const;
 
+    // The client of an order stored since the list was read, put in its
+    // place in the list's order (after the rows equal to it, as the table's
+    // order would have it). A null text counts as empty, as the store keeps it.
+    void add(const QString &name, const QString &address, const QString &phones);
+
+    // The address and telephones of the first row in the list's order whose
+    // name is `typed`, blanks run together and letter case aside; nothing
+    // when no row has it. Answered from an index of the names made at the
+    // first question, not by a pass over the rows.
+    struct Known {
+        QString address;
+        QString phones;
+    };
+    std::optional<Known> find(const QString &typed) const;
+
 private:
     struct Cell {
         quint32 at = 0;
@@ -33,6 +51,14 @@ private:
         quint64 namePrefix[2] = { 0, 0 };
     };
 
+    Row append(const QByteArray *values);
+    bool before(const Row &a, const Row &b) const;
+    QString cellText(const Cell &cell) const;
+    static QString key(const QString &name);
+
     QByteArray m_utf8;
     QList<Row> m_rows;
+    // Folded name -> the first row of that name in the list's order.
+    mutable QHash<QString, Row> m_names;
+    mutable bool m_namesMade = false;
 };

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+#include <memory>
+
 // The earlier clients as the drop-down list under the intake's client name
 // shows them. The whole list is handed over at once and the views are told
 // once: filling it row by row into a list already shown grew with the square
@@ -12,14 +14,14 @@ class EarlierClientsModel final : public QAbstractTableModel {
 public:
     explicit EarlierClientsModel(QObject *parent = nullptr);
 
-    void setClients(EarlierClients clients);
+    void setClients(std::shared_ptr<const EarlierClients> clients);
     void clear();
-    const EarlierClients &clients() const { return m_clients; }
+    const EarlierClients &clients() const { return *m_clients; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    EarlierClients m_clients;
+    std::shared_ptr<const EarlierClients> m_clients = std::make_shared<const EarlierClients>();
 };

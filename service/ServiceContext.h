@@ -2,11 +2,14 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Database;
 
 // What the service order windows need from the program around them: the
 // database, the folders, and the main window's information panel.
+class EarlierClientsCache;
+
 struct ServiceContext {
     Database *db = nullptr;
     QString dataFolder; // of shop.mdb; the card's template and logo
@@ -23,4 +26,7 @@ struct ServiceContext {
     // Turns the main window's command panels and menu off while a register
     // waits for an answer in one of its panels, and on again.
     std::function<void(bool enabled)> enableMainCommands;
+    // The earlier clients, read once while the program runs; none: each
+    // intake window reads them for itself.
+    std::shared_ptr<EarlierClientsCache> earlierClients;
 };

@@ -1,5 +1,7 @@
 #include "service/frmNewServ.h"
 
+#include "service/EarlierClientsCache.h"
+
 #include "common/Clock.h"
 #include "common/Currency.h"
 #include "common/Format.h"
@@ -132,6 +134,10 @@ frmNewServ::frmNewServ(const ServiceContext &context, QWidget *parent)
     m_name = name;
     m_clients = new EarlierClientsModel(this);
     m_name->setModel(m_clients);
+    // Sized by a number of characters, not by measuring every earlier
+    // client's name at the first show.
+    m_name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_name->setMinimumContentsLength(30);
     m_name->setModelColumn(EarlierClients::Name);
     m_name->installEventFilter(this);
     m_address = textField(clientBox, "eClAdres", 60);
@@ -309,7 +315,10 @@ void frmNewServ::prepare()
 
 void frmNewServ::loadClients()
 {
-    m_clients->setClients(EarlierClients::load(*m_context.db));
+    if (m_context.earlierClients)
+        m_clients->setClients(m_context.earlierClients->get(*m_context.db));
+    else
+        m_clients->setClients(std::make_shared<const EarlierClients>(EarlierClients::load(*m_context.db)));
     static_cast<ClientBox *>(m_name)->fitColumns();
 }
 
@@ -329,36 +338,28 @@ void frmNewServ::openServices()
     m_service->setFocus(Qt::OtherFocusReason);
 }
 
-int frmNewServ::clientRow() const
+std::optional<EarlierClients::Known> frmNewServ::knownClient() const
 {
     const QString typed = m_name->currentText().simplified();
     if (typed.isEmpty())
-        return -1;
-    auto matches = [&typed](const QString &name) {
-        return QString::compare(name.simplified(), typed, Qt::CaseInsensitive) == 0;
-    };
+        return std::nullopt;
     // The row picked in the list, as long as the name was not typed over since.
     const int picked = m_name->currentIndex();
-    if (picked >= 0 && matches(m_name->itemText(picked)))
-        return picked;
     const EarlierClients &clients = m_clients->clients();
-    for (int r = 0; r < clients.size(); ++r) {
-        if (matches(clients.text(r, EarlierClients::Name)))
-            return r;
-    }
-    return -1;
+    if (picked >= 0 && picked < clients.size()
+        && QString::compare(m_name->itemText(picked).simplified(), typed, Qt::CaseInsensitive) == 0)
+        return EarlierClients::Known { clients.text(picked, EarlierClients::Address),
+            clients.text(picked, EarlierClients::Phones) };
+    return clients.find(typed);
 }
 
 void frmNewServ::leaveName()
 {
-    const int r = clientRow();
-    if (r >= 0) {
-        const QString address = m_clients->clients().text(r, EarlierClients::Address);
-        const QString phones = m_clients->clients().text(r, EarlierClients::Phones);
-        if (!address.isEmpty())
-            m_address->setText(address);
-        if (!phones.isEmpty())
-            m_phone->setText(phones);
+    if (const std::optional<EarlierClients::Known> known = knownClient()) {
+        if (!known->address.isEmpty())
+            m_address->setText(known->address);
+        if (!known->phones.isEmpty())
+            m_phone->setText(known->phones);
     }
     m_name->setEditText(Text::capitalizeWords(m_name->currentText()));
 }
@@ -456,6 +457,9 @@ void frmNewServ::save()
     // given at storing is the one the card carries.
     const QDate today = Clock::today();
     m_lastStored = ServiceOrders::store(*m_context.db, order, today);
+    if (m_context.earlierClients)
+        m_context.earlierClients->stored(
+            *m_context.db, m_lastStored, order.clientNames, order.clientAdres, order.clientPhones);
     m_number->setText(QString::number(m_lastStored));
     // The order and its card carry the day it was stored, and its money.
     m_date->setDate(today);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/EarlierClients.h"
+
 #include "documents/PrintDispatch.h"
 #include "service/IntakeRules.h"
 #include "service/ServiceCard.h"
@@ -60,7 +62,7 @@ private:
     void loadServices();
     void openServices();
     void leaveName();
-    int clientRow() const;
+    std::optional<EarlierClients::Known> knownClient() const;
     // The order as the fields hold it at this moment.
     NewOrder typedOrder() const;
     // Shows the checked fields trimmed, as "Запис" checks them up to
