@@ -16,7 +16,8 @@ const QString PartialTag = QStringLiteral(".part-");
 
 // mkstemp's and mkdtemp's six letters and digits.
 const QRegularExpression SnapshotName(QStringLiteral("^snapshot-(?:(\\d+)-)?[A-Za-z0-9]{6}$"));
-const QRegularExpression PartialName(QStringLiteral("^.+\\.srv\\.(?:part-(\\d+)(?:\\.[A-Za-z0-9]{6})?|[A-Za-z0-9]{6})$"),
+const QRegularExpression PartialName(
+    QStringLiteral("^.+\\.srv\\.(?:part-(\\d+)(?:\\.[A-Za-z0-9]{6})?|[A-Za-z0-9]{6})$"),
     QRegularExpression::CaseInsensitiveOption);
 
 // A name of an earlier version, without its maker's id: abandoned when it
@@ -72,8 +73,8 @@ QStringList Leftovers::remove(const QStringList &folders)
         if (folder.isEmpty())
             continue;
         const QDir dir(folder);
-        const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot
-            | QDir::System | QDir::NoSymLinks);
+        const QFileInfoList entries = dir.entryInfoList(
+            QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System | QDir::NoSymLinks);
         for (const QFileInfo &info : entries) {
             if (info.isSymLink())
                 continue;

@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include <cerrno>
-#include <limits>
 #include <csignal>
+#include <limits>
 #include <unistd.h>
 
 namespace {
