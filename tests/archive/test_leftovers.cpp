@@ -43,8 +43,8 @@ int archiveUntilKilled(const QString &arguments)
     Snapshot snapshot;
     if (snapshot.take(db, DatabaseKey::builtIn(), parts.at(1)) != Snapshot::Outcome::Taken)
         return 3;
-    ArchiveWriter::write(parts.at(2) + QStringLiteral("AutoArchive.srv"), { snapshot.file() },
-        [](const QString &, int percent) {
+    ArchiveWriter::write(
+        parts.at(2) + QStringLiteral("AutoArchive.srv"), { snapshot.file() }, [](const QString &, int percent) {
             if (percent <= 0)
                 return;
             ::write(STDOUT_FILENO, "writing\n", 8);
@@ -256,7 +256,8 @@ private slots:
 
         const QString work = m_fx.work();
         const QString archives = m_fx.root() + "archives/";
-        const QString path = (folder == QStringLiteral("work") ? work : archives) + QString(name).replace(QStringLiteral("%1"), pidFor(owner));
+        const QString path = (folder == QStringLiteral("work") ? work : archives)
+            + QString(name).replace(QStringLiteral("%1"), pidFor(owner));
         plant(path, kind);
         const QDateTime started = OwnerProcess::startOf(OwnerProcess::self());
         QVERIFY(started.isValid());
