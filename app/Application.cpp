@@ -11,6 +11,8 @@
 #include "app/SplashWindow.h"
 #include "app/frmNastr.h"
 #include "app/srvMain.h"
+#include "archive/ArchiveRules.h"
+#include "archive/Leftovers.h"
 #include "archive/srArhiv.h"
 #include "common/Prompt.h"
 #include "common/Version.h"
@@ -123,6 +125,8 @@ Application::Outcome Application::start()
     // What earlier runs left on its way to the printer, the clients' data in it.
     PrintDispatch(m_env.folders.program).clearWorkFolder(ShippedTemplates::names());
     createArchiveWindow();
+    // Once the settings name the archive folder, before any archive of this run.
+    removeLeftovers();
     m_main->show();
     if (m_splash)
         m_splash->raise();
@@ -297,7 +301,7 @@ void Application::createArchiveWindow()
     srArhiv::Hooks hooks;
     hooks.reopenStore = [this] { return openDataStore(); };
     hooks.refreshRegisters = [this] { refreshVisibleRegisters(); };
-    hooks.workFolder = Folders::work();
+    hooks.workFolder = workFolder();
     m_archive = std::make_unique<srArhiv>(*m_db, *m_settings, *m_notice, main, std::move(hooks));
     srArhiv *archive = m_archive.get();
 
@@ -316,7 +320,21 @@ void Application::createArchiveWindow()
         if (CurrentSettings::current().chkArchAuto)
             archive->archiveOnExit();
     });
+    // After the archive on exit, which is the last one of this run.
+    connect(main, &srvMain::closing, this, &Application::removeLeftovers);
     archive->publishStatus();
+}
+
+QString Application::workFolder() const
+{
+    return m_env.workFolder.isEmpty() ? Folders::work() : Folders::withSeparator(m_env.workFolder);
+}
+
+void Application::removeLeftovers()
+{
+    Leftovers::remove({ workFolder(), ArchiveRules::folder(CurrentSettings::current().eDirArch) });
+    if (m_instance)
+        PrintEngine::removeStaleSockets(m_instance->lockFolder());
 }
 
 void Application::refreshVisibleRegisters()

@@ -31,6 +31,9 @@ public:
     struct Environment {
         Folders folders;
         QString instanceFolder; // lock and socket
+        // The private working folder of the archives' snapshots; empty for
+        // Folders::work().
+        QString workFolder;
         QString mountInfoFile = QStringLiteral("/proc/self/mountinfo");
         bool showSplash = true;
         // Keeps one printhtml running for the session, started shortly after
@@ -73,6 +76,10 @@ private:
     // The current settings loaded again, and the main window's caption with them.
     void reloadSettings();
     void openBankAccounts();
+    // What killed runs left behind: snapshots of the database and partial
+    // archives, and the print engine's socket. At start and at exit.
+    void removeLeftovers();
+    QString workFolder() const;
 
     Environment m_env;
     Prompt &m_prompt;

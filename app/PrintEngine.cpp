@@ -1,5 +1,6 @@
 #include "app/PrintEngine.h"
 
+#include "common/OwnerProcess.h"
 #include "documents/PrintDispatch.h"
 
 #include <QCoreApplication>
@@ -9,11 +10,16 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <memory>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -46,7 +52,50 @@ bool asksForDialog(const QStringList &arguments)
     return arguments.contains(QStringLiteral("dialog=1"), Qt::CaseInsensitive);
 }
 
+// True when a connection to the socket is refused: no engine listens on it.
+bool nobodyListens(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct sockaddr_un address { };
+    if (name.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // A listening socket accepts into its backlog at once, so this never waits.
+    const int rc = ::connect(fd, reinterpret_cast<const struct sockaddr *>(&address), sizeof(address));
+    const int error = errno;
+    ::close(fd);
+    return rc != 0 && error == ECONNREFUSED;
+}
+
 } // namespace
+
+QStringList PrintEngine::removeStaleSockets(const QString &runtimeFolder)
+{
+    static const QRegularExpression SocketName(QStringLiteral("^printhtml-(\\d+)\\.sock$"));
+    QStringList removed;
+    if (runtimeFolder.isEmpty())
+        return removed;
+    const QFileInfoList entries = QDir(runtimeFolder).entryInfoList(QDir::System | QDir::Files | QDir::Hidden);
+    for (const QFileInfo &info : entries) {
+        const QRegularExpressionMatch match = SocketName.match(info.fileName());
+        if (!match.hasMatch())
+            continue;
+        const QString path = info.absoluteFilePath();
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISSOCK(st.st_mode))
+            continue;
+        // The number is the program's, whose engine made the socket after it started.
+        if (OwnerProcess::runs(match.captured(1).toLongLong(), info.lastModified()) || !nobodyListens(path))
+            continue;
+        if (QFile::remove(path))
+            removed << path;
+    }
+    return removed;
+}
 
 PrintEngine::PrintEngine(const QString &program, const QString &runtimeFolder, QObject *parent)
     : QObject(parent)

@@ -35,6 +35,12 @@ public:
     PrintEngine(const QString &program, const QString &runtimeFolder, QObject *parent = nullptr);
     ~PrintEngine() override;
 
+    // Removes from `runtimeFolder` the sockets of engines whose program has
+    // ended without taking them along (a kill): nothing listens there any
+    // more. The socket of a program that runs, or one an engine still
+    // answers on, stays. Returns what was removed.
+    static QStringList removeStaleSockets(const QString &runtimeFolder);
+
     // Makes this the engine of the document flow (PrintDispatch), or none.
     static void install(PrintEngine *engine);
 

@@ -10,7 +10,7 @@ bool ShopApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const ShopError &e) {
-        reportUnexpected(e.message());
+        ::reportUnexpected(e);
     } catch (const std::exception &e) {
         reportUnexpected(QString::fromLocal8Bit(e.what()));
     } catch (...) {

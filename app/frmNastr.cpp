@@ -586,8 +586,10 @@ void frmNastr::resetData()
         for (const Group group : chosen)
             m_resetGroups.at(DataReset::order().indexOf(group))->setChecked(true);
         endReset();
-        const auto *own = dynamic_cast<const ShopError *>(&e);
-        ShopApplication::reportUnexpected(own ? own->message() : QString::fromLocal8Bit(e.what()));
+        if (const auto *own = dynamic_cast<const ShopError *>(&e))
+            ::reportUnexpected(*own);
+        else
+            ShopApplication::reportUnexpected(QString::fromLocal8Bit(e.what()));
         return;
     }
     endReset();

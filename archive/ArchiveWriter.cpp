@@ -1,11 +1,15 @@
 #include "archive/ArchiveWriter.h"
 
 #include "archive/ArchiveRules.h"
+#include "archive/Leftovers.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <zip.h>
 
 namespace {
@@ -52,6 +56,23 @@ bool measure(const QString &target, qint64 &uncompressed, qint64 &compressed)
     return true;
 }
 
+// What libzip's error says of the cause: the files are read while the
+// archive is written, so a read error names the first of them that cannot be
+// opened now; everything else is the writing of the archive.
+ArchiveFailure failureOf(const zip_error_t &error, const QList<FileIdentity> &files)
+{
+    const int code = zip_error_code_zip(&error);
+    const int system = zip_error_system_type(&error) == ZIP_ET_SYS ? zip_error_code_system(&error) : 0;
+    if (code == ZIP_ER_READ || code == ZIP_ER_OPEN || code == ZIP_ER_CHANGED) {
+        for (const FileIdentity &file : files) {
+            QFile in(file.source);
+            if (!in.open(QIODevice::ReadOnly))
+                return ArchiveFailure::ofReading(file.name);
+        }
+    }
+    return system != 0 ? ArchiveFailure::ofWriting(system) : ArchiveFailure(ArchiveFailure::Kind::Other);
+}
+
 } // namespace
 
 bool ArchiveWriter::storedAsIs(const QString &name)
@@ -90,21 +111,30 @@ ArchiveWriter::Result ArchiveWriter::write(
 {
     Result result;
     for (FileIdentity &file : files) {
-        if (file.sha256.isEmpty() && !file.hash(&result.error))
+        if (file.sha256.isEmpty() && !file.hash(&result.error)) {
+            result.failure = ArchiveFailure::ofReading(file.name);
             return result;
+        }
     }
 
+    const QString partial = Leftovers::partialPath(target);
     int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    errno = 0;
+    zip_t *archive = zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
+        // Only the code comes back from here; the system's own error is
+        // still the one of the call that failed.
+        const int system = errno;
         zip_error_t error;
         zip_error_init_with_code(&error, code);
         result.error = QString::fromLocal8Bit(zip_error_strerror(&error));
         zip_error_fini(&error);
+        result.failure = system != 0 ? ArchiveFailure::ofWriting(system) : ArchiveFailure(ArchiveFailure::Kind::Other);
         return result;
     }
     const auto fail = [&](const QString &text) {
         result.error = text;
+        result.failure = failureOf(*zip_get_error(archive), files);
         zip_discard(archive);
         return result;
     };
@@ -150,11 +180,19 @@ ArchiveWriter::Result ArchiveWriter::write(
 
     if (zip_close(archive) != 0)
         return fail(zipText(archive));
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int system = errno;
+        result.error = QString::fromLocal8Bit(std::strerror(system));
+        result.failure = ArchiveFailure::ofWriting(system);
+        QFile::remove(partial);
+        return result;
+    }
 
     // The archive holds the whole database: readable by its owner only.
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     if (!measure(target, result.uncompressedBytes, result.compressedBytes)) {
         result.error = QStringLiteral("the archive written cannot be read back");
+        result.failure = ArchiveFailure(ArchiveFailure::Kind::Other);
         return result;
     }
     result.written = true;

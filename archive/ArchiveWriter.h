@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveFailure.h"
 #include "archive/FileIdentity.h"
 
 #include <QList>
@@ -11,9 +12,11 @@
 // identity list first, then the files in the order given. The database is
 // stored as it is (its encrypted pages do not compress: deflating them makes
 // the archive larger and takes seconds); everything else is deflated at the
-// fastest level. libzip writes a temporary file beside the target and renames
-// it into place only when it is complete, so an archive is either whole or
-// not there; an earlier file of the same name stays until then.
+// fastest level. The archive is written beside the target under a name that
+// carries this process's id (libzip adds a temporary suffix of its own while
+// it writes) and renamed into place only when it is complete, so an archive is
+// either whole or not there; an earlier file of the same name stays until
+// then, and what a kill leaves behind is known to be abandoned.
 class ArchiveWriter {
 public:
     // The name of the file being written and the percentage of the whole.
@@ -26,6 +29,7 @@ public:
         qint64 uncompressedBytes = 0;
         qint64 compressedBytes = 0;
         QString error; // libzip's or the file system's text, for the record
+        ArchiveFailure failure; // why, in the operator's words
     };
 
     // Files without a hash are read for it first. `lastInvoice`, when above

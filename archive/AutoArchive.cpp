@@ -19,12 +19,13 @@
 
 namespace {
 
-AutoArchive::Result failed(const QString &reason, const QString &detail)
+AutoArchive::Result failed(const QString &reason, const QString &detail, const ArchiveFailure &failure)
 {
     AutoArchive::Result r;
     r.outcome = AutoArchive::Outcome::Failed;
     r.reason = reason;
     r.detail = detail;
+    r.failure = failure;
     return r;
 }
 
@@ -36,7 +37,8 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
     Result result = [&]() -> Result {
         const QString folder = ArchiveRules::folder(place.archiveFolder);
         if (folder.isEmpty() || !QDir().mkpath(folder) || !Folders::makePrivate(folder, false))
-            return failed(QStringLiteral("няма папка за архиви"), folder);
+            return failed(QStringLiteral("няма папка за архиви"), folder,
+                ArchiveFailure(ArchiveFailure::Kind::FolderNotWritable));
 
         const QStringList files = ArchiveRules::fileList(db.isOpen() ? db.path() : QString());
         if (files.isEmpty()) {
@@ -53,7 +55,7 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
             return busy;
         }
         case Snapshot::Outcome::Failed:
-            return failed(QStringLiteral("базата не може да се копира"), snapshot.error());
+            return failed(QStringLiteral("базата не може да се копира"), snapshot.error(), snapshot.failure());
         case Snapshot::Outcome::Taken:
             break;
         }
@@ -76,9 +78,11 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
             // A rename replaces an older backup in one step; a copy would
             // refuse to overwrite it or leave half a file.
             const QString backup = folder + ArchiveRules::OnExitBackupName;
-            if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) != 0)
+            if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) != 0) {
+                const int system = errno;
                 return failed(QStringLiteral("предишният архив не може да се запази"),
-                    QString::fromLocal8Bit(std::strerror(errno)));
+                    QString::fromLocal8Bit(std::strerror(system)), ArchiveFailure::ofWriting(system));
+            }
         }
 
         QList<FileIdentity> entries { snapshot.file() };
@@ -94,7 +98,7 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
         }
         const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress, lastInvoice);
         if (!written.written)
-            return failed(QStringLiteral("архивът не може да се запише"), written.error);
+            return failed(QStringLiteral("архивът не може да се запише"), written.error, written.failure);
         Result ok;
         ok.outcome = Outcome::Written;
         ok.path = path;

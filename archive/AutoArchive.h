@@ -30,6 +30,7 @@ public:
         QString path;
         QString reason; // in the operator's words, for the status bar
         QString detail; // the system's text, for the curious
+        ArchiveFailure failure; // of the snapshot or the archive, for a message
     };
 
     struct Place {

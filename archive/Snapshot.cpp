@@ -1,5 +1,8 @@
 #include "archive/Snapshot.h"
 
+#include "archive/ArchiveRules.h"
+#include "archive/Leftovers.h"
+
 #include "store/Database.h"
 #include "store/StoreError.h"
 
@@ -7,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdlib>
 
 Snapshot::~Snapshot()
@@ -25,17 +29,20 @@ Snapshot::Outcome Snapshot::take(Database &db, const QByteArray &key, const QStr
 {
     discard();
     m_error.clear();
+    m_failure = ArchiveFailure();
     if (!db.isOpen()) {
         m_error = QStringLiteral("the database is not open");
+        m_failure = ArchiveFailure::ofReading(ArchiveRules::DatabaseName);
         return Outcome::Failed;
     }
     if (db.inTransaction())
         return Outcome::Busy;
 
-    QByteArray pattern = QFile::encodeName(workFolder + QStringLiteral("snapshot-XXXXXX"));
+    QByteArray pattern = QFile::encodeName(Leftovers::snapshotPattern(workFolder));
     if (char *made = ::mkdtemp(pattern.data())) {
         m_folder = QFile::decodeName(made) + QLatin1Char('/');
     } else {
+        m_failure = ArchiveFailure::ofWriting(errno);
         m_error = QStringLiteral("no folder for the snapshot in ") + workFolder;
         return Outcome::Failed;
     }
@@ -52,6 +59,15 @@ Snapshot::Outcome Snapshot::take(Database &db, const QByteArray &key, const QStr
             db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             m_file.modified = QFileInfo(original).lastModified();
             copied = FileIdentity::copy(original, m_file.source, m_file, &m_error);
+            if (!copied) {
+                // The copy goes into the working folder, which is ours: a
+                // failure other than space is the database's.
+                const ArchiveFailure writing = ArchiveFailure::ofWriting(errno);
+                m_failure = writing.kind() == ArchiveFailure::Kind::DiskFull
+                        || writing.kind() == ArchiveFailure::Kind::TooLarge
+                    ? writing
+                    : ArchiveFailure::ofReading(ArchiveRules::DatabaseName);
+            }
         } catch (...) {
             db.rollback();
             throw;
@@ -59,6 +75,7 @@ Snapshot::Outcome Snapshot::take(Database &db, const QByteArray &key, const QStr
         db.rollback(); // nothing was written: ending the read is all it does
     } catch (const StoreError &e) {
         m_error = e.message();
+        m_failure = ArchiveFailure::ofReading(ArchiveRules::DatabaseName);
         discard();
         return Outcome::Failed;
     }
@@ -72,6 +89,7 @@ Snapshot::Outcome Snapshot::take(Database &db, const QByteArray &key, const QStr
         copy.close();
     } catch (const StoreError &e) {
         m_error = QStringLiteral("the copy does not open: ") + e.message();
+        m_failure = ArchiveFailure::ofReading(ArchiveRules::DatabaseName);
         discard();
         return Outcome::Failed;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveFailure.h"
 #include "archive/FileIdentity.h"
 
 #include <QByteArray>
@@ -11,7 +12,9 @@ class Database;
 // copy is made while this connection holds a read transaction, so no writer
 // (of this program or another) can commit half-way through the bytes; the
 // copy is then proven to open with the key. It lives in a private folder of
-// its own under the working folder and goes with this object.
+// its own under the working folder, named with this process's id so that a
+// later run can tell it from a live one when a kill leaves it behind, and goes
+// with this object.
 class Snapshot {
 public:
     enum class Outcome {
@@ -30,6 +33,8 @@ public:
     // The copy, named and dated as the original.
     const FileIdentity &file() const { return m_file; }
     QString error() const { return m_error; }
+    // Why it failed, in the operator's words.
+    ArchiveFailure failure() const { return m_failure; }
 
 private:
     void discard();
@@ -37,4 +42,5 @@ private:
     QString m_folder;
     FileIdentity m_file;
     QString m_error;
+    ArchiveFailure m_failure;
 };

@@ -215,7 +215,11 @@ void srArhiv::createArchive()
         target, files, [this](const QString &name, int value) { showProgress(name, value); }, lastInvoice);
     if (!result.written) {
         hide();
-        Prompt::instance().error(QStringLiteral("Грешка"), QStringLiteral("Грешка при архивирането. Опитайте отново"));
+        // The second line says what to mend before trying again.
+        QString text = QStringLiteral("Грешка при архивирането. Опитайте отново");
+        if (const QString reason = result.failure.text(); !reason.isEmpty())
+            text += QLatin1Char('\r') + reason;
+        Prompt::instance().error(QStringLiteral("Грешка"), text);
         closeWindow();
         return;
     }

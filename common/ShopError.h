@@ -18,6 +18,10 @@ public:
 
     QString message() const { return m_message; }
 
+    // What the failure means to the operator, in Bulgarian, when its kind is
+    // known (a full disk, a file held by another program); empty otherwise.
+    virtual QString plainReason() const { return {}; }
+
 private:
     QString m_message;
 };
@@ -25,3 +29,7 @@ private:
 // The general error box: an action that failed on the way and was not
 // completed. `what` (the failure's own message) follows when there is one.
 void reportUnexpected(const QString &what);
+
+// The same box for one of the program's own failures: its plain reason, when
+// it has one, comes first and the engine's own text stays below it.
+void reportUnexpected(const ShopError &error);

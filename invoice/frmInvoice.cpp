@@ -1127,7 +1127,7 @@ void frmInvoice::recordNew()
     } catch (const StoreError &e) {
         // Nothing was stored: the number stays free and the editor open.
         doc.number = numberShown;
-        reportUnexpected(e.message());
+        reportUnexpected(e);
         return;
     }
     if (!markKept)
@@ -1156,7 +1156,7 @@ void frmInvoice::printAgain()
     try {
         InvoiceRecord::updateReprint(*m_ctx.db, m_headerId, m_opened, m_doc);
     } catch (const StoreError &e) {
-        reportUnexpected(e.message());
+        reportUnexpected(e);
         return;
     }
     m_closing = true;

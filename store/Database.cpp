@@ -123,7 +123,7 @@ bool Database::openWithPageSize(const QString &path, const QByteArray &key, int 
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
-        throw StoreError(message);
+        throw StoreError(message, rc);
     }
     m_db = db;
     m_path = path;
@@ -140,7 +140,7 @@ bool Database::openWithPageSize(const QString &path, const QByteArray &key, int 
             return false;
         }
         if (read != SQLITE_OK)
-            throw StoreError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+            throw StoreError(QString::fromUtf8(sqlite3_errmsg(m_db)), read);
         // One file holds everything after every commit: the archive copies it
         // alone, so no write-ahead log beside it.
         exec(QStringLiteral("PRAGMA journal_mode = DELETE"));

@@ -15,7 +15,7 @@ Statement::Statement(sqlite3 *db, const QString &sql)
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw StoreError(message);
+        throw StoreError(message, rc);
     }
 }
 
@@ -45,7 +45,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
 void Statement::check(int rc) const
 {
     if (rc != SQLITE_OK)
-        throw StoreError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        throw StoreError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
 }
 
 Statement &Statement::bind(int position, const QVariant &value)
@@ -111,7 +111,7 @@ bool Statement::step()
         return false;
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_reset(m_stmt);
-    throw StoreError(message);
+    throw StoreError(message, rc);
 }
 
 void Statement::exec()
