@@ -12,6 +12,7 @@
 #include "settings/DatabaseKey.h"
 #include "settings/SettingsStore.h"
 #include "store/FactIssuedTable.h"
+#include "store/StoreError.h"
 #include "widgets/fmMess.h"
 
 #include <QJsonArray>
@@ -154,7 +155,10 @@ private slots:
         QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Отваряне на архив от бази данни"));
         QCOMPARE(m_fx.prompt()->last().text, m_archives);
         QCOMPARE(window().windowTitle(), QStringLiteral("Възстановяване на базите данни от архив"));
-        QCOMPARE(m_notice->text(), QStringLiteral("Възстановяването от архива е успешно"));
+        // The notice names the archive of the data the restore replaced.
+        QCOMPARE(m_notice->text(),
+            QStringLiteral("Възстановяването от архива е успешно. "
+                           "Предишните данни са в архива „преди възстановяване 2026.12.16 17-05.srv“"));
         QVERIFY(waitForEnd());
         QCOMPARE(m_reopened, 2);
         QCOMPARE(changes(), 0);
@@ -209,35 +213,44 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("database"); // what goes into the archive as shop.mdb
         QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("reason"); // the second line of a refusal
+        const QString badName = QStringLiteral("Архивът съдържа недопустимо име на файл.");
+        const QString damaged = QStringLiteral("Архивът е повреден.");
         QTest::newRow("bit flipped") << "bit flip"
-                                     << "good" << true;
+                                     << "good" << true << QString();
         QTest::newRow("truncated") << "truncated"
-                                   << "good" << true;
+                                   << "good" << true << QString();
         QTest::newRow("empty") << "empty"
-                               << "good" << true;
+                               << "good" << true << QString();
         QTest::newRow("not a zip") << "not a zip"
-                                   << "good" << true;
+                                   << "good" << true << QString();
         QTest::newRow("../ name") << "dot-dot"
-                                  << "good" << false;
+                                  << "good" << false << badName;
         QTest::newRow("absolute name") << "absolute"
-                                       << "good" << false;
+                                       << "good" << false << badName;
         QTest::newRow("backslash name") << "backslash"
-                                        << "good" << false;
+                                        << "good" << false << badName;
         // libzip's consistency check refuses the archive as it opens it.
         QTest::newRow("duplicate names") << "duplicate"
-                                         << "good" << true;
+                                         << "good" << true << QString();
         QTest::newRow("symbolic link") << "symbolic link"
-                                       << "good" << false;
+                                       << "good" << false << badName;
         QTest::newRow("unknown name") << "unknown name"
-                                      << "good" << false;
+                                      << "good" << false << badName;
         QTest::newRow("declared size is a lie") << "size lie"
-                                                << "good" << false;
+                                                << "good" << false << damaged;
         QTest::newRow("another key") << "plain"
-                                     << "another key" << false;
+                                     << "another key" << false
+                                     << QStringLiteral("Архивът е от друга база данни (друг ключ).");
         QTest::newRow("integrity check fails") << "plain"
-                                               << "damaged" << false;
-        QTest::newRow("not the shop's tables") << "plain"
-                                               << "foreign" << false;
+                                               << "damaged" << false << damaged;
+        QTest::newRow("not the shop's tables")
+            << "plain"
+            << "foreign" << false << QStringLiteral("Базата данни в архива не е база данни на програмата.");
+        QTest::newRow("invoice number 12A") << "plain"
+                                            << "not upgradable" << false
+                                            << QStringLiteral("Базата данни в архива не може да бъде обновена: "
+                                                              "номерът на документ „12A“ не е число.");
     }
 
     // Each leaves the data folder as it was, the program on its database and
@@ -247,6 +260,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, database);
         QFETCH(bool, unreadable);
+        QFETCH(QString, reason);
 
         const QString sources = m_fx.fresh("sources");
         QString db = sources + "shop.mdb";
@@ -264,6 +278,19 @@ private slots:
             // Its pages stay in the file with nothing pointing at them.
             damaged.exec("PRAGMA writable_schema = ON");
             damaged.exec("DELETE FROM sqlite_master WHERE name = 'junk'");
+        } else if (database == "not upgradable") {
+            // A file of an earlier version, its invoice numbers still text.
+            QVERIFY(QFile::copy(m_fx.databasePath(), db));
+            try {
+                Database older;
+                older.open(db, DatabaseKey::builtIn());
+                older.exec("DROP TABLE FactData");
+                older.exec("CREATE TABLE FactData (FactNo TEXT, EndSum REAL, Deleted TEXT)");
+                older.insert("FactData", { { "FactNo", QStringLiteral("0000000011") } });
+                older.insert("FactData", { { "FactNo", QStringLiteral("12A") } });
+            } catch (const StoreError &e) {
+                QFAIL(qPrintable(e.message()));
+            }
         } else {
             Database foreign;
             foreign.open(db, DatabaseKey::builtIn(), true);
@@ -288,8 +315,12 @@ private slots:
         } else {
             QCOMPARE(message.kind, Kind::Error);
             QCOMPARE(message.caption, QStringLiteral("Грешка"));
-            QCOMPARE(message.text, RestoreFailed);
+            QCOMPARE(message.text, RestoreFailed + '\r' + reason);
         }
+        // Refused before anything was replaced: the database was never
+        // closed, and nothing was archived for a restore that did not happen.
+        QCOMPARE(m_reopened, 0);
+        QVERIFY(QDir(m_archives).entryList({ "преди*" }, QDir::Files).isEmpty());
         QVERIFY(!window().busy());
         QVERIFY(!m_notice->isVisible());
         QVERIFY(m_fx.db().isOpen());
@@ -396,7 +427,10 @@ private slots:
         QCOMPARE(told.icon, Prompt::Icon::Warning);
         QCOMPARE(told.defaultAnswer, Prompt::Answer::No);
         if (goOn)
-            QCOMPARE(m_notice->text(), QStringLiteral("Възстановяването от архива е успешно"));
+            // The notice names the archive of the data the restore replaced.
+            QCOMPARE(m_notice->text(),
+                QStringLiteral("Възстановяването от архива е успешно. "
+                               "Предишните данни са в архива „преди възстановяване 2026.12.16 17-05.srv“"));
         QVERIFY(waitForEnd());
         QVERIFY(db.isOpen());
         QVERIFY(m_main->isEnabled());
