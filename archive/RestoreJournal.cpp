@@ -180,9 +180,7 @@ bool RestoreJournal::canComplete() const
         return true;
     const bool asideDone = allAside();
     for (const File &file : m_placed) {
-        const QString where = present(staged(file.name)) ? staged(file.name)
-            : asideDone                                   ? live(file.name)
-                                                          : QString();
+        const QString where = present(staged(file.name)) ? staged(file.name) : asideDone ? live(file.name) : QString();
         if (where.isEmpty() || file.sha256.isEmpty() || hashOf(where) != file.sha256)
             return false;
     }
@@ -246,7 +244,8 @@ bool RestoreJournal::undo()
         // file under its name is still the previous one.
         if (allAside()) {
             for (auto it = m_placed.crbegin(); it != m_placed.crend(); ++it) {
-                if (!present(staged(it->name)) && present(live(it->name)) && !renameFile(live(it->name), staged(it->name)))
+                if (!present(staged(it->name)) && present(live(it->name))
+                    && !renameFile(live(it->name), staged(it->name)))
                     return false;
             }
             syncFolder(m_data);
@@ -286,8 +285,9 @@ RestoreJournal::Recovery RestoreJournal::recover(const QString &dataFolder)
     }
     // A staging folder without a record holds nothing the data folder needs:
     // the swap had not begun, or was over.
-    const QStringList folders = QDir(dataFolder).entryList(
-        { StagingPrefix + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QStringList folders = QDir(dataFolder)
+                                    .entryList({ StagingPrefix + QLatin1Char('*') },
+                                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString &name : folders) {
         if (name != kept && !(recovery == Recovery::Failed && kept.isEmpty()) && stagingName(name))
             QDir(dataFolder + name).removeRecursively();

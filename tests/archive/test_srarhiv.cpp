@@ -169,6 +169,93 @@ private slots:
         QCOMPARE(after, before);
     }
 
+    // A wrong archive restored, then the right one: each restore first
+    // archived the data it replaced, so both earlier generations read back,
+    // and the cleanup of dated archives counts neither.
+    void twoRestoresKeepBothGenerations()
+    {
+        const auto mark = [this](const QString &name) { m_fx.db().insert("Marka", { { "Marka", name } }); };
+        const auto archiveAs = [this](const QString &name) {
+            m_fx.prompt()->choose(m_archives + name);
+            window().createArchive();
+            QVERIFY(waitForEnd());
+        };
+        const auto restoreFrom = [this](const QString &name) {
+            m_fx.prompt()->answer(Prompt::Answer::Yes);
+            m_fx.prompt()->choose(m_archives + name);
+            window().restoreArchive();
+            QVERIFY(m_notice->text().startsWith("Възстановяването от архива е успешно. Предишните данни са в архива"));
+            QVERIFY(waitForEnd());
+        };
+        archiveAs("празна");
+        mark(QStringLiteral("ПРАВИЛНА"));
+        archiveAs("правилна");
+        mark(QStringLiteral("ВЪВЕДЕНА СЛЕД АРХИВА"));
+        restoreFrom("празна.srv");
+        Clock::set(QDateTime(QDate(2027, 1, 4), QTime(9, 30)));
+        mark(QStringLiteral("СЛЕД ГРЕШНАТА"));
+        restoreFrom("правилна.srv");
+
+        const QString first = m_archives + "преди възстановяване 2026.12.16 17-05.srv";
+        const QString second = m_archives + "преди възстановяване 2027.01.04 09-30.srv";
+        const QMap<QString, QStringList> expected {
+            { first, { "ВЪВЕДЕНА СЛЕД АРХИВА", "ПРАВИЛНА" } },
+            { second, { "СЛЕД ГРЕШНАТА" } },
+        };
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QJsonObject read = readArchive(it.key());
+            QVERIFY2(read.value("ok").toBool(), qPrintable(it.key()));
+            QCOMPARE(read.value("comment").toString(), QStringLiteral("Service bases"));
+            // Unpacked by Python's zip module and read by the sqlcipher tool.
+            const QString into = m_fx.fresh("unpacked");
+            QString error;
+            zipTool({ "extract", it.key(), into }, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(Fixtures::sqlcipher(into + "shop.mdb", DatabaseKey::builtIn(),
+                         "SELECT Marka FROM Marka WHERE Marka <> '' ORDER BY Marka;")
+                         .split('\n', Qt::SkipEmptyParts),
+                it.value());
+        }
+        QCOMPARE(changes(), 0);
+        QCOMPARE(
+            m_fx.db().scalar("SELECT count(*) FROM Marka WHERE Marka = ?", { QStringLiteral("ПРАВИЛНА") }).toInt(), 1);
+
+        for (int day = 1; day <= 51; ++day)
+            QVERIFY(Fixtures::writeFile(
+                m_archives + QStringLiteral("2026.10.%1 10-00.srv").arg(day, 2, 10, QChar('0')), "old"));
+        QCOMPARE(ArchiveRules::removeOldArchives(m_archives), QStringList { "2026.10.01 10-00.srv" });
+        QVERIFY(QFile::exists(first));
+        QVERIFY(QFile::exists(second));
+    }
+
+    // The archive of the current data cannot be written: nothing is
+    // replaced, and the operator reads why.
+    void currentDataNotArchived()
+    {
+        const QString archive = m_archives + "good.srv";
+        m_fx.prompt()->choose(archive);
+        window().createArchive();
+        QVERIFY(waitForEnd());
+        // The archive folder setting now names a file.
+        QVERIFY(Fixtures::writeFile(m_fx.root() + "blocked", "not a folder"));
+        CurrentSettings::current().eDirArch = m_fx.root() + "blocked";
+        addChange();
+        const QMap<QString, QByteArray> before = folderPicture(m_fx.data());
+        const int reopened = m_reopened;
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
+        m_fx.prompt()->choose(archive);
+        window().restoreArchive();
+        QCOMPARE(m_fx.prompt()->last().kind, Kind::Error);
+        QCOMPARE(m_fx.prompt()->last().text,
+            RestoreFailed
+                + QStringLiteral("\rТекущите данни не могат да бъдат архивирани преди възстановяването "
+                                 "(няма папка за архиви). Данните не са променени."));
+        QCOMPARE(folderPicture(m_fx.data()), before);
+        QCOMPARE(m_reopened, reopened);
+        QVERIFY(m_fx.db().isOpen());
+        QCOMPARE(changes(), 1);
+    }
+
     void cancelled()
     {
         window().createArchive();
