@@ -195,7 +195,7 @@ bool RestoreJournal::forward(const StepHook &hook)
             hook(index, name);
         ++index;
     };
-    step(QStringLiteral("record written"));
+    step(QStringLiteral("first rename"));
     const bool placedAlready = present(m_staging + PlacedMarker);
     for (const QString &name : std::as_const(m_aside)) {
         step(QStringLiteral("aside ") + name);
@@ -280,7 +280,7 @@ RestoreJournal::Recovery RestoreJournal::recover(const QString &dataFolder)
         } else {
             recovery = journal.undo() ? Recovery::Undone : Recovery::Failed;
         }
-        if (recovery == Recovery::Failed)
+        if (recovery == Recovery::Failed && !journal.m_staging.isEmpty())
             kept = QDir(journal.m_staging).dirName();
     }
     // A staging folder without a record holds nothing the data folder needs:

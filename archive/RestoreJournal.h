@@ -36,8 +36,9 @@ public:
         QByteArray sha256; // of the staged file
     };
 
-    // Called before each step of a swap with its index from 0 (the record just
-    // written) and its name; a test stops the swap there by throwing.
+    // Called before each step of a swap with its index from 0 (the first
+    // rename, the record written) and its name; a test stops the swap there
+    // by throwing.
     using StepHook = std::function<void(int index, const QString &step)>;
 
     enum class Recovery {
