@@ -172,7 +172,8 @@ private slots:
             // Once the record is gone the swap was over: the staging folder
             // left is removed without a word.
             const bool over = steps.at(stop) == "staging removed";
-            QTest::newRow(name.constData()) << stop << QString() << true << (over ? Recovery::Nothing : Recovery::Completed);
+            QTest::newRow(name.constData())
+                << stop << QString() << true << (over ? Recovery::Nothing : Recovery::Completed);
             // A staged file lost or damaged before it was placed: the swap
             // cannot be completed, so it is undone.
             if (stop <= placeLast)
@@ -316,6 +317,54 @@ private slots:
         QVERIFY(!QFile::exists(m_data + RestoreJournal::FileName));
         QCOMPARE(generationOf(m_data + "shop.mdb"),
             damage.isEmpty() ? QStringLiteral("ok АРХИВНА") : QStringLiteral("ok ТЕКУЩА"));
+    }
+
+    void upgradeOnTheStagedCopy_data()
+    {
+        QTest::addColumn<QStringList>("numbers"); // FactNo of an earlier version's invoices
+        QTest::addColumn<QString>("shown"); // empty: restored
+        QTest::addColumn<QString>("stored"); // idFact as the restored file holds them
+        QTest::newRow("numbers as text") << QStringList { "0000000011", "0000000012" } << QString() << "11 12";
+        // The unique index is left out and the start-up names the numbers.
+        QTest::newRow("a number twice") << QStringList { "0000000011", "11" } << QString() << "11 11";
+        QTest::newRow("a letter in a number")
+            << QStringList { "0000000011", "12A" }
+            << "Базата данни в архива не може да бъде обновена: номерът на документ „12A“ не е число." << QString();
+    }
+
+    // An archive of an earlier version is brought up to date before it takes
+    // the live file's place; one the upgrade refuses replaces nothing.
+    void upgradeOnTheStagedCopy()
+    {
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        const QString source = Fixtures::freshFolder(m_dir.path(), "older");
+        const QString older = databaseOf(source, QStringLiteral("АРХИВНА"));
+        {
+            Database db;
+            db.open(older, m_key);
+            db.exec("DROP TABLE FactData");
+            db.exec("DROP TABLE FactIssued");
+            db.exec("CREATE TABLE FactData (FactNo TEXT, EndSum REAL, Deleted TEXT)");
+            for (const QString &number : numbers)
+                db.exec("INSERT INTO FactData (FactNo, EndSum) VALUES (?, 24)", { number });
+        }
+        const QString archive = m_dir.filePath("older.srv");
+        QVERIFY(ArchiveWriter::write(archive, { FileIdentity::of(older) }).written);
+
+        const ArchiveRestore::Result result = ArchiveRestore(m_data, m_key).run(archive);
+        QCOMPARE(result.shown, shown);
+        if (!shown.isEmpty()) {
+            QCOMPARE(result.outcome, ArchiveRestore::Outcome::Refused);
+            QCOMPARE(folderPicture(m_data), m_before);
+            return;
+        }
+        QCOMPARE(result.outcome, ArchiveRestore::Outcome::Restored);
+        QCOMPARE(Fixtures::sqlcipher(m_data + "shop.mdb", m_key, "SELECT idFact FROM FactData ORDER BY rowid;")
+                     .split('\n', Qt::SkipEmptyParts)
+                     .join(' '),
+            stored);
     }
 
     void freeSpace_data()
