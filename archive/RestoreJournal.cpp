@@ -283,6 +283,8 @@ RestoreJournal::Recovery RestoreJournal::recover(const QString &dataFolder)
         if (recovery == Recovery::Failed && !journal.m_staging.isEmpty())
             kept = QDir(journal.m_staging).dirName();
     }
+    // A record cut short while it was written was never followed.
+    ::unlink(local(dataFolder + FileName + QStringLiteral(".new")).constData());
     // A staging folder without a record holds nothing the data folder needs:
     // the swap had not begun, or was over.
     const QStringList folders = QDir(dataFolder)

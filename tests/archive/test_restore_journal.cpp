@@ -258,12 +258,14 @@ private slots:
     }
 
     // Staging folders that no record names are what a restore killed before
-    // its swap (or after it) left: removed, the data untouched.
+    // its swap (or after it) left, and a record half written was never
+    // followed: removed, the data untouched.
     void stagingWithoutRecordRemoved()
     {
         QVERIFY(QDir().mkpath(m_data + ".restore-Xy12ab/previous"));
         QVERIFY(Fixtures::writeFile(m_data + ".restore-Xy12ab/shop.mdb", "a full copy"));
         QVERIFY(QDir().mkpath(m_data + ".restore-second"));
+        QVERIFY(Fixtures::writeFile(m_data + RestoreJournal::FileName + ".new", "Quillmar restore journal 1\nstag"));
         QCOMPARE(RestoreJournal::recover(m_data), Recovery::Nothing);
         checkWhole(false);
     }
