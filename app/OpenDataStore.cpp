@@ -1,5 +1,6 @@
 #include "app/OpenDataStore.h"
 
+#include "archive/RestoreJournal.h"
 #include "common/Currency.h"
 #include "common/Format.h"
 #include "common/Prompt.h"
@@ -121,6 +122,7 @@ bool OpenDataStore::run()
     if (!prepareDataFolder())
         return false;
 
+    recoverInterruptedRestore();
     const QString file = m_dataFolder + DatabaseFile;
     if (!QFileInfo::exists(file)) {
         m_prompt.error(ErrorCaption, QStringLiteral("Не е намерена базата данни!"));
@@ -158,6 +160,21 @@ bool OpenDataStore::run()
     updateTemplates();
     reportDuplicateNumbers();
     return true;
+}
+
+// A restore cut short in its swap (the program killed, the power gone) is
+// completed or undone before anything opens the file: the program starts on
+// one whole generation of files, and the operator hears which.
+void OpenDataStore::recoverInterruptedRestore()
+{
+    const RestoreJournal::Recovery recovery = RestoreJournal::recover(m_dataFolder);
+    const QString text = RestoreJournal::recoveryText(recovery, m_dataFolder);
+    if (text.isEmpty())
+        return;
+    if (recovery == RestoreJournal::Recovery::Failed)
+        m_prompt.error(ErrorCaption, text);
+    else
+        m_prompt.information(QStringLiteral("Съобщение"), text);
 }
 
 // A file from an earlier version may hold an invoice number twice; it opens

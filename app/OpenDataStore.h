@@ -38,6 +38,7 @@ private:
     // edited ones that still print leva.
     void updateTemplates();
     void reportDuplicateNumbers();
+    void recoverInterruptedRestore();
 
     Database &m_db;
     SettingsStore &m_settings;

@@ -10,11 +10,12 @@
 #include "store/StoreError.h"
 #include "store/Transaction.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QStorageInfo>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -41,7 +42,10 @@ struct Entry {
 struct Stop {
     ArchiveRestore::Outcome outcome;
     QString reason;
+    QString shown;
 };
+
+using AR = ArchiveRestore;
 
 QByteArray local(const QString &path)
 {
@@ -109,6 +113,8 @@ public:
     Staging(const Staging &) = delete;
     Staging &operator=(const Staging &) = delete;
     const QString &path() const { return m_path; }
+    // From the swap's record on, the record owns the folder.
+    void release() { m_path.clear(); }
 
 private:
     QString m_path;
@@ -124,63 +130,104 @@ QList<Entry> listEntries(zip_t *archive, std::optional<Entry> &manifest)
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(archive, index, 0, &st) != 0)
-            throw Stop { ArchiveRestore::Outcome::Unreadable, QString::fromLocal8Bit(zip_strerror(archive)) };
+            throw Stop { AR::Outcome::Unreadable, QString::fromLocal8Bit(zip_strerror(archive)), AR::DamagedText };
         if (!(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
-            throw Stop { ArchiveRestore::Outcome::Unreadable,
-                QStringLiteral("entry %1 without a name or size").arg(i) };
+            throw Stop { ArchiveRestore::Outcome::Unreadable, QStringLiteral("entry %1 without a name or size").arg(i),
+                AR::DamagedText };
         const QString raw = QString::fromUtf8(st.name);
         const QString name = safeBaseName(raw);
         if (name.isEmpty())
-            throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("unsafe name %1").arg(raw) };
+            throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("unsafe name %1").arg(raw), AR::BadNameText };
         if (isSymbolicLink(archive, index))
-            throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("symbolic link %1").arg(raw) };
+            throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("symbolic link %1").arg(raw),
+                AR::BadNameText };
         if (seen.contains(name))
-            throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("%1 twice").arg(name) };
+            throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("%1 twice").arg(name), AR::BadNameText };
         seen << name;
         if (name == ArchiveRules::ManifestName) {
             manifest = Entry { index, name, qint64(st.size) };
             continue; // the identity list stays in the archive
         }
         if (!ArchiveRules::restorableNames().contains(name))
-            throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("unknown name %1").arg(raw) };
+            throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("unknown name %1").arg(raw),
+                AR::BadNameText };
         entries.append({ index, name, qint64(st.size) });
     }
     return entries;
 }
 
-void checkRoom(const QList<Entry> &entries, const QString &dataFolder)
+void checkRoom(const QList<Entry> &entries, const QString &dataFolder, const AR::FreeSpace &freeSpace)
 {
     qint64 total = 0;
     for (const Entry &e : entries) {
         if (e.size < 0 || e.size > ArchiveRestore::MaxTotal)
-            throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("declared size of %1").arg(e.name) };
+            throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("declared size of %1").arg(e.name),
+                AR::DamagedText };
         total += e.size;
     }
     if (total > ArchiveRestore::MaxTotal)
-        throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("declared sizes above 4 GiB") };
-    const QStorageInfo disk(dataFolder);
-    if (!disk.isValid() || total > disk.bytesAvailable() - ArchiveRestore::FreeMargin)
-        throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("not enough free space") };
+        throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("declared sizes above 4 GiB"), AR::DamagedText };
+    // Where the free space cannot be known the restore goes on: a full disk
+    // is then caught by the writing itself.
+    const std::optional<qint64> available = freeSpace(dataFolder);
+    if (available && total > *available - ArchiveRestore::FreeMargin)
+        throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("not enough free space"), AR::NoSpaceText };
 }
 
-void checkDatabase(const QString &file, const QByteArray &key)
+// Why an upgrade refused a file, in the operator's words: a document number
+// an earlier version let through is named; anything else is the engine's.
+QString upgradeProblem(const Database &db, const StoreError &error)
 {
     try {
-        Database db;
+        for (const QString &table : { QStringLiteral("FactData"), QStringLiteral("FactStocks") }) {
+            if (!db.hasTable(table) || !db.hasField(table, QStringLiteral("FactNo"), Qt::CaseInsensitive))
+                continue;
+            const QVariant number = db.scalar(QStringLiteral("SELECT FactNo FROM %1 WHERE trim(FactNo) = '' "
+                                                             "OR trim(FactNo) GLOB '*[^0-9]*' LIMIT 1")
+                                                  .arg(Database::quoted(table)));
+            if (number.isValid())
+                return QStringLiteral("номерът на документ „%1“ не е число.").arg(number.toString().trimmed());
+        }
+    } catch (const StoreError &) {
+        // The engine's own text below.
+    }
+    return QStringLiteral("грешка на базата данни (%1).").arg(error.message());
+}
+
+// Opens the staged file as the program will: with the key, whole, with the
+// shop's tables, and brought up to date. An archive whose database the
+// upgrade refuses would leave the program without a database once in place.
+void checkDatabase(const QString &file, const QByteArray &key)
+{
+    Database db;
+    try {
         db.open(file, key);
+    } catch (const StoreError &e) {
+        // The entry's CRC was right: the bytes are those archived, and a file
+        // that does not open with the key is another shop's (or no database).
+        throw Stop { AR::Outcome::Refused, e.message(), AR::OtherKeyText };
+    }
+    try {
         const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
         if (check != QStringLiteral("ok"))
-            throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("quick_check: ") + check };
+            throw Stop { AR::Outcome::Refused, QStringLiteral("quick_check: ") + check, AR::DamagedText };
         for (const Schema::Table &table : Schema::tables()) {
             if (!SchemaUpgrade::tablesItAdds().contains(table.name) && !db.hasTable(table.name))
-                throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("no table ") + table.name };
+                throw Stop { AR::Outcome::Refused, QStringLiteral("no table ") + table.name, AR::ForeignText };
         }
     } catch (const StoreError &e) {
-        throw Stop { ArchiveRestore::Outcome::Refused, e.message() };
+        throw Stop { AR::Outcome::Refused, e.message(), AR::DamagedText };
     }
+    try {
+        SchemaUpgrade::run(db);
+    } catch (const StoreError &e) {
+        throw Stop { AR::Outcome::Refused, QStringLiteral("upgrade: ") + e.message(),
+            AR::NotUpgradableText.arg(upgradeProblem(db, e)) };
+    }
+    db.close();
     // Whatever mode the archived file had, the shop's database is its owner's alone.
     if (::chmod(local(file).constData(), 0600) != 0)
-        throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("chmod of the staged database") };
+        throw Stop { AR::Outcome::Refused, QStringLiteral("chmod of the staged database"), AR::WriteFailedText };
 }
 
 // The manifest's text, when it is of a size a manifest has; empty otherwise
@@ -192,11 +239,11 @@ QByteArray manifestText(zip_t *archive, const std::optional<Entry> &manifest)
         return {};
     zip_file_t *in = zip_fopen_index(archive, manifest->index, 0);
     if (!in)
-        throw Stop { ArchiveRestore::Outcome::Unreadable, QString::fromLocal8Bit(zip_strerror(archive)) };
+        throw Stop { AR::Outcome::Unreadable, QString::fromLocal8Bit(zip_strerror(archive)), AR::DamagedText };
     QByteArray text(manifest->size, '\0');
     const zip_int64_t got = zip_fread(in, text.data(), zip_uint64_t(text.size()));
     if (zip_fclose(in) != 0 || got != zip_int64_t(text.size()))
-        throw Stop { ArchiveRestore::Outcome::Unreadable, QStringLiteral("manifest: CRC error") };
+        throw Stop { ArchiveRestore::Outcome::Unreadable, QStringLiteral("manifest: CRC error"), AR::DamagedText };
     return text;
 }
 
@@ -237,17 +284,26 @@ void raiseStagedMark(const QString &file, const QByteArray &key, qlonglong numbe
         FactIssuedTable::raise(db, number);
         tx.commit();
     } catch (const StoreError &e) {
-        throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("mark of the last invoice: ") + e.message() };
+        throw Stop { ArchiveRestore::Outcome::Refused, QStringLiteral("mark of the last invoice: ") + e.message(),
+            AR::WriteFailedText };
     }
 }
 
-// One file's way into the data folder, remembered so it can be walked back.
-struct Swap {
-    QString name;
-    bool keptMovedAside = false; // an older *.before-restore, now in the staging folder
-    bool liveKept = false; // the current file, now *.before-restore
-    bool placed = false; // the staged file, now under the current name
-};
+// What a failed write into the staging folder says: a full disk is named.
+Stop writeStop(const QFile &out)
+{
+    return Stop { AR::Outcome::Refused, out.errorString(),
+        out.error() == QFileDevice::ResourceError ? AR::NoSpaceText : AR::WriteFailedText };
+}
+
+QByteArray sha256Of(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (file.open(QIODevice::ReadOnly))
+        hash.addData(&file);
+    return hash.result();
+}
 
 } // namespace
 
@@ -257,15 +313,25 @@ ArchiveRestore::ArchiveRestore(const QString &dataFolder, const QByteArray &key)
 {
 }
 
+std::optional<qint64> ArchiveRestore::freeSpace(const QString &folder)
+{
+    // Read from the folder itself: the mount table may not show its mount
+    // (a chroot, a container), and then nothing else knows it.
+    struct statvfs disk;
+    if (::statvfs(local(folder).constData(), &disk) != 0)
+        return std::nullopt;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize);
+}
+
 ArchiveRestore::Result ArchiveRestore::run(const QString &archivePath)
 {
     Result result;
     try {
         const QFileInfo info(archivePath);
         if (!info.isFile())
-            throw Stop { Outcome::Refused, QStringLiteral("no archive file") };
+            throw Stop { Outcome::Refused, QStringLiteral("no archive file"), NoFileText };
         if (info.size() == 0)
-            throw Stop { Outcome::Unreadable, QStringLiteral("empty file") };
+            throw Stop { Outcome::Unreadable, QStringLiteral("empty file"), DamagedText };
 
         int code = 0;
         Archive archive(zip_open(local(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
@@ -274,7 +340,7 @@ ArchiveRestore::Result ArchiveRestore::run(const QString &archivePath)
             zip_error_init_with_code(&error, code);
             const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
             zip_error_fini(&error);
-            throw Stop { Outcome::Unreadable, text };
+            throw Stop { Outcome::Unreadable, text, DamagedText };
         }
 
         std::optional<Entry> manifest;
@@ -282,12 +348,12 @@ ArchiveRestore::Result ArchiveRestore::run(const QString &archivePath)
         const auto database = std::find_if(
             entries.cbegin(), entries.cend(), [](const Entry &e) { return e.name == ArchiveRules::DatabaseName; });
         if (database == entries.cend())
-            throw Stop { Outcome::Refused, QStringLiteral("no database in the archive") };
-        checkRoom(entries, m_dataFolder);
+            throw Stop { Outcome::Refused, QStringLiteral("no database in the archive"), NoDatabaseText };
+        checkRoom(entries, m_dataFolder, m_freeSpace ? m_freeSpace : FreeSpace(&ArchiveRestore::freeSpace));
 
         Staging staging(m_dataFolder);
         if (staging.path().isEmpty())
-            throw Stop { Outcome::Refused, QStringLiteral("no staging folder") };
+            throw Stop { Outcome::Refused, QStringLiteral("no staging folder"), NotWritableText };
 
         qint64 total = 0;
         for (const Entry &e : entries)
@@ -299,12 +365,12 @@ ArchiveRestore::Result ArchiveRestore::run(const QString &archivePath)
                 m_progress(e.name, total > 0 ? int(done * 100 / total) : 0);
             zip_file_t *in = zip_fopen_index(archive.get(), e.index, 0);
             if (!in)
-                throw Stop { Outcome::Unreadable, QString::fromLocal8Bit(zip_strerror(archive.get())) };
+                throw Stop { Outcome::Unreadable, QString::fromLocal8Bit(zip_strerror(archive.get())), DamagedText };
             const QString staged = staging.path() + e.name;
             QFile out(staged);
             if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
                 zip_fclose(in);
-                throw Stop { Outcome::Refused, out.errorString() };
+                throw writeStop(out);
             }
             qint64 written = 0;
             for (;;) {
@@ -312,7 +378,7 @@ ArchiveRestore::Result ArchiveRestore::run(const QString &archivePath)
                 if (got < 0) {
                     const QString text = QString::fromLocal8Bit(zip_file_strerror(in));
                     zip_fclose(in);
-                    throw Stop { Outcome::Unreadable, text };
+                    throw Stop { Outcome::Unreadable, text, DamagedText };
                 }
                 if (got == 0)
                     break;
@@ -320,22 +386,24 @@ ArchiveRestore::Result ArchiveRestore::run(const QString &archivePath)
                 // the free space was checked against the declared sizes.
                 if (written + got > e.size) {
                     zip_fclose(in);
-                    throw Stop { Outcome::Refused, QStringLiteral("%1 is larger than declared").arg(e.name) };
+                    throw Stop { Outcome::Refused, QStringLiteral("%1 is larger than declared").arg(e.name),
+                        DamagedText };
                 }
                 if (out.write(buffer.data(), got) != got) {
                     zip_fclose(in);
-                    throw Stop { Outcome::Refused, out.errorString() };
+                    throw writeStop(out);
                 }
                 written += got;
                 done += got;
             }
             // The CRC is compared at the end of the entry; a mismatch is an error here.
             if (zip_fclose(in) != 0)
-                throw Stop { Outcome::Unreadable, QStringLiteral("%1: CRC error").arg(e.name) };
+                throw Stop { Outcome::Unreadable, QStringLiteral("%1: CRC error").arg(e.name), DamagedText };
             if (written != e.size)
-                throw Stop { Outcome::Unreadable, QStringLiteral("%1 is shorter than declared").arg(e.name) };
+                throw Stop { Outcome::Unreadable, QStringLiteral("%1 is shorter than declared").arg(e.name),
+                    DamagedText };
             if (!out.flush())
-                throw Stop { Outcome::Refused, out.errorString() };
+                throw writeStop(out);
             out.close();
         }
         const QString stagedDatabase = staging.path() + ArchiveRules::DatabaseName;
@@ -348,70 +416,58 @@ ArchiveRestore::Result ArchiveRestore::run(const QString &archivePath)
             staged.open(stagedDatabase, m_key);
             archiveLast = std::max(archiveLast, lastInvoiceIn(staged));
         } catch (const StoreError &e) {
-            throw Stop { Outcome::Refused, e.message() };
+            throw Stop { Outcome::Refused, e.message(), DamagedText };
         }
         const qlonglong issued
             = std::max(m_lastInvoice, liveLastInvoice(m_dataFolder + ArchiveRules::DatabaseName, m_key));
         result.archiveLastInvoice = archiveLast;
         result.lastInvoice = std::max(archiveLast, issued);
         if (archiveLast < issued && m_olderArchive && !m_olderArchive(archiveLast, issued))
-            throw Stop { Outcome::Cancelled, QStringLiteral("older than the last invoice issued") };
+            throw Stop { Outcome::Cancelled, QStringLiteral("older than the last invoice issued"), QString() };
         raiseStagedMark(stagedDatabase, m_key, result.lastInvoice);
 
-        // Into place: every step a rename on one file system.
-        QList<Swap> swaps;
-        const auto rename = [this](const QString &from, const QString &to) {
-            if (m_renameCheck && !m_renameCheck(to))
-                return false;
-            return ::rename(local(from).constData(), local(to).constData()) == 0;
-        };
-        const auto walkBack = [&] {
-            for (auto it = swaps.crbegin(); it != swaps.crend(); ++it) {
-                const QString live = m_dataFolder + it->name;
-                const QString kept = live + QLatin1String(KeptSuffix);
-                if (it->liveKept)
-                    ::rename(local(kept).constData(), local(live).constData());
-                else if (it->placed)
-                    ::unlink(local(live).constData());
-                if (it->keptMovedAside)
-                    ::rename(local(staging.path() + it->name + QStringLiteral(".older")).constData(),
-                        local(kept).constData());
-            }
-        };
-        for (const Entry &e : entries) {
-            Swap swap { e.name };
-            const QString live = m_dataFolder + e.name;
-            const QString kept = live + QLatin1String(KeptSuffix);
-            bool ok = true;
-            if (present(live)) {
-                // The older kept copy waits in the staging folder until the
-                // whole restore has succeeded: a way back needs it.
-                if (present(kept)) {
-                    ok = rename(kept, staging.path() + e.name + QStringLiteral(".older"));
-                    swap.keptMovedAside = ok;
-                }
-                if (ok) {
-                    ok = rename(live, kept);
-                    swap.liveKept = ok;
-                }
-            }
-            if (ok) {
-                ok = rename(staging.path() + e.name, live);
-                swap.placed = ok;
-            }
-            swaps.append(swap);
-            if (!ok) {
-                walkBack();
-                throw Stop { Outcome::Refused, QStringLiteral("%1 cannot be put in place").arg(e.name) };
-            }
-            result.restored << e.name;
+        // The data about to be replaced goes into an archive of its own
+        // first: a wrong archive restored can itself be undone.
+        if (m_keepCurrent) {
+            const Kept kept = m_keepCurrent();
+            if (!kept.made)
+                throw Stop { Outcome::Refused, QStringLiteral("current data not archived: ") + kept.reason,
+                    KeepFailedText.arg(kept.reason) };
+            result.keptArchive = kept.path;
         }
+
+        // Into place: every step a rename on one file system, under a record
+        // that lets the next start finish or undo a swap cut short.
+        QList<RestoreJournal::File> placed;
+        QStringList aside;
+        for (const Entry &e : entries) {
+            placed.append({ e.name, sha256Of(staging.path() + e.name) });
+            if (present(m_dataFolder + e.name))
+                aside << e.name;
+        }
+        RestoreJournal journal(m_dataFolder, staging.path());
+        journal.plan(placed, aside);
+        journal.setRenameCheck(m_renameCheck);
+        if (m_beforeSwap)
+            m_beforeSwap();
+        QString error;
+        if (!journal.write(&error))
+            throw Stop { Outcome::Refused, QStringLiteral("swap record: ") + error, NotWritableText };
+        staging.release();
+        if (!journal.forward(m_stepHook)) {
+            // Left for the next start when even the way back fails.
+            journal.undo();
+            throw Stop { Outcome::Refused, QStringLiteral("the files cannot be put in place"), SwapFailedText };
+        }
+        for (const Entry &e : entries)
+            result.restored << e.name;
         if (m_progress)
             m_progress(QString(), 100);
         result.outcome = Outcome::Restored;
     } catch (const Stop &stop) {
         result.outcome = stop.outcome;
         result.reason = stop.reason;
+        result.shown = stop.shown;
         result.restored.clear();
     }
     return result;

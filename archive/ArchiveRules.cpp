@@ -55,6 +55,11 @@ QString beforeResetName(const QDateTime &moment)
     return QStringLiteral("преди нулиране ") + datedName(moment);
 }
 
+QString beforeRestoreName(const QDateTime &moment)
+{
+    return QStringLiteral("преди възстановяване ") + datedName(moment);
+}
+
 QString freeName(const QString &folder, const QString &name)
 {
     const QDir dir(folder);

@@ -37,6 +37,10 @@ QString datedName(const QDateTime &moment);
 // never counts or deletes it.
 QString beforeResetName(const QDateTime &moment);
 
+// "преди възстановяване yyyy.MM.dd hh-mm.srv": the archive of the data a
+// restore replaces. Outside the cleanup's count as the one before a reset.
+QString beforeRestoreName(const QDateTime &moment);
+
 // `name` when no file of that name is in `folder`, else the first free
 // "<name without .srv> (2).srv", "(3)" and so on.
 QString freeName(const QString &folder, const QString &name);

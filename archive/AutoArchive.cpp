@@ -73,6 +73,10 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
             // the first, so it must not take the first one's place.
             path = folder + ArchiveRules::freeName(folder, ArchiveRules::beforeResetName(now));
             break;
+        case Mode::BeforeRestore:
+            // Two restores in one minute keep both generations.
+            path = folder + ArchiveRules::freeName(folder, ArchiveRules::beforeRestoreName(now));
+            break;
         }
         if (mode == Mode::OnExit && QFileInfo::exists(path)) {
             // A rename replaces an older backup in one step; a copy would
@@ -112,4 +116,32 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
             ArchiveStatus::recordFailure(*record, now, result.reason);
     }
     return result;
+}
+
+AutoArchive::Result AutoArchive::beforeRestore(Database &db, const Place &place, const QString &databasePath,
+    const QDateTime &now, const ArchiveWriter::Progress &progress)
+{
+    if (db.isOpen())
+        return run(Mode::BeforeRestore, db, place, now, nullptr, progress);
+    // Nothing has the file open: its bytes on disk are the whole of it.
+    const QStringList files = ArchiveRules::fileList(databasePath);
+    if (files.isEmpty()) {
+        Result nothing;
+        nothing.outcome = Outcome::Written;
+        return nothing;
+    }
+    const QString folder = ArchiveRules::folder(place.archiveFolder);
+    if (folder.isEmpty() || !QDir().mkpath(folder) || !Folders::makePrivate(folder, false))
+        return failed(QStringLiteral("няма папка за архиви"), folder);
+    QList<FileIdentity> entries;
+    for (const QString &file : files)
+        entries << FileIdentity::of(file);
+    const QString path = folder + ArchiveRules::freeName(folder, ArchiveRules::beforeRestoreName(now));
+    const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress, place.lastInvoice);
+    if (!written.written)
+        return failed(QStringLiteral("архивът не може да се запише"), written.error);
+    Result ok;
+    ok.outcome = Outcome::Written;
+    ok.path = path;
+    return ok;
 }

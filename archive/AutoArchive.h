@@ -17,7 +17,7 @@ class SettingsStore;
 // the operator sees no message either way.
 class AutoArchive {
 public:
-    enum class Mode { OnExit, OnTime, BeforeReset };
+    enum class Mode { OnExit, OnTime, BeforeReset, BeforeRestore };
     enum class Outcome {
         Written,
         Busy, // a transaction of this program is open: nothing was done
@@ -43,5 +43,13 @@ public:
     };
 
     static Result run(Mode mode, Database &db, const Place &place, const QDateTime &now, SettingsStore *record,
+        const ArchiveWriter::Progress &progress = {});
+
+    // The archive "преди възстановяване yyyy.MM.dd hh-mm.srv" of the data a
+    // restore is about to replace: a snapshot when `db` is open, else the
+    // files of `databasePath`'s folder as they are on disk (a database that
+    // no longer opens is archived too). Written with nothing to archive (no
+    // database file) and an empty path.
+    static Result beforeRestore(Database &db, const Place &place, const QString &databasePath, const QDateTime &now,
         const ArchiveWriter::Progress &progress = {});
 };

@@ -266,8 +266,8 @@ void srArhiv::restoreArchive()
 
     showOver();
     const qlonglong lastInvoice = lastIssuedInvoice();
-    m_db.close();
-    m_databaseClosed = true;
+    // The database stays open while the archive is proven: a refused one
+    // leaves the program on its data as it was, not even reopened.
     ArchiveRestore restore(m_dataFolder, key());
     restore.setProgress([this](const QString &name, int value) { showProgress(name, value); });
     restore.setLastInvoice(lastInvoice);
@@ -282,18 +282,41 @@ void srArhiv::restoreArchive()
         showOver();
         return true;
     });
+    restore.setKeepCurrent([this, lastInvoice] {
+        AutoArchive::Place place;
+        place.archiveFolder = m_archiveFolder;
+        place.workFolder = m_hooks.workFolder;
+        place.key = key();
+        place.lastInvoice = lastInvoice;
+        const AutoArchive::Result made
+            = AutoArchive::beforeRestore(m_db, place, m_dataFolder + ArchiveRules::DatabaseName, Clock::now(),
+                [this](const QString &name, int value) { showProgress(name, value); });
+        ArchiveRestore::Kept kept;
+        kept.made = made.outcome == AutoArchive::Outcome::Written;
+        kept.path = made.path;
+        kept.reason = made.outcome == AutoArchive::Outcome::Busy ? QStringLiteral("незавършен запис в базата")
+            : made.outcome == AutoArchive::Outcome::NoFiles ? QStringLiteral("няма файлове за архивиране")
+                                                            : made.reason;
+        return kept;
+    });
+    restore.setBeforeSwap([this] {
+        m_db.close();
+        m_databaseClosed = true;
+    });
     const ArchiveRestore::Result result = restore.run(source);
     switch (result.outcome) {
     case ArchiveRestore::Outcome::Restored:
         if (m_notice) {
-            m_notice->showMessage(QStringLiteral("Възстановяването от архива е успешно"), 0, m_main);
+            m_notice->showMessage(restoredText(result.keptArchive), 0, m_main);
             placeNoticeBelow();
         }
         m_closeTimer.start();
         return;
     case ArchiveRestore::Outcome::Refused:
         hide();
-        Prompt::instance().error(QStringLiteral("Грешка"), QStringLiteral("Грешка при възстановяването!"));
+        Prompt::instance().error(QStringLiteral("Грешка"),
+            result.shown.isEmpty() ? ArchiveRestore::FailedText
+                                   : ArchiveRestore::FailedText + QLatin1Char('\r') + result.shown);
         break;
     case ArchiveRestore::Outcome::Unreadable:
         hide();
@@ -304,6 +327,14 @@ void srArhiv::restoreArchive()
         break;
     }
     closeWindow();
+}
+
+QString srArhiv::restoredText(const QString &keptArchive)
+{
+    const QString done = QStringLiteral("Възстановяването от архива е успешно");
+    if (keptArchive.isEmpty())
+        return done;
+    return done + QStringLiteral(". Предишните данни са в архива „%1“").arg(QFileInfo(keptArchive).fileName());
 }
 
 void srArhiv::archiveOnExit()

@@ -59,6 +59,9 @@ public:
     // How long an automatic archive on exit waits for an open transaction.
     void setExitWait(int msec) { m_exitWait = msec; }
 
+    // The notice after a restore, naming the archive of the data it replaced.
+    static QString restoredText(const QString &keptArchive);
+
     QString label() const;
     int percent() const;
 

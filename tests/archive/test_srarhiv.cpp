@@ -12,6 +12,7 @@
 #include "settings/DatabaseKey.h"
 #include "settings/SettingsStore.h"
 #include "store/FactIssuedTable.h"
+#include "store/StoreError.h"
 #include "widgets/fmMess.h"
 
 #include <QJsonArray>
@@ -154,7 +155,10 @@ private slots:
         QCOMPARE(m_fx.prompt()->last().caption, QStringLiteral("Отваряне на архив от бази данни"));
         QCOMPARE(m_fx.prompt()->last().text, m_archives);
         QCOMPARE(window().windowTitle(), QStringLiteral("Възстановяване на базите данни от архив"));
-        QCOMPARE(m_notice->text(), QStringLiteral("Възстановяването от архива е успешно"));
+        // The notice names the archive of the data the restore replaced.
+        QCOMPARE(m_notice->text(),
+            QStringLiteral("Възстановяването от архива е успешно. "
+                           "Предишните данни са в архива „преди възстановяване 2026.12.16 17-05.srv“"));
         QVERIFY(waitForEnd());
         QCOMPARE(m_reopened, 2);
         QCOMPARE(changes(), 0);
@@ -163,6 +167,93 @@ private slots:
             { "shop.mdb.before-restore", "serv_order.html.before-restore", "invoice_template.html.before-restore" })
             QVERIFY2(after.remove(QString::fromLatin1(kept)) == 1, kept);
         QCOMPARE(after, before);
+    }
+
+    // A wrong archive restored, then the right one: each restore first
+    // archived the data it replaced, so both earlier generations read back,
+    // and the cleanup of dated archives counts neither.
+    void twoRestoresKeepBothGenerations()
+    {
+        const auto mark = [this](const QString &name) { m_fx.db().insert("Marka", { { "Marka", name } }); };
+        const auto archiveAs = [this](const QString &name) {
+            m_fx.prompt()->choose(m_archives + name);
+            window().createArchive();
+            QVERIFY(waitForEnd());
+        };
+        const auto restoreFrom = [this](const QString &name) {
+            m_fx.prompt()->answer(Prompt::Answer::Yes);
+            m_fx.prompt()->choose(m_archives + name);
+            window().restoreArchive();
+            QVERIFY(m_notice->text().startsWith("Възстановяването от архива е успешно. Предишните данни са в архива"));
+            QVERIFY(waitForEnd());
+        };
+        archiveAs("празна");
+        mark(QStringLiteral("ПРАВИЛНА"));
+        archiveAs("правилна");
+        mark(QStringLiteral("ВЪВЕДЕНА СЛЕД АРХИВА"));
+        restoreFrom("празна.srv");
+        Clock::set(QDateTime(QDate(2027, 1, 4), QTime(9, 30)));
+        mark(QStringLiteral("СЛЕД ГРЕШНАТА"));
+        restoreFrom("правилна.srv");
+
+        const QString first = m_archives + "преди възстановяване 2026.12.16 17-05.srv";
+        const QString second = m_archives + "преди възстановяване 2027.01.04 09-30.srv";
+        const QMap<QString, QStringList> expected {
+            { first, { "ВЪВЕДЕНА СЛЕД АРХИВА", "ПРАВИЛНА" } },
+            { second, { "СЛЕД ГРЕШНАТА" } },
+        };
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QJsonObject read = readArchive(it.key());
+            QVERIFY2(read.value("ok").toBool(), qPrintable(it.key()));
+            QCOMPARE(read.value("comment").toString(), QStringLiteral("Service bases"));
+            // Unpacked by Python's zip module and read by the sqlcipher tool.
+            const QString into = m_fx.fresh("unpacked");
+            QString error;
+            zipTool({ "extract", it.key(), into }, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(Fixtures::sqlcipher(into + "shop.mdb", DatabaseKey::builtIn(),
+                         "SELECT Marka FROM Marka WHERE Marka <> '' ORDER BY Marka;")
+                         .split('\n', Qt::SkipEmptyParts),
+                it.value());
+        }
+        QCOMPARE(changes(), 0);
+        QCOMPARE(
+            m_fx.db().scalar("SELECT count(*) FROM Marka WHERE Marka = ?", { QStringLiteral("ПРАВИЛНА") }).toInt(), 1);
+
+        for (int day = 1; day <= 51; ++day)
+            QVERIFY(Fixtures::writeFile(
+                m_archives + QStringLiteral("2026.10.%1 10-00.srv").arg(day, 2, 10, QChar('0')), "old"));
+        QCOMPARE(ArchiveRules::removeOldArchives(m_archives), QStringList { "2026.10.01 10-00.srv" });
+        QVERIFY(QFile::exists(first));
+        QVERIFY(QFile::exists(second));
+    }
+
+    // The archive of the current data cannot be written: nothing is
+    // replaced, and the operator reads why.
+    void currentDataNotArchived()
+    {
+        const QString archive = m_archives + "good.srv";
+        m_fx.prompt()->choose(archive);
+        window().createArchive();
+        QVERIFY(waitForEnd());
+        // The archive folder setting now names a file.
+        QVERIFY(Fixtures::writeFile(m_fx.root() + "blocked", "not a folder"));
+        CurrentSettings::current().eDirArch = m_fx.root() + "blocked";
+        addChange();
+        const QMap<QString, QByteArray> before = folderPicture(m_fx.data());
+        const int reopened = m_reopened;
+        m_fx.prompt()->answer(Prompt::Answer::Yes);
+        m_fx.prompt()->choose(archive);
+        window().restoreArchive();
+        QCOMPARE(m_fx.prompt()->last().kind, Kind::Error);
+        QCOMPARE(m_fx.prompt()->last().text,
+            RestoreFailed
+                + QStringLiteral("\rТекущите данни не могат да бъдат архивирани преди възстановяването "
+                                 "(няма папка за архиви). Данните не са променени."));
+        QCOMPARE(folderPicture(m_fx.data()), before);
+        QCOMPARE(m_reopened, reopened);
+        QVERIFY(m_fx.db().isOpen());
+        QCOMPARE(changes(), 1);
     }
 
     void cancelled()
@@ -209,35 +300,44 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("database"); // what goes into the archive as shop.mdb
         QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("reason"); // the second line of a refusal
+        const QString badName = QStringLiteral("Архивът съдържа недопустимо име на файл.");
+        const QString damaged = QStringLiteral("Архивът е повреден.");
         QTest::newRow("bit flipped") << "bit flip"
-                                     << "good" << true;
+                                     << "good" << true << QString();
         QTest::newRow("truncated") << "truncated"
-                                   << "good" << true;
+                                   << "good" << true << QString();
         QTest::newRow("empty") << "empty"
-                               << "good" << true;
+                               << "good" << true << QString();
         QTest::newRow("not a zip") << "not a zip"
-                                   << "good" << true;
+                                   << "good" << true << QString();
         QTest::newRow("../ name") << "dot-dot"
-                                  << "good" << false;
+                                  << "good" << false << badName;
         QTest::newRow("absolute name") << "absolute"
-                                       << "good" << false;
+                                       << "good" << false << badName;
         QTest::newRow("backslash name") << "backslash"
-                                        << "good" << false;
+                                        << "good" << false << badName;
         // libzip's consistency check refuses the archive as it opens it.
         QTest::newRow("duplicate names") << "duplicate"
-                                         << "good" << true;
+                                         << "good" << true << QString();
         QTest::newRow("symbolic link") << "symbolic link"
-                                       << "good" << false;
+                                       << "good" << false << badName;
         QTest::newRow("unknown name") << "unknown name"
-                                      << "good" << false;
+                                      << "good" << false << badName;
         QTest::newRow("declared size is a lie") << "size lie"
-                                                << "good" << false;
+                                                << "good" << false << damaged;
         QTest::newRow("another key") << "plain"
-                                     << "another key" << false;
+                                     << "another key" << false
+                                     << QStringLiteral("Архивът е от друга база данни (друг ключ).");
         QTest::newRow("integrity check fails") << "plain"
-                                               << "damaged" << false;
-        QTest::newRow("not the shop's tables") << "plain"
-                                               << "foreign" << false;
+                                               << "damaged" << false << damaged;
+        QTest::newRow("not the shop's tables")
+            << "plain"
+            << "foreign" << false << QStringLiteral("Базата данни в архива не е база данни на програмата.");
+        QTest::newRow("invoice number 12A") << "plain"
+                                            << "not upgradable" << false
+                                            << QStringLiteral("Базата данни в архива не може да бъде обновена: "
+                                                              "номерът на документ „12A“ не е число.");
     }
 
     // Each leaves the data folder as it was, the program on its database and
@@ -247,6 +347,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, database);
         QFETCH(bool, unreadable);
+        QFETCH(QString, reason);
 
         const QString sources = m_fx.fresh("sources");
         QString db = sources + "shop.mdb";
@@ -264,6 +365,19 @@ private slots:
             // Its pages stay in the file with nothing pointing at them.
             damaged.exec("PRAGMA writable_schema = ON");
             damaged.exec("DELETE FROM sqlite_master WHERE name = 'junk'");
+        } else if (database == "not upgradable") {
+            // A file of an earlier version, its invoice numbers still text.
+            QVERIFY(QFile::copy(m_fx.databasePath(), db));
+            try {
+                Database older;
+                older.open(db, DatabaseKey::builtIn());
+                older.exec("DROP TABLE FactData");
+                older.exec("CREATE TABLE FactData (FactNo TEXT, EndSum REAL, Deleted TEXT)");
+                older.insert("FactData", { { "FactNo", QStringLiteral("0000000011") } });
+                older.insert("FactData", { { "FactNo", QStringLiteral("12A") } });
+            } catch (const StoreError &e) {
+                QFAIL(qPrintable(e.message()));
+            }
         } else {
             Database foreign;
             foreign.open(db, DatabaseKey::builtIn(), true);
@@ -288,8 +402,12 @@ private slots:
         } else {
             QCOMPARE(message.kind, Kind::Error);
             QCOMPARE(message.caption, QStringLiteral("Грешка"));
-            QCOMPARE(message.text, RestoreFailed);
+            QCOMPARE(message.text, RestoreFailed + '\r' + reason);
         }
+        // Refused before anything was replaced: the database was never
+        // closed, and nothing was archived for a restore that did not happen.
+        QCOMPARE(m_reopened, 0);
+        QVERIFY(QDir(m_archives).entryList({ "преди*" }, QDir::Files).isEmpty());
         QVERIFY(!window().busy());
         QVERIFY(!m_notice->isVisible());
         QVERIFY(m_fx.db().isOpen());
@@ -396,7 +514,10 @@ private slots:
         QCOMPARE(told.icon, Prompt::Icon::Warning);
         QCOMPARE(told.defaultAnswer, Prompt::Answer::No);
         if (goOn)
-            QCOMPARE(m_notice->text(), QStringLiteral("Възстановяването от архива е успешно"));
+            // The notice names the archive of the data the restore replaced.
+            QCOMPARE(m_notice->text(),
+                QStringLiteral("Възстановяването от архива е успешно. "
+                               "Предишните данни са в архива „преди възстановяване 2026.12.16 17-05.srv“"));
         QVERIFY(waitForEnd());
         QVERIFY(db.isOpen());
         QVERIFY(m_main->isEnabled());

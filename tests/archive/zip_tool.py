@@ -7,6 +7,8 @@ module, independent of the program's libzip code.
       every CRC checks out.
   zip_tool.py make <kind> <archive> <shop.mdb> <template>
       writes an archive of the given kind (see KINDS) from these files.
+  zip_tool.py extract <archive> <folder>
+      writes every entry into the folder under its base name.
 """
 import json
 import os
@@ -113,8 +115,17 @@ def make(kind, path, db_path, template_path):
         open(path, "wb").write(raw[: len(raw) // 2])
 
 
+def extract(path, folder):
+    with zipfile.ZipFile(path) as z:
+        for info in z.infolist():
+            with open(os.path.join(folder, os.path.basename(info.filename)), "wb") as out:
+                out.write(z.read(info))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "read":
         read(sys.argv[2])
+    elif sys.argv[1] == "extract":
+        extract(sys.argv[2], sys.argv[3])
     else:
         make(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
