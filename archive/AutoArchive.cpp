@@ -132,14 +132,15 @@ AutoArchive::Result AutoArchive::beforeRestore(Database &db, const Place &place,
     }
     const QString folder = ArchiveRules::folder(place.archiveFolder);
     if (folder.isEmpty() || !QDir().mkpath(folder) || !Folders::makePrivate(folder, false))
-        return failed(QStringLiteral("няма папка за архиви"), folder);
+        return failed(
+            QStringLiteral("няма папка за архиви"), folder, ArchiveFailure(ArchiveFailure::Kind::FolderNotWritable));
     QList<FileIdentity> entries;
     for (const QString &file : files)
         entries << FileIdentity::of(file);
     const QString path = folder + ArchiveRules::freeName(folder, ArchiveRules::beforeRestoreName(now));
     const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress, place.lastInvoice);
     if (!written.written)
-        return failed(QStringLiteral("архивът не може да се запише"), written.error);
+        return failed(QStringLiteral("архивът не може да се запише"), written.error, written.failure);
     Result ok;
     ok.outcome = Outcome::Written;
     ok.path = path;

@@ -17,8 +17,8 @@ class EarlierClientsCache {
 public:
     std::shared_ptr<const EarlierClients> get(const Database &db);
     // An order the intake stored: its client joins the list.
-    void stored(const Database &db, qlonglong idPor, const QString &name, const QString &address,
-        const QString &phones);
+    void stored(
+        const Database &db, qlonglong idPor, const QString &name, const QString &address, const QString &phones);
     void forget();
 
 private:
