@@ -306,6 +306,11 @@ void srArhiv::restoreArchive()
     const ArchiveRestore::Result result = restore.run(source);
     switch (result.outcome) {
     case ArchiveRestore::Outcome::Restored:
+        // The archive of the data replaced is the last archive made.
+        if (!result.keptArchive.isEmpty()) {
+            ArchiveStatus::recordSuccess(m_settings, Clock::now());
+            publishStatus();
+        }
         if (m_notice) {
             m_notice->showMessage(restoredText(result.keptArchive), 0, m_main);
             placeNoticeBelow();

@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/srvMain.h"
 #include "archive/ArchiveRules.h"
+#include "archive/ArchiveStatus.h"
 #include "archive/srArhiv.h"
 #include "common/Clock.h"
 #include "invoice/InvoiceNumbering.h"
@@ -159,6 +160,8 @@ private slots:
         QCOMPARE(m_notice->text(),
             QStringLiteral("Възстановяването от архива е успешно. "
                            "Предишните данни са в архива „преди възстановяване 2026.12.16 17-05.srv“"));
+        // And the status bar names it as the last archive.
+        QCOMPARE(ArchiveStatus::line(*m_settings).text, QStringLiteral("Последен архив: 16.12.2026 17:05"));
         QVERIFY(waitForEnd());
         QCOMPARE(m_reopened, 2);
         QCOMPARE(changes(), 0);
