@@ -567,10 +567,15 @@ void frmNastr::resetData()
         m_resetStatus->setText(DataReset::statusText(group, box->text()));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    // The table goes in one statement: the bar stands full while it does.
+    // The bar counts the rows still to go, slice by slice.
     listener.tableStarted = [this](const QString &, qlonglong rows) {
         const int count = int(std::min<qlonglong>(rows, std::numeric_limits<int>::max()));
         showResetProgress(count, count);
+    };
+    listener.sliceDone = [this](const QString &, qlonglong remaining) {
+        if (remaining > 0)
+            showResetProgress(
+                m_resetProgress->maximum(), int(std::min<qlonglong>(remaining, std::numeric_limits<int>::max())));
     };
     listener.tableEmptied = [this](const QString &) { showResetProgress(m_resetProgress->maximum(), 0); };
     listener.groupDone

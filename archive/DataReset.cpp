@@ -5,6 +5,10 @@
 #include "store/FactIssuedTable.h"
 #include "store/Transaction.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 namespace {
 
 // The own service is the shop itself: orders repaired in the shop point at it.
@@ -13,6 +17,36 @@ const QString OwnServiceKept = QStringLiteral(" WHERE id <> 0");
 QString condition(const QString &table)
 {
     return table == QLatin1String("Services") ? OwnServiceKept : QString();
+}
+
+// A table of years of orders takes seconds to empty. In slices, inside the
+// one transaction (still all or nothing), the window gets its turn between
+// them; each slice is sized to take about a twentieth of a second.
+void deleteInSlices(Database &db, const QString &table, qlonglong rows, const DataReset::Listener &listener)
+{
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1%2 LIMIT ?)")
+                            .arg(Database::quoted(table), condition(table));
+    qlonglong slice = 20000;
+    qlonglong remaining = rows;
+    while (true) {
+        QElapsedTimer took;
+        took.start();
+        const qlonglong before = db.totalChanges();
+        db.exec(sql, { slice });
+        const qlonglong deleted = db.totalChanges() - before;
+        if (deleted <= 0)
+            return;
+        remaining = std::max<qlonglong>(0, remaining - deleted);
+        if (listener.sliceDone)
+            listener.sliceDone(table, remaining);
+        if (deleted < slice)
+            return;
+        const qint64 ms = took.elapsed();
+        if (ms < 25)
+            slice = std::min<qlonglong>(slice * 2, 1000000);
+        else if (ms > 80)
+            slice = std::max<qlonglong>(slice / 2, 1000);
+    }
 }
 
 } // namespace
@@ -96,9 +130,7 @@ void DataReset::run(Database &db, const QList<Group> &chosen, SettingsStore *num
                 continue;
             if (listener.tableStarted)
                 listener.tableStarted(table, rows);
-            // One statement for the whole table: the rows go together or,
-            // with the transaction, not at all.
-            db.exec(QStringLiteral("DELETE FROM ") + Database::quoted(table) + condition(table));
+            deleteInSlices(db, table, rows, listener);
             if (listener.tableEmptied)
                 listener.tableEmptied(table);
         }

@@ -46,6 +46,9 @@ public:
     struct Listener {
         std::function<void(Group)> groupStarted;
         std::function<void(const QString &table, qlonglong rows)> tableStarted;
+        // After each slice of a table: the rows still to go. Slices take
+        // about a twentieth of a second, so that the window can repaint.
+        std::function<void(const QString &table, qlonglong remaining)> sliceDone;
         std::function<void(const QString &table)> tableEmptied;
         std::function<void(Group)> groupDone;
     };

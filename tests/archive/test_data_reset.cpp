@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace ArchiveTestKit;
 using Group = DataReset::Group;
 using Counts = QMap<QString, int>;
@@ -209,6 +211,36 @@ private slots:
         QCOMPARE(emptied, QStringList({ "Services", "serv_orders", "Payments" }));
         QVERIFY(!m_db.inTransaction());
         QCOMPARE(counts(), before);
+    }
+
+    // Years of orders go in slices, each telling the rows still to go, and
+    // still all or nothing: a refusal after many slices leaves every row.
+    void largeTablesInSlices()
+    {
+        m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 300999) "
+                                 "INSERT INTO serv_orders (idPor, ClientNames) SELECT i, 'Иван ' || i FROM n"));
+        const qlonglong rows = DataReset::rowsToDelete(m_db, QStringLiteral("serv_orders"));
+        QVERIFY(rows > 300000);
+        QList<qlonglong> remaining;
+        DataReset::Listener listener;
+        listener.sliceDone = [&](const QString &table, qlonglong left) {
+            if (table == QLatin1String("serv_orders"))
+                remaining << left;
+        };
+        m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Payments BEGIN "
+                                 "SELECT RAISE(ABORT, 'отказ'); END"));
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError, DataReset::run(m_db, { Group::Orders, Group::Payments }, nullptr, listener));
+        QVERIFY2(remaining.size() >= 2, qPrintable(QString::number(remaining.size())));
+        QCOMPARE(remaining.last(), 0);
+        QVERIFY(std::is_sorted(remaining.rbegin(), remaining.rend()));
+        QCOMPARE(DataReset::rowsToDelete(m_db, QStringLiteral("serv_orders")), rows);
+
+        m_db.exec(QStringLiteral("DROP TRIGGER refuse"));
+        remaining.clear();
+        DataReset::run(m_db, { Group::Orders }, nullptr, listener);
+        QVERIFY(remaining.size() >= 2);
+        QCOMPARE(DataReset::rowsToDelete(m_db, QStringLiteral("serv_orders")), 0);
     }
 
     void numberingGoesOnAfterInvoices_data()
