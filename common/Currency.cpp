@@ -79,3 +79,19 @@ QString Currency::amountWithLeva(double euro, double leva)
 {
     return Currency::euro().amount(euro) + QStringLiteral(" (") + Currency::lev().amount(leva) + QLatin1Char(')');
 }
+
+Currency::Held Currency::held(
+    double value, const Currency &held, std::optional<double> keptLeva, const Currency &target, LevaPaper onLeva)
+{
+    const bool euroWanted = target.unit() == Unit::Euro;
+    if (held.unit() == Unit::Lev) {
+        if (!euroWanted)
+            return { value, std::nullopt };
+        return { euroFromLeva(value), value };
+    }
+    const bool stillAgreed = keptLeva && euroFromLeva(*keptLeva) == Money::round2(value);
+    if (euroWanted)
+        return { value, stillAgreed ? keptLeva : std::nullopt };
+    const bool signedOne = keptLeva && (onLeva == LevaPaper::AsSigned || stillAgreed);
+    return { signedOne ? *keptLeva : Money::round2(value * levaPerEuro), std::nullopt };
+}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // The money of a date. Bulgaria counted in leva until 31 December 2025 and counts in
 // euro from 1 January 2026 (1 EUR = 1.95583 BGN, fixed by law). Stored amounts are
 // plain numbers: what they are counted in is the currency of the record's date, so a
@@ -63,6 +65,22 @@ public:
     static double euroFromLeva(double leva);
     // A euro figure with the leva one it was agreed at: "102,26 € (200,00 лв.)".
     static QString amountWithLeva(double euro, double leva);
+
+    // An amount a record keeps in `held` (with `keptLeva`, the leva figure it
+    // was agreed at, once a step in euro converted it), as `target` counts it.
+    // Leva met in euro: at the fixed rate, the leva figure beside it. The kept
+    // leva figure stands beside a euro amount only while the amount is still
+    // its conversion: one set in euro since was never agreed in leva. Euro on
+    // a leva paper: the figure signed (a card reprinted as it was signed), or,
+    // with `Now`, that figure only while the amount is still its conversion
+    // and else the amount at the rate (a contract reprinted at today's price).
+    enum class LevaPaper { AsSigned, Now };
+    struct Held {
+        double value = 0;
+        std::optional<double> agreedLeva;
+    };
+    static Held held(double value, const Currency &held, std::optional<double> keptLeva, const Currency &target,
+        LevaPaper onLeva = LevaPaper::AsSigned);
 
     friend bool operator==(const Currency &, const Currency &) = default;
 

@@ -36,23 +36,11 @@ bool isEuro(const Currency &currency)
 Figure in(const ServiceOrder &order, Field field, const Currency &target)
 {
     const Kept amount = kept(order, field);
+    const Currency::Held held = Currency::held(amount.value, order.amountsCurrency(), amount.leva, target);
     Figure figure;
     figure.currency = target;
-    if (!isEuro(order.amountsCurrency())) {
-        figure.value = isEuro(target) ? Currency::euroFromLeva(amount.value) : amount.value;
-        if (isEuro(target))
-            figure.leva = amount.value;
-        return figure;
-    }
-    if (!isEuro(target)) {
-        // A paper of the days of leva says what was signed then.
-        figure.value = amount.leva ? *amount.leva : Money::round2(amount.value * Currency::levaPerEuro);
-        return figure;
-    }
-    figure.value = amount.value;
-    // A figure set in euro after the conversion is no longer the leva one's.
-    if (amount.leva && Currency::euroFromLeva(*amount.leva) == amount.value)
-        figure.leva = amount.leva;
+    figure.value = held.value;
+    figure.leva = held.agreedLeva;
     return figure;
 }
 

@@ -1,6 +1,5 @@
 #include "store/RecordCurrency.h"
 
-#include "common/Money.h"
 #include "store/Database.h"
 
 namespace RecordCurrency {
@@ -73,22 +72,11 @@ Amount amountIn(const Database &db, const Table &table, qlonglong key, const QSt
     if (!row || row->amounts.at(i).isNull())
         return a;
     a.isNull = false;
-    const double value = row->amounts.at(i).toDouble();
     const QVariant kept = row->kept.at(i);
-    const bool euroTarget = target.unit() == Currency::Unit::Euro;
-    if (row->currency.unit() == Currency::Unit::Lev) {
-        a.value = euroTarget ? Currency::euroFromLeva(value) : value;
-        if (euroTarget)
-            a.leva = value;
-        return a;
-    }
-    if (!euroTarget) {
-        a.value = kept.isNull() ? Money::round2(value * Currency::levaPerEuro) : kept.toDouble();
-        return a;
-    }
-    a.value = value;
-    if (!kept.isNull())
-        a.leva = kept.toDouble();
+    const Currency::Held held = Currency::held(row->amounts.at(i).toDouble(), row->currency,
+        kept.isNull() ? std::nullopt : std::optional<double>(kept.toDouble()), target);
+    a.value = held.value;
+    a.leva = held.agreedLeva;
     return a;
 }
 
