@@ -29,16 +29,42 @@ AutoArchive::Result failed(const QString &reason, const QString &detail, const A
     return r;
 }
 
+// The archive folder, made and private; empty when it cannot be.
+QString readyFolder(const AutoArchive::Place &place)
+{
+    const QString folder = ArchiveRules::folder(place.archiveFolder);
+    if (folder.isEmpty() || !QDir().mkpath(folder) || !Folders::makePrivate(folder, false))
+        return QString();
+    return folder;
+}
+
+AutoArchive::Result noFolder(const AutoArchive::Place &place)
+{
+    return failed(QStringLiteral("няма папка за архиви"), ArchiveRules::folder(place.archiveFolder),
+        ArchiveFailure(ArchiveFailure::Kind::FolderNotWritable));
+}
+
+AutoArchive::Result writtenTo(
+    const QString &path, const QList<FileIdentity> &entries, const ArchiveWriter::Progress &progress, qlonglong last)
+{
+    const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress, last);
+    if (!written.written)
+        return failed(QStringLiteral("архивът не може да се запише"), written.error, written.failure);
+    AutoArchive::Result ok;
+    ok.outcome = AutoArchive::Outcome::Written;
+    ok.path = path;
+    return ok;
+}
+
 } // namespace
 
 AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place, const QDateTime &now,
     SettingsStore *record, const ArchiveWriter::Progress &progress)
 {
     Result result = [&]() -> Result {
-        const QString folder = ArchiveRules::folder(place.archiveFolder);
-        if (folder.isEmpty() || !QDir().mkpath(folder) || !Folders::makePrivate(folder, false))
-            return failed(QStringLiteral("няма папка за архиви"), folder,
-                ArchiveFailure(ArchiveFailure::Kind::FolderNotWritable));
+        const QString folder = readyFolder(place);
+        if (folder.isEmpty())
+            return noFolder(place);
 
         const QStringList files = ArchiveRules::fileList(db.isOpen() ? db.path() : QString());
         if (files.isEmpty()) {
@@ -100,13 +126,7 @@ AutoArchive::Result AutoArchive::run(Mode mode, Database &db, const Place &place
         } catch (const StoreError &) {
             // A database that cannot be read now still gets its archive.
         }
-        const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress, lastInvoice);
-        if (!written.written)
-            return failed(QStringLiteral("архивът не може да се запише"), written.error, written.failure);
-        Result ok;
-        ok.outcome = Outcome::Written;
-        ok.path = path;
-        return ok;
+        return writtenTo(path, entries, progress, lastInvoice);
     }();
 
     if (record) {
@@ -130,19 +150,12 @@ AutoArchive::Result AutoArchive::beforeRestore(Database &db, const Place &place,
         nothing.outcome = Outcome::Written;
         return nothing;
     }
-    const QString folder = ArchiveRules::folder(place.archiveFolder);
-    if (folder.isEmpty() || !QDir().mkpath(folder) || !Folders::makePrivate(folder, false))
-        return failed(
-            QStringLiteral("няма папка за архиви"), folder, ArchiveFailure(ArchiveFailure::Kind::FolderNotWritable));
+    const QString folder = readyFolder(place);
+    if (folder.isEmpty())
+        return noFolder(place);
     QList<FileIdentity> entries;
     for (const QString &file : files)
         entries << FileIdentity::of(file);
-    const QString path = folder + ArchiveRules::freeName(folder, ArchiveRules::beforeRestoreName(now));
-    const ArchiveWriter::Result written = ArchiveWriter::write(path, entries, progress, place.lastInvoice);
-    if (!written.written)
-        return failed(QStringLiteral("архивът не може да се запише"), written.error, written.failure);
-    Result ok;
-    ok.outcome = Outcome::Written;
-    ok.path = path;
-    return ok;
+    return writtenTo(folder + ArchiveRules::freeName(folder, ArchiveRules::beforeRestoreName(now)), entries, progress,
+        place.lastInvoice);
 }
