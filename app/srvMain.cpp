@@ -459,8 +459,12 @@ void srvMain::tick()
 {
     const QTime now = Clock::time();
     m_clockLabel->setText(now.toString(QStringLiteral("hh:mm:ss")));
-    if (m_lastMinute >= 0 && now.minute() != m_lastMinute)
+    if (m_lastMinute >= 0 && now.minute() != m_lastMinute) {
+        // A program left running over midnight shows the new day.
+        if (m_shownOnce)
+            m_dateLabel->setText(Format::formatDate(Clock::today()));
         emit minuteChanged();
+    }
     m_lastMinute = now.minute();
 }
 

@@ -424,6 +424,15 @@ private slots:
         Clock::set(QDateTime(QDate(2026, 12, 16), QTime(10, 1, 0)));
         QTRY_COMPARE_WITH_TIMEOUT(minute.count(), 1, 2500);
         QCOMPARE(WindowFixture::control<QLabel>(w, "lbClock")->text(), QStringLiteral("10:01:00"));
+
+        // Left running over midnight, the status bar shows the new day.
+        Clock::set(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 58)));
+        w.show();
+        QTRY_COMPARE_WITH_TIMEOUT(minute.count(), 2, 2500);
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lbDate")->text(), QStringLiteral("31.12.2025"));
+        Clock::set(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 1)));
+        QTRY_COMPARE_WITH_TIMEOUT(minute.count(), 3, 2500);
+        QCOMPARE(WindowFixture::control<QLabel>(w, "lbDate")->text(), QStringLiteral("01.01.2026"));
     }
 
     void aboutBox()
