@@ -120,6 +120,9 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    // The dialog here prints to a file: the machine's printers, a default one
+    // among them, stay out of it also when the test is run by hand.
+    qputenv("CUPS_SERVER", QByteArray("/nonexistent/print-server.sock"));
     // The web engine's switches must be in place before the application
     // exists; the test keeps the platform CTest chose.
     const QString problem = EngineSetup::prepare(true);
